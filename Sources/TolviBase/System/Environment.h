@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tolvi {
+
+using Path = std::filesystem::path;
+using Environment = std::map<std::string, std::string, std::less<>>;
+
+/// What this process knows about itself and its user.
+namespace ThisProcess {
+
+Environment environment();
+/// An empty variable counts as unset.
+std::optional<std::string> variable(const char* name);
+
+/// With links resolved, so it lies inside the bundle.
+Path executable();
+Path homeFolder();
+
+/// The user's own folder, mode 0700, for locks, sockets and tickets; made on first use. Nothing when that name is
+/// taken by a link, or by a folder that another user owns or can enter.
+std::optional<Path> privateFolder();
+
+} // namespace ThisProcess
+} // namespace tolvi

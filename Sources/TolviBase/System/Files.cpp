@@ -1,0 +1,73 @@
+#include "TolviBase/System/Files.h"
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolvi {
+
+bool Files::exists(const Path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+bool Files::isFolder(const Path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+bool Files::isExecutable(const Path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored) && access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<Path> Files::list(const Path& folder) {
+    std::vector<Path> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        entries.push_back(entry->path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::optional<std::string> Files::read(const Path& path, std::size_t limit) {
+    // Non-blocking, or opening a named pipe would wait for its writer.
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat facts {};
+    if (!file || fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode)) return std::nullopt;
+    return readToEnd(file.get(), limit);
+}
+
+bool Files::write(const Path& path, std::string_view content, mode_t mode) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::string draft = path.parent_path() / ".tolvi-XXXXXX";
+    const FileDescriptor file(mkostemp(draft.data(), O_CLOEXEC));
+    if (!file) return false;
+    const bool isWritten = fchmod(file.get(), mode) == 0 && writeAll(file.get(), content) && fsync(file.get()) == 0 &&
+                           rename(draft.c_str(), path.c_str()) == 0;
+    if (!isWritten) unlink(draft.c_str());
+    return isWritten;
+}
+
+bool Files::makePrivateFolder(const Path& folder) {
+    mkdir(folder.c_str(), 0700);
+    struct stat facts {};
+    return lstat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == geteuid() &&
+           (facts.st_mode & 077) == 0;
+}
+
+std::optional<FileLock> FileLock::take(const Path& path, Seconds timeout) {
+    FileDescriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!file || !pollUntil(timeout, 10ms, [&] { return flock(file.get(), LOCK_EX | LOCK_NB) == 0; })) {
+        return std::nullopt;
+    }
+    return FileLock(std::move(file));
+}
+
+} // namespace tolvi

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TolviBase/System/Environment.h"
+#include "TolviBase/System/FileDescriptor.h"
+
+#include <sys/types.h>
+
+namespace tolvi {
+
+/// File operations that report failure by their result and never throw.
+namespace Files {
+
+// These three follow links.
+bool exists(const Path& path);
+bool isFolder(const Path& path);
+bool isExecutable(const Path& path);
+
+/// Sorted; empty when the folder cannot be read.
+std::vector<Path> list(const Path& folder);
+
+/// Nothing for anything but a regular file of at most `limit` bytes.
+std::optional<std::string> read(const Path& path, std::size_t limit = 64 << 20);
+/// Readers see the old content or the new, never a mix, also after a crash. Makes missing parent folders.
+[[nodiscard]] bool write(const Path& path, std::string_view content, mode_t mode = 0644);
+
+/// Makes the folder with mode 0700, or checks that it is no link, is this user's, and is closed to others.
+[[nodiscard]] bool makePrivateFolder(const Path& folder);
+
+} // namespace Files
+
+/// An exclusive lock between processes, held until destruction or the death of the process.
+class FileLock {
+public:
+    /// Nothing when it is still taken after `timeout`, or the file cannot be opened. Follows no link.
+    static std::optional<FileLock> take(const Path& path, Seconds timeout = 0s);
+
+private:
+    explicit FileLock(FileDescriptor file) : file_(std::move(file)) {}
+
+    FileDescriptor file_;
+};
+
+} // namespace tolvi

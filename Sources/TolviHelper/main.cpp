@@ -1,0 +1,9 @@
+#include "TolviHelper/Dispatcher.h"
+#include "TolviHelper/Exit.h"
+#include "TolviLinux/LinuxPlatform.h"
+
+int main(int argc, char** argv) {
+    const tolvi::Words words(argv + std::min(argc, 1), argv + argc);
+    const auto platform = tolvi::makeLinuxPlatform();
+    tolvi::endProcess(tolvi::Dispatcher::run(words, *platform));
+}

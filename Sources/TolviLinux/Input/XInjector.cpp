@@ -1,0 +1,104 @@
+#include "TolviLinux/Input/XInjector.h"
+
+#include <span>
+
+#include <xcb/xinput.h>
+#include <xcb/xtest.h>
+
+namespace tolvi {
+namespace {
+
+std::optional<std::uint8_t> findTestKeyboard(XConnection& x) {
+    if (!x.has(xcb_input_id)) return std::nullopt;
+    const auto devices =
+        x.reply(xcb_input_xi_query_device_reply, xcb_input_xi_query_device(x.get(), XCB_INPUT_DEVICE_ALL));
+    if (!devices) return std::nullopt;
+    for (auto device = xcb_input_xi_query_device_infos_iterator(devices.get()); device.rem > 0;
+         xcb_input_xi_device_info_next(&device)) {
+        const std::string_view name(xcb_input_xi_device_info_name(device.data), device.data->name_len);
+        if (name == "Virtual core XTEST keyboard") return static_cast<std::uint8_t>(device.data->deviceid);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool XInjector::isAvailable() {
+    return x_.has(xcb_test_id);
+}
+
+bool XInjector::inject(const std::function<void()>& events) {
+    const std::scoped_lock lock(mutex_);
+    if (!isAvailable()) return false;
+    events();
+    bool isDelivered = x_.sync();
+    // A refused request comes back as an event of type 0.
+    while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_queued_event(x_.get())}) {
+        if (event->response_type == 0) isDelivered = false;
+    }
+    return isDelivered;
+}
+
+void XInjector::key(xcb_keycode_t keycode, bool down) {
+    xcb_test_fake_input(x_.get(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
+
+void XInjector::modifier(std::uint16_t mask, bool down) {
+    for (const ModifierKeys& keys : modifierKeys()) {
+        if (keys.mask != mask) continue;
+        if (down && keys.down.empty()) key(keys.first, true);
+        if (down) continue;
+        for (const xcb_keycode_t keycode : keys.down) key(keycode, false);
+    }
+}
+
+void XInjector::underModifiers(std::uint16_t mask, const std::function<void()>& events) {
+    std::vector<std::pair<xcb_keycode_t, bool>> changes;
+    for (const ModifierKeys& keys : modifierKeys()) {
+        if (!(mask & keys.mask)) {
+            for (const xcb_keycode_t keycode : keys.down) changes.emplace_back(keycode, false);
+        } else if (keys.down.empty()) {
+            changes.emplace_back(keys.first, true);
+        }
+    }
+    for (const auto& [keycode, down] : changes) key(keycode, down);
+    events();
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) key(change->first, !change->second);
+}
+
+std::vector<XInjector::ModifierKeys> XInjector::modifierKeys() {
+    // By the server's own map, not by position: the user may have swapped Control and Caps Lock.
+    const auto request = xcb_get_modifier_mapping(x_.get());
+    const std::bitset<256> injected = injectedKeys();
+    const auto map = x_.reply(xcb_get_modifier_mapping_reply, request);
+    if (!map) return {};
+
+    std::vector<ModifierKeys> result;
+    const std::size_t rowSize = map->keycodes_per_modifier;
+    for (const int index : {XCB_MAP_INDEX_CONTROL, XCB_MAP_INDEX_1, XCB_MAP_INDEX_SHIFT}) {
+        ModifierKeys keys{.mask = static_cast<std::uint16_t>(1 << index)};
+        for (const auto keycode : std::span(xcb_get_modifier_mapping_keycodes(map.get()) + index * rowSize, rowSize)) {
+            if (keys.first == 0) keys.first = keycode;
+            if (injected[keycode]) keys.down.push_back(keycode);
+        }
+        if (keys.first != 0) result.push_back(std::move(keys));
+    }
+    return result;
+}
+
+std::bitset<256> XInjector::injectedKeys() {
+    std::bitset<256> keys;
+    if (!testKeyboard_) testKeyboard_ = findTestKeyboard(x_);
+    if (!testKeyboard_) return keys;
+    const auto state =
+        x_.reply(xcb_input_query_device_state_reply, xcb_input_query_device_state(x_.get(), *testKeyboard_));
+    if (!state || state->num_classes == 0) return keys;
+    const auto* first =
+        reinterpret_cast<const xcb_input_key_state_t*>(xcb_input_query_device_state_classes_iterator(state.get()).data);
+    if (first->class_id != XCB_INPUT_INPUT_CLASS_KEY) return keys;
+    for (std::size_t keycode = 0; keycode < keys.size(); ++keycode)
+        keys[keycode] = first->keys[keycode / 8] >> keycode % 8 & 1;
+    return keys;
+}
+
+} // namespace tolvi

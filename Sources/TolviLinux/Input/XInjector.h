@@ -1,0 +1,46 @@
+#pragma once
+
+#include "TolviLinux/X11/XConnection.h"
+
+#include <bitset>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tolvi {
+
+/// The XTest connection that keyboard and pointer share, so that their events keep their order.
+class XInjector {
+public:
+    bool isAvailable();
+    XConnection& connection() { return x_; }
+
+    /// Runs `events` with no other thread's in between, and waits until the server has them. False when it has not.
+    /// The functions below are for use inside it.
+    [[nodiscard]] bool inject(const std::function<void()>& events);
+
+    void key(xcb_keycode_t keycode, bool down);
+    /// Presses one key of an X modifier, or lifts all of its keys.
+    void modifier(std::uint16_t mask, bool down);
+    /// An X event carries no modifiers of its own. This presses or lifts real Shift, Control and Alt keys around
+    /// `events` until just those of `mask` are down, and then puts them back. Keys under the user's fingers are left
+    /// alone.
+    void underModifiers(std::uint16_t mask, const std::function<void()>& events);
+
+private:
+    struct ModifierKeys {
+        std::uint16_t mask = 0;
+        xcb_keycode_t first = 0;
+        std::vector<xcb_keycode_t> down;
+    };
+
+    std::vector<ModifierKeys> modifierKeys();
+    /// The keys that XTest holds, for this process or another.
+    std::bitset<256> injectedKeys();
+
+    XConnection x_;
+    std::mutex mutex_;
+    std::optional<std::uint8_t> testKeyboard_;
+};
+
+} // namespace tolvi

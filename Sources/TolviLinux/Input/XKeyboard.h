@@ -1,0 +1,26 @@
+#pragma once
+
+#include "TolviLinux/Input/XInjector.h"
+#include "TolviPlatform/Keyboard.h"
+
+#include <set>
+
+namespace tolvi {
+
+class XKeyboard final : public Keyboard {
+public:
+    explicit XKeyboard(XInjector& injector) : injector_(injector) {}
+
+    bool isTrusted() override;
+    KeyboardLayout layout() override;
+    bool post(KeyCode code, bool down, EventFlags flags) override;
+
+private:
+    void postModifier(KeyCode code, std::uint16_t mask, bool down);
+
+    XInjector& injector_;
+    /// Several of these share an X modifier, which stays down until the last is released. Under the injector's lock.
+    std::set<KeyCode> heldModifiers_;
+};
+
+} // namespace tolvi

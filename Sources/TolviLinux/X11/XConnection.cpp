@@ -1,0 +1,49 @@
+#include "TolviLinux/X11/XConnection.h"
+
+namespace tolvi {
+
+XConnection::~XConnection() {
+    xcb_disconnect(connection_);
+}
+
+xcb_connection_t* XConnection::get() {
+    std::call_once(opened_, [this] {
+        int number = 0;
+        connection_ = xcb_connect(nullptr, &number);
+        if (xcb_connection_has_error(connection_) != 0) return;
+        auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        for (; number > 0; --number) xcb_screen_next(&screens);
+        screen_ = *screens.data;
+    });
+    return connection_;
+}
+
+bool XConnection::has(xcb_extension_t& extension) {
+    const xcb_query_extension_reply_t* data = xcb_get_extension_data(get(), &extension);
+    return data && data->present;
+}
+
+const xcb_screen_t& XConnection::screen() {
+    get();
+    return screen_;
+}
+
+xcb_atom_t XConnection::atom(std::string_view name) {
+    const std::scoped_lock lock(atomsMutex_);
+    if (const auto known = atoms_.find(name); known != atoms_.end()) return known->second;
+    const auto interned = reply(xcb_intern_atom_reply,
+                                xcb_intern_atom(get(), false, static_cast<std::uint16_t>(name.size()), name.data()));
+    if (!interned) return XCB_ATOM_NONE;
+    return atoms_.emplace(name, interned->atom).first->second;
+}
+
+bool XConnection::succeeded(xcb_void_cookie_t cookie) {
+    const XOwned<xcb_generic_error_t> error(xcb_request_check(get(), cookie));
+    return !error && isOpen();
+}
+
+bool XConnection::sync() {
+    return reply(xcb_get_input_focus_reply, xcb_get_input_focus(get())) != nullptr;
+}
+
+} // namespace tolvi

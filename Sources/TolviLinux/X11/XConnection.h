@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <xcb/xcb.h>
+
+namespace tolvi {
+
+struct XFree {
+    void operator()(void* memory) const { std::free(memory); }
+};
+
+/// A reply, an event or an error.
+template <class T>
+using XOwned = std::unique_ptr<T, XFree>;
+
+/// One connection to the X server, opened on first use. A port that reads events has one to itself.
+///
+/// Without a display, or once the server has gone, requests are harmless and every reply is null. Only an extension's
+/// requests need `has()` first.
+class XConnection {
+public:
+    XConnection() = default;
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    ~XConnection();
+
+    xcb_connection_t* get();
+    bool isOpen() { return xcb_connection_has_error(get()) == 0; }
+    bool has(xcb_extension_t& extension);
+
+    /// All zero without a display.
+    const xcb_screen_t& screen();
+    xcb_window_t root() { return screen().root; }
+    xcb_atom_t atom(std::string_view name);
+
+    /// Waits for a request's reply; null on an error. Send many requests before waiting for the first.
+    ///
+    ///     auto geometry = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), window));
+    template <class Reply, class Cookie>
+    XOwned<Reply> reply(Reply* (*wait)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
+        xcb_generic_error_t* error = nullptr;
+        XOwned<Reply> result(wait(get(), cookie, &error));
+        std::free(error);
+        return result;
+    }
+
+    /// Waits for a `_checked` request.
+    [[nodiscard]] bool succeeded(xcb_void_cookie_t cookie);
+    /// Waits until the server has carried out all that was sent. False when it has gone.
+    bool sync();
+
+private:
+    std::once_flag opened_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_screen_t screen_{};
+    std::mutex atomsMutex_;
+    std::map<std::string, xcb_atom_t, std::less<>> atoms_;
+};
+
+} // namespace tolvi

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tolvi {
+
+/// A key's position, in the Mac's virtual key codes, which are what the phones send.
+using KeyCode = std::uint16_t;
+
+/// The modifiers in effect for an event, as `EventFlag` bits.
+using EventFlags = std::uint64_t;
+
+namespace EventFlag {
+inline constexpr EventFlags shift = 0x20000;
+inline constexpr EventFlags control = 0x40000;
+inline constexpr EventFlags option = 0x80000;
+inline constexpr EventFlags command = 0x100000;
+inline constexpr EventFlags function = 0x800000;
+} // namespace EventFlag
+
+/// What the keys type on one layout. A dead key, and a key that types nothing, have the empty text.
+struct KeyboardLayout {
+    static constexpr KeyCode keyCount = 128;
+
+    struct Key {
+        std::string plain;
+        std::string shifted;
+    };
+    std::array<Key, keyCount> keys;
+};
+
+/// The desktop's keyboard. Any thread may call it.
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+
+    /// Whether this process may inject input, by keyboard or pointer: the Accessibility permission.
+    virtual bool isTrusted() = 0;
+
+    /// The user's current layout; all empty when it cannot be read.
+    virtual KeyboardLayout layout() = 0;
+
+    /// Presses or releases one key, under exactly the modifiers of `flags`. A key stays down after this process has
+    /// ended. False when the event did not reach the desktop.
+    [[nodiscard]] virtual bool post(KeyCode code, bool down, EventFlags flags) = 0;
+};
+
+} // namespace tolvi

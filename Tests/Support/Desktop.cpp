@@ -1,0 +1,53 @@
+#include "Support/Desktop.h"
+
+#include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Numbers.h"
+#include "TolviBase/Values/Text.h"
+
+#include <fmt/core.h>
+
+namespace tolvi::test {
+
+Desktop::Desktop(int width, int height) {
+    const std::string screen = fmt::format("{}x{}x24", width, height);
+    Program& server = serve({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
+    environment["DISPLAY"] = ":" + server.readLine();
+    environment["QT_QPA_PLATFORM"] = "xcb";
+    environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+
+    startBus();
+    serve({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"});
+    const Path started = path() / "window-manager-started";
+    const Program& manager = serve({"openbox", "--sm-disable", "--startup", "touch " + started.string()});
+    awaitBusName("org.a11y.Bus");
+    if (!eventually([&] { return Files::exists(started); })) {
+        throw std::runtime_error("the window manager did not start: " + manager.errors());
+    }
+}
+
+std::vector<int> Desktop::keysDown() const {
+    return pressedOn("Virtual core XTEST keyboard");
+}
+
+std::vector<int> Desktop::buttonsDown() const {
+    return pressedOn("Virtual core XTEST pointer");
+}
+
+void Desktop::screenshot(const Path& file) const {
+    output(
+        {"ffmpeg", "-y", "-f", "x11grab", "-draw_mouse", "0", "-i", environment.at("DISPLAY"), "-frames:v", "1", file});
+}
+
+std::vector<int> Desktop::pressedOn(const std::string& device) const {
+    const std::string state = output({"xinput", "query-state", device});
+    std::vector<int> pressed;
+    // Lines such as "key[38]=down".
+    for (const std::string_view line : Text::split(state, '\n')) {
+        if (!line.ends_with("]=down")) continue;
+        const std::size_t start = line.find('[') + 1;
+        pressed.push_back(parseDigits<int>(line.substr(start, line.find(']') - start)).value());
+    }
+    return pressed;
+}
+
+} // namespace tolvi::test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Support/Sandbox.h"
+
+namespace tolvi::test {
+
+/// A sandbox with a desktop of its own: an X server, a window manager, a message bus and an accessibility bus. Any
+/// number of them can run side by side.
+class Desktop : public Sandbox {
+public:
+    explicit Desktop(int width = 1280, int height = 800);
+
+    /// The X key codes that injected input holds down, by the server's account.
+    std::vector<int> keysDown() const;
+    std::vector<int> buttonsDown() const;
+
+    /// Saves the whole screen as a picture, in the format that the name says.
+    void screenshot(const Path& file) const;
+
+private:
+    std::vector<int> pressedOn(const std::string& device) const;
+};
+
+} // namespace tolvi::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TolviPlatform/Keyboard.h"
+
+#include <set>
+#include <vector>
+
+namespace tolvi::test {
+
+class FakeKeyboard final : public Keyboard {
+public:
+    bool trusted = true;
+    KeyboardLayout currentLayout;
+    std::set<KeyCode> broken;        ///< Keys whose events fail.
+    std::vector<std::string> events; ///< "+55" for a press, "-55" for a release.
+
+    bool isTrusted() override { return trusted; }
+    KeyboardLayout layout() override { return currentLayout; }
+
+    bool post(KeyCode code, bool down, EventFlags) override {
+        if (broken.contains(code)) return false;
+        events.push_back((down ? "+" : "-") + std::to_string(code));
+        return true;
+    }
+};
+
+} // namespace tolvi::test

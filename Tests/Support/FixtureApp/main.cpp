@@ -1,0 +1,188 @@
+// A window that tells what it receives, one JSON line each, named by "kind":
+//
+//   ready   id, frames: once it is painted and active
+//   key     down, key (the keysym's name), keycode, state (the X modifier mask)
+//   button  down, button, x, y, state; buttons 4 to 7 are the wheel
+//   move    x, y, state
+//   closed
+//   state   text, password: the answer to the command "state", after all earlier X events
+//
+// Options: --title, --class, --color, --frame x,y,w,h, --focus text|password|button, --plain (no widgets),
+// --frameless. Commands on standard input: "state", "focus <widget>", "title <text>".
+
+#include "TolviBase/System/FileDescriptor.h"
+#include "TolviBase/System/LineReader.h"
+#include "TolviBase/Values/Json.h"
+
+#include <array>
+#include <thread>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon.h>
+
+namespace tolvi {
+namespace {
+
+void report(const char* kind, Json fields = Json::object()) {
+    static_cast<void>(writeLine(standardOutput, fields.set("kind", kind).text()));
+}
+
+Json frameOf(const QWidget& widget) {
+    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+    return Json::object({{"x", origin.x()}, {"y", origin.y()}, {"width", widget.width()}, {"height", widget.height()}});
+}
+
+int xState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? XCB_MOD_MASK_SHIFT : 0) |
+           (modifiers & Qt::ControlModifier ? XCB_MOD_MASK_CONTROL : 0) |
+           (modifiers & Qt::AltModifier ? XCB_MOD_MASK_1 : 0);
+}
+
+void reportKey(const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return;
+    std::array<char, 64> name{};
+    xkb_keysym_get_name(event.nativeVirtualKey(), name.data(), name.size());
+    report("key", Json::object({{"down", event.type() == QEvent::KeyPress},
+                                {"key", name.data()},
+                                {"keycode", event.nativeScanCode()},
+                                {"state", event.nativeModifiers()}}));
+}
+
+Json pointerFields(const QSinglePointEvent& event) {
+    const QPoint position = event.globalPosition().toPoint();
+    return Json::object({{"x", position.x()}, {"y", position.y()}, {"state", xState(event.modifiers())}});
+}
+
+void reportButton(const QSinglePointEvent& event, int button, bool down) {
+    report("button", pointerFields(event).set("button", button).set("down", down));
+}
+
+void reportMouse(const QMouseEvent& event) {
+    const int button = event.button() == Qt::LeftButton ? 1 : event.button() == Qt::MiddleButton ? 2 : 3;
+    reportButton(event, button, event.type() == QEvent::MouseButtonPress);
+}
+
+void reportWheel(const QWheelEvent& event) {
+    const QPoint angle = event.angleDelta();
+    if (angle.y() != 0) reportButton(event, angle.y() > 0 ? 4 : 5, true);
+    if (angle.x() != 0) reportButton(event, angle.x() > 0 ? 6 : 7, true);
+}
+
+class Fixture final : public QWidget {
+public:
+    explicit Fixture(const QCommandLineParser& options) {
+        setWindowTitle(options.value("title"));
+        setWindowFlag(Qt::FramelessWindowHint, options.isSet("frameless"));
+        QPalette colors = palette();
+        colors.setColor(QPalette::Window, QColor(options.value("color")));
+        setPalette(colors);
+
+        password_.setEchoMode(QLineEdit::Password);
+        if (!options.isSet("plain")) {
+            auto* column = new QVBoxLayout(this);
+            for (const char* name : {"text", "password", "button"}) column->addWidget(&widget(name));
+            widget(options.value("focus")).setFocus();
+        }
+        const QStringList frame = options.value("frame").split(',');
+        setGeometry(frame.value(0).toInt(), frame.value(1).toInt(), frame.value(2).toInt(), frame.value(3).toInt());
+
+        show();
+        windowHandle()->installEventFilter(this);
+    }
+
+    void perform(const QString& line) {
+        const QString command = line.section(' ', 0, 0);
+        const QString argument = line.section(' ', 1);
+        if (command == "focus") widget(argument).setFocus();
+        if (command == "title") setWindowTitle(argument);
+        if (command != "state") return;
+        QGuiApplication::sync();
+        report("state", Json::object({{"text", text_.toPlainText().toStdString()},
+                                      {"password", password_.text().toStdString()}}));
+    }
+
+private:
+    QWidget& widget(const QString& name) {
+        if (name == "password") return password_;
+        if (name == "button") return button_;
+        return text_;
+    }
+
+    void announceWhenActive() {
+        if (!isActiveWindow()) return QTimer::singleShot(5, this, &Fixture::announceWhenActive);
+        QGuiApplication::sync();
+        const Json frames = Json::object({{"window", frameOf(*this)},
+                                          {"text", frameOf(text_)},
+                                          {"password", frameOf(password_)},
+                                          {"button", frameOf(button_)}});
+        report("ready", Json::object({{"id", winId()}, {"frames", frames}}));
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        if (!std::exchange(isPainted_, true)) QTimer::singleShot(0, this, &Fixture::announceWhenActive);
+    }
+
+    void closeEvent(QCloseEvent*) override { report("closed"); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: reportKey(*static_cast<QKeyEvent*>(event)); break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: reportMouse(*static_cast<QMouseEvent*>(event)); break;
+        case QEvent::MouseMove: report("move", pointerFields(*static_cast<QMouseEvent*>(event))); break;
+        case QEvent::Wheel: reportWheel(*static_cast<QWheelEvent*>(event)); break;
+        default: break;
+        }
+        return false;
+    }
+
+    QPlainTextEdit text_;
+    QLineEdit password_;
+    QPushButton button_{"Press"};
+    bool isPainted_ = false;
+};
+
+} // namespace
+} // namespace tolvi
+
+int main(int argc, char** argv) {
+    QStringList words;
+    for (int i = 0; i < argc; ++i) words << QString::fromUtf8(argv[i]);
+    QCommandLineParser options;
+    options.addOptions({{"title", "", "text", "Fixture"},
+                        {"class", "", "name", "Fixture"},
+                        {"color", "", "name", "#d0d0d0"},
+                        {"frame", "", "x,y,w,h", "100,100,400,300"},
+                        {"focus", "", "widget", "text"},
+                        {"plain", "No widgets"},
+                        {"frameless", "No decoration"}});
+    if (!options.parse(words)) qFatal("%s", qPrintable(options.errorText()));
+
+    // Qt makes WM_CLASS of these two, and must not take the options above for its own.
+    qputenv("RESOURCE_NAME", options.value("class").toUtf8());
+    QApplication::setApplicationName(options.value("class"));
+    int qtArgc = 1;
+    const QApplication application(qtArgc, argv);
+    QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QApplication::setCursorFlashTime(0);
+
+    tolvi::Fixture fixture(options);
+    std::thread([&] {
+        tolvi::LineReader commands(tolvi::standardInput, 4096);
+        while (const auto line = commands.next()) {
+            QMetaObject::invokeMethod(&fixture,
+                                      [&fixture, text = QString::fromStdString(*line)] { fixture.perform(text); });
+        }
+    }).detach();
+    std::_Exit(QApplication::exec());
+}
