@@ -5,6 +5,7 @@
 #include "TolviBase/Values/Text.h"
 #include "TolviLinux/Xdg.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tolvi {

@@ -3,6 +3,9 @@
 #include "TolviLinux/X11/XProperty.h"
 #include "TolviLinux/X11/XWindowManager.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tolvi {
 
 XWindowWatch::XWindowWatch(std::function<void(const WindowEvent&)> report) : report_(std::move(report)) {
