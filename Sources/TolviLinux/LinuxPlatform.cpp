@@ -2,13 +2,17 @@
 
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
+#include "TolviLinux/Input/AccessibleFocus.h"
+#include "TolviLinux/Input/LinuxDesktopShell.h"
 #include "TolviLinux/Input/XKeyboard.h"
+#include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
+#include "TolviLinux/Power/SystemdPowerService.h"
 #include "TolviLinux/Services/FilePreferences.h"
+#include "TolviLinux/Services/LinuxUserSession.h"
+#include "TolviLinux/Services/NoScripting.h"
 #include "TolviLinux/Windows/XDisplays.h"
 #include "TolviLinux/Windows/XWindows.h"
-#include "TolviLinux/Input/XPointer.h"
-#include "TolviLinux/Services/LinuxUserSession.h"
 
 namespace tolvi {
 namespace {
@@ -26,7 +30,13 @@ public:
     // Input
     Keyboard& keyboard() override { return keyboard_; }
     Pointer& pointer() override { return pointer_; }
+    Focus& focus() override { return focus_; }
+    DesktopShell& desktopShell() override { return desktopShell_; }
+    Scripting& scripting() override { return scripting_; }
     UserSession& userSession() override { return userSession_; }
+
+    // Power
+    PowerService& powerService() override { return powerService_; }
 
 private:
     // Apps and windows
@@ -43,7 +53,13 @@ private:
     XInjector injector_;
     XKeyboard keyboard_{injector_};
     XPointer pointer_{injector_};
+    AccessibleFocus focus_;
+    LinuxDesktopShell desktopShell_{preferences_};
+    NoScripting scripting_;
     LinuxUserSession userSession_;
+
+    // Power
+    SystemdPowerService powerService_;
 };
 
 } // namespace
