@@ -1,14 +1,17 @@
 #include "TolviLinux/LinuxPlatform.h"
 
+#include "TolviLinux/Apps/LinuxDock.h"
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
 #include "TolviLinux/Input/XKeyboard.h"
+#include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
 #include "TolviLinux/Services/FilePreferences.h"
-#include "TolviLinux/Windows/XDisplays.h"
-#include "TolviLinux/Windows/XWindows.h"
-#include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
+#include "TolviLinux/Windows/XDisplays.h"
+#include "TolviLinux/Windows/XGlobalHotkeys.h"
+#include "TolviLinux/Windows/XWindowCapture.h"
+#include "TolviLinux/Windows/XWindows.h"
 
 namespace tolvi {
 namespace {
@@ -19,7 +22,10 @@ public:
     Apps& apps() override { return apps_; }
     InstalledApps& installedApps() override { return installedApps_; }
     Windows& windows() override { return windows_; }
+    WindowCapture& windowCapture() override { return windowCapture_; }
     Displays& displays() override { return displays_; }
+    Dock& dock() override { return dock_; }
+    GlobalHotkeys& globalHotkeys() override { return globalHotkeys_; }
     Preferences& preferences() override { return preferences_; }
     ImageCodec& imageCodec() override { return imageCodec_; }
 
@@ -35,7 +41,10 @@ private:
     XApps apps_{desktop_, identities_};
     XdgInstalledApps installedApps_{apps_};
     XWindows windows_{desktop_, identities_};
+    XWindowCapture windowCapture_;
     XDisplays displays_{desktop_};
+    LinuxDock dock_;
+    XGlobalHotkeys globalHotkeys_;
     FilePreferences preferences_;
     LinuxImageCodec imageCodec_;
 

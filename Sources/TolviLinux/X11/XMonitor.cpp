@@ -1,5 +1,7 @@
 #include "TolviLinux/X11/XMonitor.h"
 
+#include <algorithm>
+
 #include <xcb/randr.h>
 
 namespace tolvi {
@@ -11,7 +13,8 @@ std::vector<XMonitor> randrMonitors(XConnection& x) {
     if (!reply) return {};
     std::vector<XMonitor> monitors;
     bool hasLeader = false;
-    for (auto at = xcb_randr_get_monitors_monitors_iterator(reply.get()); at.rem > 0; xcb_randr_monitor_info_next(&at)) {
+    for (auto at = xcb_randr_get_monitors_monitors_iterator(reply.get()); at.rem > 0;
+         xcb_randr_monitor_info_next(&at)) {
         monitors.push_back({at.data->name, rectOf(*at.data)});
         // The server lists monitors that clients added before real ones, and a real one is the better stand-in
         // when none is marked primary.
@@ -31,11 +34,6 @@ std::vector<XMonitor> XMonitor::readAll(XConnection& x) {
     const auto root = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), x.root()));
     if (!root) return {};
     return {{x.atom("Screen"), rectOf(*root)}};
-}
-
-Point XMonitor::desktopOrigin(XConnection& x) {
-    const auto monitors = randrMonitors(x);
-    return monitors.empty() ? Point{} : Point{monitors.front().frame.x, monitors.front().frame.y};
 }
 
 } // namespace tolvi
