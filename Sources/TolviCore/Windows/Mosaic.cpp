@@ -26,8 +26,9 @@ constexpr ModifierName modifierNames[] = {{"cmd", MosaicHotkey::cmd, EventFlag::
 
 /// Letters, digits and a few named keys, at their US positions.
 std::optional<KeyCode> keyCodeOf(std::string_view name) {
+    if (name == "return") return Hotkey::ansiKeyCode("enter");
     const bool isAllowed = (name.size() == 1 && Ascii::isAlphanumeric(name[0])) ||
-                           isOneOf(name, {"return", "tab", "space", "left", "right", "down", "up"});
+                           isOneOf(name, {"tab", "space", "left", "right", "down", "up"});
     return isAllowed ? Hotkey::ansiKeyCode(name) : std::nullopt;
 }
 
