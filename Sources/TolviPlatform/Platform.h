@@ -3,14 +3,17 @@
 namespace tolvi {
 
 class Apps;
+class DesktopShell;
 class Displays;
 class Dock;
+class Focus;
 class GlobalHotkeys;
 class ImageCodec;
 class InstalledApps;
 class Keyboard;
 class Pointer;
 class Preferences;
+class Scripting;
 class UserSession;
 class WindowCapture;
 class Windows;
@@ -35,6 +38,9 @@ public:
     // Input
     virtual Keyboard& keyboard() = 0;
     virtual Pointer& pointer() = 0;
+    virtual Focus& focus() = 0;
+    virtual DesktopShell& desktopShell() = 0;
+    virtual Scripting& scripting() = 0;
     virtual UserSession& userSession() = 0;
 };
 

@@ -5,7 +5,8 @@
 namespace tolvi::test {
 
 Picture::Picture(const Sandbox& sandbox, ByteView file)
-    : format_(sandbox.output({"ffprobe", "-show_entries", "stream=codec_name,width,height", "-of", "csv=p=0", "-"}, asText(file))),
+    : format_(sandbox.output({"ffprobe", "-show_entries", "stream=codec_name,width,height", "-of", "csv=p=0", "-"},
+                             asText(file))),
       pixels_(sandbox.run({"ffmpeg", "-i", "-", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"}, asText(file)).output) {}
 
 Picture Picture::fromReply(const Sandbox& sandbox, const Json& text) {

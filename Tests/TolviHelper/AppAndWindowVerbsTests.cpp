@@ -65,7 +65,9 @@ struct FakePreferences final : Preferences {
     Json values = Json::object();
 
     Json read(std::string_view) override { return values; }
-    bool write(std::string_view, const std::string& key, const Json& value) override { return values.set(key, value).has(key); }
+    bool write(std::string_view, const std::string& key, const Json& value) override {
+        return values.set(key, value).has(key);
+    }
     Path downloadsFolder() override { return {}; }
 };
 
@@ -106,7 +108,8 @@ TEST(WindowList, JoinsWindowsThatDoNotKnowTheirNumbers) {
     apps.apps = {{.pid = pid}};
     FakeWindows windows;
     windows.rows = {{.id = 1, .pid = pid, .bounds = right}, {.id = 2, .pid = pid, .bounds = left, .onScreen = true}};
-    windows.own = {{.title = "Shown", .bounds = left}, {.title = "Away", .bounds = right, .minimized = true},
+    windows.own = {{.title = "Shown", .bounds = left},
+                   {.title = "Away", .bounds = right, .minimized = true},
                    {.title = "Twin", .bounds = right, .minimized = true}};
     const auto titles = [&] {
         Words found;

@@ -25,14 +25,17 @@ void awaitActiveWindow() {
     const auto window = XWindowManager(x).activeWindow();
     if (!window || !XProperty(x, *window, "WM_PROTOCOLS").has(x.atom("_NET_WM_PING"))) return sleepFor(blindWait);
 
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // GTK addresses it to the second of these, Qt to the first.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x.get(), x.root(), XCB_CW_EVENT_MASK, &mask);
     const xcb_client_message_event_t ping{.response_type = XCB_CLIENT_MESSAGE,
                                           .format = 32,
                                           .window = *window,
                                           .type = x.atom("WM_PROTOCOLS"),
                                           .data = {.data32 = {x.atom("_NET_WM_PING"), XCB_CURRENT_TIME, *window}}};
-    if (!x.succeeded(xcb_send_event_checked(x.get(), false, *window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping)))) return;
+    if (!x.succeeded(xcb_send_event_checked(x.get(), false, *window, XCB_EVENT_MASK_NO_EVENT,
+                                            reinterpret_cast<const char*>(&ping))))
+        return;
 
     const Deadline deadline(answerTimeout);
     do {

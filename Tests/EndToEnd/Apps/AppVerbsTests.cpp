@@ -28,7 +28,8 @@ Json appOf(const Sandbox& sandbox, FixtureWindow& window) {
 }
 
 Path install(const Sandbox& sandbox, const std::string& id, const std::string& keys) {
-    return sandbox.write("home/.local/share/applications/" + id + ".desktop", "[Desktop Entry]\nType=Application\n" + keys);
+    return sandbox.write("home/.local/share/applications/" + id + ".desktop",
+                         "[Desktop Entry]\nType=Application\n" + keys);
 }
 
 TEST(AppVerbs, CheckTheirWordsAndNeedNoDisplayToAnswer) {
@@ -53,18 +54,21 @@ TEST(AppVerbs, CheckTheirWordsAndNeedNoDisplayToAnswer) {
 TEST(AppVerbs, ADesktopEntryIsListedLaunchedAndGivenItsIcon) {
     Desktop desktop;
     desktop.environment["LC_MESSAGES"] = "pt_BR.UTF-8";
-    const Path entry = install(desktop, "org.example.Notes",
-                               "Name=../Notes\nName[pt]=Notas\nIcon=notes\nStartupWMClass=Notes\nExec=\"" +
-                                   Paths::fixture("FixtureApp").string() + "\" --class Notes --title \"a $b; 5%%\" %U\n");
-    desktop.write("home/.local/share/icons/hicolor/scalable/apps/notes.svg",
-                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="red"/></svg>)");
+    const Path entry =
+        install(desktop, "org.example.Notes",
+                "Name=../Notes\nName[pt]=Notas\nIcon=notes\nStartupWMClass=Notes\nExec=\"" +
+                    Paths::fixture("FixtureApp").string() + "\" --class Notes --title \"a $b; 5%%\" %U\n");
+    desktop.write(
+        "home/.local/share/icons/hicolor/scalable/apps/notes.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="red"/></svg>)");
     install(desktop, "unlisted", "Name=Unlisted\nExec=true\nNoDisplay=true\n");
     install(desktop, "broken", "Name=Broken\nExec=/no/such/program\n");
 
     const Json notes = listed(desktop, "apps", "bundleId", "org.example.Notes");
     ASSERT_EQ(notes["name"], "Notas");
     EXPECT_TRUE(listed(desktop, "apps", "name", "Unlisted").isNull());
-    EXPECT_EQ(desktop.helper({"launch", listed(desktop, "apps", "name", "Broken")["path"].string().value()}), Result{1});
+    EXPECT_EQ(desktop.helper({"launch", listed(desktop, "apps", "name", "Broken")["path"].string().value()}),
+              Result{1});
 
     const std::string bundle = notes["path"].string().value();
     const auto icon = Picture::fromReply(desktop, desktop.helperReply({"icon", bundle}).items().at(0)["png"]);
@@ -142,7 +146,8 @@ TEST(AppVerbs, ForceQuitEndsAStoppedAppAndNotTheProcessThatItsWindowNames) {
     Program bystander = desktop.start({"sleep", "600"});
     FixtureWindow window(desktop);
     const std::string forged = std::to_string(bystander.pid());
-    desktop.output({"xprop", "-id", std::to_string(window.id()), "-f", "_NET_WM_PID", "32c", "-set", "_NET_WM_PID", forged});
+    desktop.output(
+        {"xprop", "-id", std::to_string(window.id()), "-f", "_NET_WM_PID", "32c", "-set", "_NET_WM_PID", forged});
     EXPECT_EQ(desktop.helper({"force-quit", forged, "Fixture"}), Result{1});
 
     window.program().signal(SIGSTOP);
@@ -176,8 +181,9 @@ TEST(DockVerbs, ReadAndChangeTheStoredDock) {
     const std::string downloads = sandbox.path() / "home/Transferts";
     const Json data = Json::object({{"file-data", Json::object({{"_CFURLString", "file://" + downloads + "/"}})}});
     const Json::Array others{Json::object({{"tile-type", "directory-tile"}, {"tile-data", data}})};
-    const Path file = sandbox.write("home/.config/tolvi/com.apple.dock.plist",
-                                    PropertyList::xml(Json::object({{"persistent-others", others}, {"trash-full", 1}})));
+    const Path file =
+        sandbox.write("home/.config/tolvi/com.apple.dock.plist",
+                      PropertyList::xml(Json::object({{"persistent-others", others}, {"trash-full", 1}})));
 
     EXPECT_EQ(sandbox.helperReply({"dock-autohide", "get"}).text(), R"({"autohide":false,"method":"prefs"})");
     EXPECT_EQ(sandbox.helperReply({"dock-autohide", "set", "1"}).text(), R"({"autohide":true,"method":"prefs"})");
@@ -187,7 +193,8 @@ TEST(DockVerbs, ReadAndChangeTheStoredDock) {
                   R"(","role":"downloads"}],"recents":[],"trashFull":true})");
 
     sandbox.environment["XDG_CONFIG_HOME"] = file;
-    EXPECT_EQ(sandbox.helper({"dock-autohide", "set", "1"}), (Result{1, "", "the Dock preference could not be written\n"}));
+    EXPECT_EQ(sandbox.helper({"dock-autohide", "set", "1"}),
+              (Result{1, "", "the Dock preference could not be written\n"}));
 }
 
 } // namespace

@@ -69,7 +69,8 @@ TEST(MosaicWatchVerb, ReportsADragOnceItIsOverAndOtherChangesOfTheLayout) {
     desktop.output({"xdotool", "windowmove", std::to_string(launched.id()), "300", "300"});
     next(watcher, "moved");
 
-    desktop.write("home/.config/tolvi/com.apple.WindowManager.plist", PropertyList::xml(Json::object({{"GloballyEnabled", true}})));
+    desktop.write("home/.config/tolvi/com.apple.WindowManager.plist",
+                  PropertyList::xml(Json::object({{"GloballyEnabled", true}})));
     EXPECT_EQ(next(watcher, "stage")["on"], true);
 }
 

@@ -20,7 +20,8 @@ TEST(WindowThumbnailVerb, ShowsACoveredWindowsOwnPixelsAndNeverTheCovers) {
     for (const char* coverClass : {"Fixture", "KeePassXC"}) {
         Desktop desktop;
         FixtureWindow below(desktop, {"--plain", "--color", "#00ff00", "--frame", "100,100,638,375"});
-        const FixtureWindow cover(desktop, {"--plain", "--color", "red", "--frame", "300,50,600,600", "--class", coverClass});
+        const FixtureWindow cover(desktop,
+                                  {"--plain", "--color", "red", "--frame", "300,50,600,600", "--class", coverClass});
 
         Json reply;
         // On a busy machine the window may draw too late for one attempt.
@@ -57,7 +58,8 @@ TEST(WindowThumbnailVerb, RefusesWhatIsPrivateUnsharedOrBlank) {
 
     const FixtureWindow own(desktop, {"--class", "Tolvi"});
     EXPECT_EQ(desktop.helper(thumbnail(own)), Result{6});
-    desktop.output({"xprop", "-id", std::to_string(own.id()), "-f", "_TOLVI_SHARING", "32c", "-set", "_TOLVI_SHARING", "1"});
+    desktop.output(
+        {"xprop", "-id", std::to_string(own.id()), "-f", "_TOLVI_SHARING", "32c", "-set", "_TOLVI_SHARING", "1"});
     EXPECT_EQ(desktop.helper(thumbnail(own)).status, 0);
 }
 
@@ -67,7 +69,8 @@ TEST(WindowThumbnailVerb, CannotBeAimedAtAPrivateWindowsFrame) {
     const std::string tree = desktop.output({"xwininfo", "-int", "-children", "-id", std::to_string(secret.id())});
     const std::string label = "Parent window id: ";
     const std::size_t start = tree.find(label) + label.size();
-    EXPECT_EQ(desktop.helper({"window-thumbnail", tree.substr(start, tree.find(' ', start) - start), "320"}), Result{6});
+    EXPECT_EQ(desktop.helper({"window-thumbnail", tree.substr(start, tree.find(' ', start) - start), "320"}),
+              Result{6});
 }
 
 TEST(WindowThumbnailVerb, WaitsForTheLockAndFollowsNoLinkToIt) {

@@ -37,7 +37,8 @@ bool becomes(const Desktop& desktop, const Words& expected) {
 
 /// By xwininfo and the frame extents.
 Json outerFrame(const Desktop& desktop, const std::string& id) {
-    const std::string facts = desktop.output({"xwininfo", "-id", id}) + desktop.output({"xprop", "-id", id, "_NET_FRAME_EXTENTS"});
+    const std::string facts =
+        desktop.output({"xwininfo", "-id", id}) + desktop.output({"xprop", "-id", id, "_NET_FRAME_EXTENTS"});
     const auto after = [&](const std::string& label) {
         return std::istringstream(Text::replaced(facts.substr(facts.find(label) + label.size()), ",", ""));
     };
@@ -47,12 +48,15 @@ Json outerFrame(const Desktop& desktop, const std::string& id) {
     after("Width:") >> width;
     after("Height:") >> height;
     after("(CARDINAL) =") >> left >> right >> top >> bottom;
-    return Json::object({{"x", x - left}, {"y", y - top}, {"width", width + left + right}, {"height", height + top + bottom}});
+    return Json::object(
+        {{"x", x - left}, {"y", y - top}, {"width", width + left + right}, {"height", height + top + bottom}});
 }
 
 void setState(const Desktop& desktop, const std::string& id, const std::string& state, const std::string& shownAs) {
     desktop.output({"wmctrl", "-i", "-r", id, "-b", "add," + state});
-    ASSERT_TRUE(eventually([&] { return Text::includes(desktop.output({"xprop", "-id", id, "_NET_WM_STATE"}), shownAs); }));
+    ASSERT_TRUE(eventually([&] {
+        return Text::includes(desktop.output({"xprop", "-id", id, "_NET_WM_STATE"}), shownAs);
+    }));
 }
 
 TEST(WindowVerbs, CheckTheirWordsAndNeedNoDisplayToAnswer) {
@@ -61,7 +65,8 @@ TEST(WindowVerbs, CheckTheirWordsAndNeedNoDisplayToAnswer) {
         {{"window-focus", "7", "9", "x"}, {2, "", "bad window\n"}},
         {{"window-close", "7", "0"}, {2, "", "bad window\n"}},
         {{"window-thumbnail", "9", "31"}, {2, "", "bad window thumbnail\n"}},
-        {{"window-frame"}, {2, "", "usage: window-frame <pid> <appId> <started|-> <windowId> <x> <y> <w> <h> [auto]\n"}},
+        {{"window-frame"},
+         {2, "", "usage: window-frame <pid> <appId> <started|-> <windowId> <x> <y> <w> <h> [auto]\n"}},
         {{"windows"}, {0, "[]\n"}},
         {{"displays"}, {0, "[]\n"}},
         {{"desk-watch", "x", "--once"}, {0, "{\"held\":false,\"x\":0,\"y\":0}\n"}},
@@ -173,7 +178,8 @@ TEST(DisplaysVerb, MeasuresEverythingFromThePrimaryDisplay) {
     EXPECT_EQ(Json(reply.items()[0]).set("id", ""), Json::parse(R"({"id": "", "name": "eDP-1", "builtin": true,
         "primary": true, "scale": 1, "safe": {"top": 0, "left": 0, "bottom": 0, "right": 0},
         "frame": {"x": 0, "y": 0, "width": 800, "height": 800},
-        "work": {"x": 0, "y": 30, "width": 800, "height": 770}})").value());
+        "work": {"x": 0, "y": 30, "width": 800, "height": 770}})")
+                                                        .value());
     EXPECT_EQ(reply.items()[1]["frame"]["x"], -480);
     EXPECT_EQ(reply.items()[1]["primary"], false);
 

@@ -10,7 +10,7 @@ namespace tolvi::test {
 class FakeApps final : public Apps {
 public:
     std::vector<RunningApp> apps;
-    Pid parent = 0;       ///< Of every process.
+    Pid parent = 0;        ///< Of every process.
     bool survives = false; ///< A forced quit is accepted and ends nothing.
 
     std::vector<RunningApp> running() override { return apps; }

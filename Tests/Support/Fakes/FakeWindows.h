@@ -16,7 +16,8 @@ public:
 
     std::optional<std::vector<WindowRow>> list(Scope scope) override {
         auto listed = rows;
-        if (listed && scope == Scope::onScreen) std::erase_if(*listed, [](const WindowRow& row) { return !row.onScreen; });
+        if (listed && scope == Scope::onScreen)
+            std::erase_if(*listed, [](const WindowRow& row) { return !row.onScreen; });
         return listed;
     }
     std::optional<WindowRow> find(WindowId id) override {

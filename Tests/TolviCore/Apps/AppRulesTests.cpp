@@ -45,7 +45,8 @@ TEST(ForceQuitPolicy, KnowsAnAppByItsIdOrElseItsPathAndByItsExactStart) {
     EXPECT_FALSE(ForceQuitPolicy::isTarget({7, "/A.app"}, named, 5));
     EXPECT_TRUE(ForceQuitPolicy::isTarget({7, "/a.APP", "05"}, {.bundleId = " ", .bundlePath = "/A.app"}, 5));
     EXPECT_FALSE(ForceQuitPolicy::isTarget({7, ""}, {}, 5));
-    for (const char* started : {"4", "٥", "99999999999999999999"}) EXPECT_FALSE(ForceQuitPolicy::startMatches(started, 5));
+    for (const char* started : {"4", "٥", "99999999999999999999"})
+        EXPECT_FALSE(ForceQuitPolicy::startMatches(started, 5));
     EXPECT_FALSE(ForceQuitPolicy::startMatches("0", 0));
     EXPECT_FALSE(ForceQuitPolicy::startMatches("x", std::nullopt));
 }
@@ -57,11 +58,13 @@ TEST(ForceQuitPolicy, ProtectsSystemNamesOnlyInSystemFolders) {
         {{.pid = 40}, Verdict::refuse},
         {{.pid = 9, .bundleId = "IO.Tolvi.host"}, Verdict::refuse},
         {{.pid = 9, .bundleId = "io.tolvix"}, Verdict::terminate},
-        {{.pid = 9, .bundleId = "com.apple.finder", .bundlePath = std::string(ForceQuitPolicy::finderPath)}, Verdict::relaunch},
+        {{.pid = 9, .bundleId = "com.apple.finder", .bundlePath = std::string(ForceQuitPolicy::finderPath)},
+         Verdict::relaunch},
         {{.pid = 9, .bundleId = "com.apple.finder", .executablePath = "/usr/bin/dock"}, Verdict::terminate},
         {{.pid = 9, .bundleId = "com.apple.dock"}, Verdict::refuse},
         {{.pid = 9, .bundleId = "com.apple.dock", .bundlePath = "/System/Dock.app"}, Verdict::refuse},
-        {{.pid = 9, .bundleId = "com.apple.dock", .bundlePath = "/A/D.app", .executablePath = "/bin/x"}, Verdict::terminate},
+        {{.pid = 9, .bundleId = "com.apple.dock", .bundlePath = "/A/D.app", .executablePath = "/bin/x"},
+         Verdict::terminate},
         {{.pid = 9, .executablePath = "/usr/local/bin/Dock"}, Verdict::refuse},
         {{.pid = 9, .executablePath = "/opt/dock"}, Verdict::terminate},
         {{.pid = 9, .executablePath = "usr/dock"}, Verdict::terminate},
@@ -71,13 +74,15 @@ TEST(ForceQuitPolicy, ProtectsSystemNamesOnlyInSystemFolders) {
 
 TEST(Inventory, ListsVisibleBundlesOneLevelDownOnceEachInReadingOrder) {
     const TemporaryFolder root;
-    for (const char* file : {"b.app/inner.app/x", "Tools/A.app/x", "Tools/Deep/far.app/x", ".hidden.app/x", "X.APP/B.app/x",
-                             "Écran.app", "named.app/x"}) {
+    for (const char* file : {"b.app/inner.app/x", "Tools/A.app/x", "Tools/Deep/far.app/x", ".hidden.app/x",
+                             "X.APP/B.app/x", "Écran.app", "named.app/x"}) {
         root.write(file, "");
     }
     const auto info = [](const Path& bundle) {
         if (bundle.stem() != "named") return Json();
-        return Json::object({{"CFBundleDisplayName", 1}, {"CFBundleName", "Zed"}, {"CFBundleIdentifier", "z"},
+        return Json::object({{"CFBundleDisplayName", 1},
+                             {"CFBundleName", "Zed"},
+                             {"CFBundleIdentifier", "z"},
                              {"CFBundleShortVersionString", "2"}});
     };
     const Path& base = root.path();
@@ -87,25 +92,34 @@ TEST(Inventory, ListsVisibleBundlesOneLevelDownOnceEachInReadingOrder) {
                                      AppRecord{"Zed", base / "named.app", "z", "2"}));
 }
 
-Json tile(std::optional<std::string> type, std::string url, std::optional<std::string> id = {}, std::string label = {}) {
+Json tile(std::optional<std::string> type, std::string url, std::optional<std::string> id = {},
+          std::string label = {}) {
     const Json file = Json::object({{"_CFURLString", url}});
-    return Json::object({{"tile-type", type},
-                         {"tile-data", Json::object({{"bundle-identifier", id}, {"file-label", label}, {"file-data", file}})}});
+    return Json::object(
+        {{"tile-type", type},
+         {"tile-data", Json::object({{"bundle-identifier", id}, {"file-label", label}, {"file-data", file}})}});
 }
 
 TEST(DockPrefs, KeepsUsableTilesAndDefaultsTheRest) {
-    EXPECT_EQ(Json(DockPrefsParser::parse(Json::object(), "")).text(), R"({"apps":[],"modCount":0,"others":[],"recents":[]})");
+    EXPECT_EQ(Json(DockPrefsParser::parse(Json::object(), "")).text(),
+              R"({"apps":[],"modCount":0,"others":[],"recents":[]})");
 
-    const Json::Array apps{tile({}, "file:///My%20A.APP/", {}, " A\n"), tile("file-tile", "nowhere", "b", std::string(1025, 'x')),
-                           tile("file-tile", "/C.app/"), tile("spacer-tile", "/D.app"), 5};
+    const Json::Array apps{tile({}, "file:///My%20A.APP/", {}, " A\n"),
+                           tile("file-tile", "nowhere", "b", std::string(1025, 'x')), tile("file-tile", "/C.app/"),
+                           tile("spacer-tile", "/D.app"), 5};
     const Json::Array others{tile("directory-tile", "file:///u/Down/"), tile("directory-tile", "/u/down"),
                              tile("directory-tile", ""), tile({}, "/u")};
-    const Json stored = Json::object({{"persistent-apps", apps}, {"recent-apps", apps}, {"persistent-others", others},
-                                      {"mod-count", 7.9}, {"trash-full", "yes"}, {"show-recents", 0}});
+    const Json stored = Json::object({{"persistent-apps", apps},
+                                      {"recent-apps", apps},
+                                      {"persistent-others", others},
+                                      {"mod-count", 7.9},
+                                      {"trash-full", "yes"},
+                                      {"show-recents", 0}});
     EXPECT_EQ(Json(DockPrefsParser::parse(stored, "/u/Down/")), Json::parse(R"({
         "apps": [{"bundleId": "", "label": "A", "path": "/My A.APP"}, {"bundleId": "b", "label": "", "path": ""}],
         "others": [{"label": "", "path": "/u/Down", "role": "downloads"}, {"label": "", "path": "/u/down", "role": "folder"}],
-        "recents": [], "modCount": 7, "showRecents": false})").value());
+        "recents": [], "modCount": 7, "showRecents": false})")
+                                                                    .value());
 
     Json::Array many(10, nullptr);
     many.resize(250, tile({}, "/A.app"));

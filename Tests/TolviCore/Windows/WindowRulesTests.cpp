@@ -30,7 +30,8 @@ TEST(WindowFilter, KeepsSizeableVisibleWindowsOfOtherOrdinaryApps) {
 
 TEST(WindowMatcher, PrefersNumberThenTitleThenNearestBounds) {
     const auto at = [](double x) { return Rect{x, 0, 100, 100}; };
-    const Facts facts{{.title = "Doc", .bounds = at(0)}, {.title = "Doc", .bounds = at(10)}, {.windowId = 5, .title = "Other"}};
+    const Facts facts{
+        {.title = "Doc", .bounds = at(0)}, {.title = "Doc", .bounds = at(10)}, {.windowId = 5, .title = "Other"}};
     EXPECT_EQ(WindowMatcher::match(5, "Doc", at(0), facts), 2U);
     EXPECT_EQ(WindowMatcher::match(1, "Other", at(0), facts), 2U);
     EXPECT_EQ(WindowMatcher::match(1, "Doc", at(9), facts), 1U);
@@ -42,7 +43,8 @@ TEST(WindowMatcher, PrefersNumberThenTitleThenNearestBounds) {
 TEST(WindowMatcher, FindsAMinimizedWindowButNeverOneWithAnotherNumber) {
     const Rect here{0, 0, 100, 100};
     const Rect far{500, 0, 100, 100};
-    const Facts facts{{.windowId = 5, .title = "Twin", .bounds = here}, {.title = "Doc", .bounds = far, .minimized = true}};
+    const Facts facts{{.windowId = 5, .title = "Twin", .bounds = here},
+                      {.title = "Doc", .bounds = far, .minimized = true}};
     EXPECT_EQ(WindowMatcher::resolve({1, "Doc", here}, facts), 1U);
     EXPECT_EQ(WindowMatcher::resolve({1, std::nullopt, here}, facts), 1U);
     EXPECT_EQ(WindowMatcher::resolve({1, "Twin", far}, facts), 1U);
@@ -52,17 +54,20 @@ TEST(WindowMatcher, FindsAMinimizedWindowButNeverOneWithAnotherNumber) {
 }
 
 TEST(WindowPrivacy, MatchesInAnyCaseAndNormalForm) {
-    for (const char* title : {"Private Browsing", "Sin título — Navegación privada", "FENÊTRE PRIVÉE", "Inco\u0301gnito"}) {
+    for (const char* title :
+         {"Private Browsing", "Sin título — Navegación privada", "FENÊTRE PRIVÉE", "Inco\u0301gnito"}) {
         EXPECT_TRUE(WindowPrivacy::isPrivate(std::nullopt, title)) << title;
     }
-    for (const char* title : {"Privacy settings", "private", ""}) EXPECT_FALSE(WindowPrivacy::isPrivate("a", title)) << title;
+    for (const char* title : {"Privacy settings", "private", ""})
+        EXPECT_FALSE(WindowPrivacy::isPrivate("a", title)) << title;
     EXPECT_TRUE(WindowPrivacy::isPrivate("com.Bitwarden.Desktop", std::nullopt));
 }
 
 TEST(WindowArgs, ReadsBoundedDigitsAndFitsThumbnails) {
     EXPECT_EQ(WindowArgs::windowId("0000000042"), 42U);
     EXPECT_EQ(WindowArgs::windowId("4294967295"), 4294967295U);
-    for (const char* word : {"0", "4294967296", "00000000042", "+5", ""}) EXPECT_FALSE(WindowArgs::windowId(word)) << word;
+    for (const char* word : {"0", "4294967296", "00000000042", "+5", ""})
+        EXPECT_FALSE(WindowArgs::windowId(word)) << word;
     for (const char* word : {"32", "0320", "1024"}) EXPECT_TRUE(WindowArgs::maxWidth(word)) << word;
     for (const char* word : {"31", "1025", "01024", "abc"}) EXPECT_FALSE(WindowArgs::maxWidth(word)) << word;
 
@@ -127,9 +132,9 @@ TEST(FramePlan, ShrinksFirstAndJudgesOnlyWhatCouldBeSet) {
 TEST(MosaicHotkey, NeedsAKnownIdTwoModifiersAndAKnownKey) {
     EXPECT_EQ(MosaicHotkey::parse("grid=CTRL++Alt+G"), (MosaicHotkey{"grid", 5, 6144}));
     EXPECT_EQ(MosaicHotkey::parse("left=cmd+shift+alt+ctrl+left"), (MosaicHotkey{"left", 123, 6912}));
-    for (const char* word : {"Grid=ctrl+alt+g", "left=ctrl+left", "left=ctrl+ctrl+left", "grid=ctrl+alt+f1",
-                             "grid=ctrl+alt+enter", "grid=cmd+option+g", "grid=", "=ctrl+alt+g",
-                             "grid=ctrl+alt++++++++++++++++++++++++++++++++g"}) {
+    for (const char* word :
+         {"Grid=ctrl+alt+g", "left=ctrl+left", "left=ctrl+ctrl+left", "grid=ctrl+alt+f1", "grid=ctrl+alt+enter",
+          "grid=cmd+option+g", "grid=", "=ctrl+alt+g", "grid=ctrl+alt++++++++++++++++++++++++++++++++g"}) {
         EXPECT_FALSE(MosaicHotkey::parse(word)) << word;
     }
     Words words{"grid=ctrl+alt+return", "grid=ctrl+alt+h", "rows=alt+ctrl+return"};
