@@ -1,7 +1,11 @@
 #include "TolviLinux/LinuxPlatform.h"
 
+#include "TolviLinux/Apps/LinuxDock.h"
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
+#include "TolviLinux/Capture/XScreenCapture.h"
+#include "TolviLinux/Capture/XVirtualDisplays.h"
+#include "TolviLinux/Codecs/SoftwareCodecs.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/LinuxDesktopShell.h"
 #include "TolviLinux/Input/XKeyboard.h"
@@ -12,6 +16,8 @@
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
 #include "TolviLinux/Windows/XDisplays.h"
+#include "TolviLinux/Windows/XGlobalHotkeys.h"
+#include "TolviLinux/Windows/XWindowCapture.h"
 #include "TolviLinux/Windows/XWindows.h"
 
 namespace tolvi {
@@ -23,7 +29,10 @@ public:
     Apps& apps() override { return apps_; }
     InstalledApps& installedApps() override { return installedApps_; }
     Windows& windows() override { return windows_; }
+    WindowCapture& windowCapture() override { return windowCapture_; }
     Displays& displays() override { return displays_; }
+    Dock& dock() override { return dock_; }
+    GlobalHotkeys& globalHotkeys() override { return globalHotkeys_; }
     Preferences& preferences() override { return preferences_; }
     ImageCodec& imageCodec() override { return imageCodec_; }
 
@@ -35,6 +44,11 @@ public:
     Scripting& scripting() override { return scripting_; }
     UserSession& userSession() override { return userSession_; }
 
+    // Screen
+    ScreenCapture& screenCapture() override { return screenCapture_; }
+    VirtualDisplays& virtualDisplays() override { return virtualDisplays_; }
+    VideoCodecs& videoCodecs() override { return videoCodecs_; }
+
     // Power
     PowerService& powerService() override { return powerService_; }
 
@@ -45,7 +59,10 @@ private:
     XApps apps_{desktop_, identities_};
     XdgInstalledApps installedApps_{apps_};
     XWindows windows_{desktop_, identities_};
+    XWindowCapture windowCapture_;
     XDisplays displays_{desktop_};
+    LinuxDock dock_;
+    XGlobalHotkeys globalHotkeys_;
     FilePreferences preferences_;
     LinuxImageCodec imageCodec_;
 
@@ -57,6 +74,11 @@ private:
     LinuxDesktopShell desktopShell_{preferences_};
     NoScripting scripting_;
     LinuxUserSession userSession_;
+
+    // Screen
+    XScreenCapture screenCapture_{desktop_, identities_};
+    XVirtualDisplays virtualDisplays_{desktop_};
+    SoftwareCodecs videoCodecs_;
 
     // Power
     SystemdPowerService powerService_;

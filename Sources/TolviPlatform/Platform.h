@@ -3,18 +3,24 @@
 namespace tolvi {
 
 class Apps;
+class DesktopShell;
 class Displays;
+class Dock;
+class Focus;
+class GlobalHotkeys;
 class ImageCodec;
 class InstalledApps;
 class Keyboard;
+class Pointer;
 class PowerService;
 class Preferences;
-class Windows;
-class DesktopShell;
-class Focus;
-class Pointer;
+class ScreenCapture;
 class Scripting;
 class UserSession;
+class VideoCodecs;
+class VirtualDisplays;
+class WindowCapture;
+class Windows;
 
 /// Every port of the helper. Asking for one costs nothing: it connects to the desktop when it is first used, and
 /// answers "not available" in its own terms when there is none.
@@ -26,7 +32,10 @@ public:
     virtual Apps& apps() = 0;
     virtual InstalledApps& installedApps() = 0;
     virtual Windows& windows() = 0;
+    virtual WindowCapture& windowCapture() = 0;
     virtual Displays& displays() = 0;
+    virtual Dock& dock() = 0;
+    virtual GlobalHotkeys& globalHotkeys() = 0;
     virtual Preferences& preferences() = 0;
     virtual ImageCodec& imageCodec() = 0;
 
@@ -37,6 +46,11 @@ public:
     virtual DesktopShell& desktopShell() = 0;
     virtual Scripting& scripting() = 0;
     virtual UserSession& userSession() = 0;
+
+    // Screen
+    virtual ScreenCapture& screenCapture() = 0;
+    virtual VirtualDisplays& virtualDisplays() = 0;
+    virtual VideoCodecs& videoCodecs() = 0;
 
     // Power
     virtual PowerService& powerService() = 0;

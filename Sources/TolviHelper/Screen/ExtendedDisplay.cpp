@@ -1,5 +1,7 @@
 #include "TolviHelper/Screen/ExtendedDisplay.h"
 
+#include "TolviBase/Values/Bytes.h"
+
 namespace tolvi {
 
 std::optional<ExtendedDisplay> ExtendedDisplay::create(VirtualDisplays& displays, const ScreenStreamArgs& args) {

@@ -66,6 +66,8 @@ void XLayer::classify(AppIdentities& identities, const WindowFilter& filter) {
         if (window.kind == XWindow::Kind::floating && !window.isMarkedShareable) popupOwner_ = window.pid;
     }
     isHidden_ = !hiddenOwners_.empty();
+    // It may be a frame whose client has just gone.
+    isTainted_ |= isAnonymous && !popupOwner_;
     // A window that went away while it was read may have left its pixels, and nothing to judge them by.
     isClassified_ = windows.size() == subtree.size();
 }

@@ -5,6 +5,7 @@
 #include "TolviLinux/Capture/XCursor.h"
 #include "TolviLinux/Capture/XScene.h"
 #include "TolviLinux/X11/XMonitor.h"
+#include "TolviLinux/X11/XOrigin.h"
 
 #include <xcb/composite.h>
 
@@ -77,7 +78,7 @@ private:
 
     void aim() {
         if (const auto* area = std::get_if<Rect>(&settings_.target)) {
-            const Point corner = XMonitor::desktopOrigin(x_);
+            const Point corner = desktopOrigin(x_);
             cover({std::floor(area->x + corner.x), std::floor(area->y + corner.y), std::ceil(area->width),
                    std::ceil(area->height)});
             scene_.aim(area_);
