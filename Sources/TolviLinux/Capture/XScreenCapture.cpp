@@ -8,6 +8,7 @@
 #include "TolviLinux/X11/XOrigin.h"
 
 #include <xcb/composite.h>
+#include <xcb/xcbext.h>
 
 namespace tolvi {
 namespace {

@@ -9,6 +9,8 @@
 #include "TolviLinux/X11/XProperty.h"
 #include "TolviLinux/X11/XServerGrab.h"
 
+#include <utility>
+
 #include <fmt/core.h>
 
 namespace tolvi {
