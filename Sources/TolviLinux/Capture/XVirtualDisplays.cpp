@@ -12,6 +12,8 @@
 #include <utility>
 
 #include <fmt/core.h>
+#include <sys/uio.h>
+#include <xcb/xcbext.h>
 
 namespace tolvi {
 namespace {
@@ -37,20 +39,35 @@ bool fitScreen(XConnection& x, const Rect& wanted) {
     if (!root || rectOf(*root) == wanted) return root != nullptr;
     // Keeps the density by which apps choose their font sizes.
     const double millimeters = 1.0 * x.screen().width_in_millimeters / x.screen().width_in_pixels;
-    const auto request = xcb_randr_set_screen_size_checked(
-        x.get(), x.root(), clampedCast<std::uint16_t>(wanted.width), clampedCast<std::uint16_t>(wanted.height),
-        roundedCast<std::uint32_t>(wanted.width * millimeters), roundedCast<std::uint32_t>(wanted.height * millimeters));
+    const auto request = xcb_randr_set_screen_size_checked(x.get(), x.root(), clampedCast<std::uint16_t>(wanted.width),
+                                                           clampedCast<std::uint16_t>(wanted.height),
+                                                           roundedCast<std::uint32_t>(wanted.width * millimeters),
+                                                           roundedCast<std::uint32_t>(wanted.height * millimeters));
     return x.succeeded(request) || rectOf(*root).intersection(wanted) == wanted;
 }
 
 void deleteMonitor(XConnection& x, xcb_atom_t name) {
     const auto reply = x.reply(xcb_randr_get_monitors_reply, xcb_randr_get_monitors(x.get(), x.root(), false));
     if (!reply) return;
-    for (auto at = xcb_randr_get_monitors_monitors_iterator(reply.get()); at.rem > 0; xcb_randr_monitor_info_next(&at)) {
+    for (auto at = xcb_randr_get_monitors_monitors_iterator(reply.get()); at.rem > 0;
+         xcb_randr_monitor_info_next(&at)) {
         if (at.data->name != name) continue;
         xcb_randr_delete_monitor(x.get(), x.root(), name);
         if (at.data->nOutput > 0) XSpareOutput::darken(x, *xcb_randr_monitor_info_outputs(at.data));
     }
+}
+
+/// By hand, because `xcb_randr_set_monitor` of libxcb 1.15 sends one more buffer than it has filled in.
+bool setMonitor(XConnection& x, const xcb_randr_monitor_info_t& info, xcb_randr_output_t output) {
+    struct {
+        xcb_randr_set_monitor_request_t head;
+        xcb_randr_monitor_info_t info;
+        xcb_randr_output_t output;
+    } request{{.window = x.root()}, info, output};
+    // The two before ours are for xcb's own use.
+    iovec buffers[] = {{}, {}, {&request, sizeof request - (info.nOutput == 0 ? sizeof output : 0)}};
+    const xcb_protocol_request_t kind{1, &xcb_randr_id, XCB_RANDR_SET_MONITOR, true};
+    return x.succeeded({xcb_send_request(x.get(), XCB_REQUEST_CHECKED, &buffers[2], &kind)});
 }
 
 bool addMonitor(XConnection& x, xcb_atom_t name, const VirtualDisplay::Mode& mode) {
@@ -58,18 +75,14 @@ bool addMonitor(XConnection& x, xcb_atom_t name, const VirtualDisplay::Mode& mod
     const Rect frame{others.maxX(), 0, static_cast<double>(mode.width), static_cast<double>(mode.height)};
     if (frame.maxX() > INT16_MAX || !fitScreen(x, others.united(frame))) return false;
     const auto output = XSpareOutput::light(x, frame, mode.refreshHz);
-    struct {
-        xcb_randr_monitor_info_t info;
-        xcb_randr_output_t output;
-    } monitor{{.name = name,
-               .nOutput = output.has_value(),
-               .x = static_cast<std::int16_t>(frame.x),
-               .width = static_cast<std::uint16_t>(mode.width),
-               .height = static_cast<std::uint16_t>(mode.height),
-               .width_in_millimeters = roundedCast<std::uint32_t>(mode.widthMillimeters),
-               .height_in_millimeters = roundedCast<std::uint32_t>(mode.heightMillimeters)},
-              output.value_or(XCB_NONE)};
-    if (x.succeeded(xcb_randr_set_monitor_checked(x.get(), x.root(), &monitor.info))) return true;
+    const xcb_randr_monitor_info_t info{.name = name,
+                                        .nOutput = output.has_value(),
+                                        .x = static_cast<std::int16_t>(frame.x),
+                                        .width = static_cast<std::uint16_t>(mode.width),
+                                        .height = static_cast<std::uint16_t>(mode.height),
+                                        .width_in_millimeters = roundedCast<std::uint32_t>(mode.widthMillimeters),
+                                        .height_in_millimeters = roundedCast<std::uint32_t>(mode.heightMillimeters)};
+    if (setMonitor(x, info, output.value_or(XCB_NONE))) return true;
     if (output) XSpareOutput::darken(x, *output);
     return false;
 }
@@ -150,7 +163,8 @@ private:
 bool XVirtualDisplays::isAvailable() {
     constexpr std::uint32_t minorWithMonitors = 5;
     if (!x_.has(xcb_randr_id)) return false;
-    const auto version = x_.reply(xcb_randr_query_version_reply, xcb_randr_query_version(x_.get(), 1, minorWithMonitors));
+    const auto version =
+        x_.reply(xcb_randr_query_version_reply, xcb_randr_query_version(x_.get(), 1, minorWithMonitors));
     return version && version->minor_version >= minorWithMonitors;
 }
 

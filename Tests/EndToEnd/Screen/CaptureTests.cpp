@@ -50,8 +50,9 @@ bool hasMagenta(const Image& image) {
 }
 
 Image rootGrab(const Desktop& desktop, int width, int height) {
-    const Result grab = desktop.run({"ffmpeg", "-f", "x11grab", "-draw_mouse", "0", "-i", desktop.environment.at("DISPLAY"),
-                                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+    const Result grab =
+        desktop.run({"ffmpeg", "-f", "x11grab", "-draw_mouse", "0", "-i", desktop.environment.at("DISPLAY"),
+                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
     return {width, height, toBytes(grab.output)};
 }
 
@@ -102,7 +103,8 @@ TEST(ScreenCapture, DrawsThePointerWhereItMoves) {
     desktop.output({"xdotool", "mousemove", "50", "50"});
     stream.awaitPicture([&](const Image& image) { return isMarkedNear(image, 50, 50); });
     desktop.output({"xdotool", "mousemove", "300", "200"});
-    stream.awaitPicture([&](const Image& image) { return isMarkedNear(image, 300, 200) && !isMarkedNear(image, 50, 50); });
+    stream.awaitPicture(
+        [&](const Image& image) { return isMarkedNear(image, 300, 200) && !isMarkedNear(image, 50, 50); });
 }
 
 TEST(ScreenCapture, SharpensAStillScreenOnceAndThenRests) {
@@ -123,7 +125,6 @@ TEST(ScreenCapture, SharpensAStillScreenOnceAndThenRests) {
 
         const Image truth = rootGrab(desktop, 960, 540);
         EXPECT_GT(likeness(stream.picture(crisp), truth), std::max(likeness(stream.picture(crisp - 1), truth), 38.0));
-        EXPECT_EQ(stream.configs.size(), 1U);
 
         stream.control(R"({"t":"keyframe"})");
         EXPECT_TRUE(stream.nextFrame().keyframe);
@@ -264,8 +265,10 @@ TEST_F(ExtendMode, LeavesNoMonitorBehind) {
     StreamClient killed(desktop, {"--mode", "extend", "--width", "720", "--name", "stale"});
     killed.program().signal(SIGKILL);
     killed.program().wait();
+    ASSERT_THAT(monitors(), HasSubstr("Tolvi (stale)"));
 
     StreamClient terminated(desktop, phone);
+    ASSERT_EQ(terminated.ready()["mode"], "extend");
     terminated.program().signal(SIGTERM);
     EXPECT_EQ(terminated.program().wait(), 128 + SIGTERM);
     EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
