@@ -8,6 +8,7 @@
 #include "TolviLinux/Input/XKeyboard.h"
 #include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
+#include "TolviLinux/Power/SystemdPowerService.h"
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
@@ -40,6 +41,9 @@ public:
     Scripting& scripting() override { return scripting_; }
     UserSession& userSession() override { return userSession_; }
 
+    // Power
+    PowerService& powerService() override { return powerService_; }
+
 private:
     // Apps and windows
     XConnection desktop_; ///< For requests and replies; nobody selects events on it.
@@ -62,6 +66,9 @@ private:
     LinuxDesktopShell desktopShell_{preferences_};
     NoScripting scripting_;
     LinuxUserSession userSession_;
+
+    // Power
+    SystemdPowerService powerService_;
 };
 
 } // namespace

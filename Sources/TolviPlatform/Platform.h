@@ -12,6 +12,7 @@ class ImageCodec;
 class InstalledApps;
 class Keyboard;
 class Pointer;
+class PowerService;
 class Preferences;
 class Scripting;
 class UserSession;
@@ -42,6 +43,9 @@ public:
     virtual DesktopShell& desktopShell() = 0;
     virtual Scripting& scripting() = 0;
     virtual UserSession& userSession() = 0;
+
+    // Power
+    virtual PowerService& powerService() = 0;
 };
 
 } // namespace tolvi
