@@ -1,6 +1,8 @@
 #include "Support/Picture.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace tolvi::test {
