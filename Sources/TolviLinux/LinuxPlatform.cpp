@@ -2,6 +2,7 @@
 
 #include "TolviLinux/Apps/LinuxDock.h"
 #include "TolviLinux/Apps/XApps.h"
+#include "TolviLinux/Apps/XTerminalApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/LinuxDesktopShell.h"
@@ -44,6 +45,9 @@ public:
     // Power
     PowerService& powerService() override { return powerService_; }
 
+    // Terminals
+    TerminalApps& terminalApps() override { return terminalApps_; }
+
 private:
     // Apps and windows
     XConnection desktop_; ///< For requests and replies; nobody selects events on it.
@@ -69,6 +73,9 @@ private:
 
     // Power
     SystemdPowerService powerService_;
+
+    // Terminals
+    XTerminalApps terminalApps_{desktop_};
 };
 
 } // namespace

@@ -15,6 +15,7 @@ class Pointer;
 class PowerService;
 class Preferences;
 class Scripting;
+class TerminalApps;
 class UserSession;
 class WindowCapture;
 class Windows;
@@ -46,6 +47,9 @@ public:
 
     // Power
     virtual PowerService& powerService() = 0;
+
+    // Terminals
+    virtual TerminalApps& terminalApps() = 0;
 };
 
 } // namespace tolvi
