@@ -2,7 +2,13 @@
 
 namespace tolvi {
 
+class Apps;
+class Displays;
+class ImageCodec;
+class InstalledApps;
 class Keyboard;
+class Preferences;
+class Windows;
 class Pointer;
 class UserSession;
 
@@ -11,6 +17,14 @@ class UserSession;
 class Platform {
 public:
     virtual ~Platform() = default;
+
+    // Apps and windows
+    virtual Apps& apps() = 0;
+    virtual InstalledApps& installedApps() = 0;
+    virtual Windows& windows() = 0;
+    virtual Displays& displays() = 0;
+    virtual Preferences& preferences() = 0;
+    virtual ImageCodec& imageCodec() = 0;
 
     // Input
     virtual Keyboard& keyboard() = 0;

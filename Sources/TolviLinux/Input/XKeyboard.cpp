@@ -2,6 +2,7 @@
 
 #include "TolviLinux/Input/KeyTable.h"
 #include "TolviLinux/Input/XKeymap.h"
+#include "TolviLinux/Input/XTypist.h"
 
 #include <algorithm>
 
@@ -28,6 +29,22 @@ bool XKeyboard::post(KeyCode code, bool down, EventFlags flags) {
     return keycode && injector_.inject([&] {
         injector_.underModifiers(KeyTable::xModifiers(flags), [&] { injector_.key(*keycode, down); });
     });
+}
+
+bool XKeyboard::type(std::string_view text) {
+    return XTypist(injector_).type(text);
+}
+
+bool XKeyboard::isDown(KeyCode code) {
+    if (const auto mask = KeyTable::xModifier(code)) return injector_.state() & *mask;
+    XConnection& x = injector_.connection();
+    const auto keycode = KeyTable::xKeycode(code);
+    const auto keys = x.reply(xcb_query_keymap_reply, xcb_query_keymap(x.get()));
+    return keycode && keys && (keys->keys[*keycode / 8] >> *keycode % 8 & 1);
+}
+
+EventFlags XKeyboard::modifiers() {
+    return KeyTable::eventFlags(injector_.state());
 }
 
 void XKeyboard::postModifier(KeyCode code, std::uint16_t mask, bool down) {

@@ -14,6 +14,9 @@ public:
     bool isTrusted() override;
     KeyboardLayout layout() override;
     bool post(KeyCode code, bool down, EventFlags flags) override;
+    bool type(std::string_view text) override;
+    bool isDown(KeyCode code) override;
+    EventFlags modifiers() override;
 
 private:
     void postModifier(KeyCode code, std::uint16_t mask, bool down);

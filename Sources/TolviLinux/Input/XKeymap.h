@@ -15,6 +15,7 @@ public:
 
     /// Empty for a dead key, and for the keypad, whose keys no shortcut means.
     std::string text(xcb_keycode_t keycode, bool shift) const;
+    std::optional<xcb_keycode_t> keyFor(xcb_keysym_t symbol, bool shift) const;
 
 private:
     using State = std::unique_ptr<xkb_state, decltype(&xkb_state_unref)>;
