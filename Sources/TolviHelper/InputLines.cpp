@@ -7,7 +7,8 @@
 
 namespace tolvi {
 
-void readInputLines(SerialQueue& queue, std::size_t maxLine, std::function<void(const std::string&)> onLine, Task onEnd) {
+void readInputLines(SerialQueue& queue, std::size_t maxLine, std::function<void(const std::string&)> onLine,
+                    Task onEnd) {
     std::thread([&queue, maxLine, onLine = std::move(onLine), onEnd = std::move(onEnd)] {
         LineReader reader(standardInput, maxLine);
         while (const auto line = reader.next()) queue.sync([&] { onLine(*line); });

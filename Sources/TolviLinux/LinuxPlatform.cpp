@@ -3,12 +3,12 @@
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
 #include "TolviLinux/Input/XKeyboard.h"
+#include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
 #include "TolviLinux/Services/FilePreferences.h"
+#include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Windows/XDisplays.h"
 #include "TolviLinux/Windows/XWindows.h"
-#include "TolviLinux/Input/XPointer.h"
-#include "TolviLinux/Services/LinuxUserSession.h"
 
 namespace tolvi {
 namespace {

@@ -22,7 +22,12 @@ bool isAdmitted(std::string_view url) {
 } // namespace
 
 Json Report::toJson() const {
-    return Json::object({{"browser", browser}, {"private", isPrivate}, {"url", url}, {"none", none}, {"permission", permission}, {"app", app}});
+    return Json::object({{"browser", browser},
+                         {"private", isPrivate},
+                         {"url", url},
+                         {"none", none},
+                         {"permission", permission},
+                         {"app", app}});
 }
 
 std::optional<Browser> browser(std::string_view bundle) {
@@ -43,7 +48,8 @@ std::optional<Browser> front(std::span<const Window> windows) {
 std::optional<std::string> script(const Browser& browser) {
     // Nothing but an identifier may stand between the quotation marks.
     const auto isPlain = [](char c) { return Ascii::isAlphanumeric(c) || c == '.'; };
-    if (!browser.scriptable || browser.bundle.empty() || !std::ranges::all_of(browser.bundle, isPlain)) return std::nullopt;
+    if (!browser.scriptable || browser.bundle.empty() || !std::ranges::all_of(browser.bundle, isPlain))
+        return std::nullopt;
     return "tell application id \"" + std::string(browser.bundle) + R"("
     if (count of windows) is 0 then return {"none", ""}
     set w to front window

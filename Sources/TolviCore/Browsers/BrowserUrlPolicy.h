@@ -30,7 +30,9 @@ struct Report {
     static Report nothing() { return {.none = true}; }
     /// A browser is in front, and no more can be said.
     static Report bare(const Browser& front) { return {.browser = std::string(front.key)}; }
-    static Report automation(const Browser& front) { return {.permission = "automation", .app = std::string(front.key)}; }
+    static Report automation(const Browser& front) {
+        return {.permission = "automation", .app = std::string(front.key)};
+    }
 
     Json toJson() const;
 };

@@ -21,7 +21,8 @@ bool isTypable(char c) {
 
 std::string withAsciiOnly(std::string_view text) {
     std::string result;
-    for (const char& c : text) result += static_cast<unsigned char>(c) < 0x80 ? std::string{c} : Url::percentEncoded({&c, 1});
+    for (const char& c : text)
+        result += static_cast<unsigned char>(c) < 0x80 ? std::string{c} : Url::percentEncoded({&c, 1});
     return result;
 }
 
@@ -30,7 +31,8 @@ std::string withAsciiOnly(std::string_view text) {
 std::optional<TypeTextRequest> TypeTextRequest::parse(std::string_view json) {
     const Json fields = payload(json, 8192, {"text", "enter"});
     const std::string text = fields["text"].string().value_or("");
-    if (text.empty() || Text::utf16Length(text) > maxLength || !std::ranges::all_of(text, isTypable)) return std::nullopt;
+    if (text.empty() || Text::utf16Length(text) > maxLength || !std::ranges::all_of(text, isTypable))
+        return std::nullopt;
     const std::optional<bool> enter = fields.has("enter") ? fields["enter"].boolean() : false;
     if (!enter) return std::nullopt;
     return TypeTextRequest{text, *enter};
@@ -53,7 +55,8 @@ std::vector<MouseClickRequest::Step> MouseClickRequest::steps() const {
 }
 
 bool WebURL::isPrintable(std::string_view text) {
-    return text.size() <= maxLength && std::ranges::none_of(text, [](char c) { return c == ' ' || Ascii::isControl(c); });
+    return text.size() <= maxLength &&
+           std::ranges::none_of(text, [](char c) { return c == ' ' || Ascii::isControl(c); });
 }
 
 std::optional<std::string> WebURL::parse(std::string_view text) {

@@ -88,7 +88,8 @@ GesturePlan::Action GesturePlan::action(Gesture gesture, const Json& hotKeys,
     case Gesture::spaceNext: return firstOf({key(spaceRight)});
     case Gesture::spacePrevious: return firstOf({key(spaceLeft)});
     case Gesture::lookUp: return firstOf({key(lookUp)});
-    case Gesture::apps: return firstOf({app("Apps"), app("Launchpad"), key(launchpad), key(spotlight), Open{"/Applications"}});
+    case Gesture::apps:
+        return firstOf({app("Apps"), app("Launchpad"), key(launchpad), key(spotlight), Open{"/Applications"}});
     case Gesture::notificationCenter: return firstOf({key(notificationCenter), Fallback::pressClock});
     }
     return Fallback::none;

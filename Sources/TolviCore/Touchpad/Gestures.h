@@ -10,7 +10,16 @@
 namespace tolvi {
 
 /// The phone's gesture bar. A gesture is performed by the shortcut that the user has bound to the feature.
-enum class Gesture { missionControl, appWindows, spaceNext, spacePrevious, showDesktop, apps, lookUp, notificationCenter };
+enum class Gesture {
+    missionControl,
+    appWindows,
+    spaceNext,
+    spacePrevious,
+    showDesktop,
+    apps,
+    lookUp,
+    notificationCenter
+};
 
 std::optional<Gesture> parseGesture(std::string_view name);
 

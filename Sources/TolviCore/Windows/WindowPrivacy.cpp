@@ -6,17 +6,25 @@
 namespace tolvi::WindowPrivacy {
 namespace {
 
-constexpr std::string_view sensitiveBundleIds[] = {
-    "com.1password.1password", "com.agilebits.onepassword7", "com.agilebits.onepassword-osx", "com.bitwarden.desktop",
-    "com.apple.keychainaccess", "com.apple.passwords", "com.lastpass.lastpassmacdesktop",
-    "com.dashlane.dashlanephonefinal", "org.keepassxc.keepassxc", "in.sinew.enpass-desktop",
-    "com.nordpass.macos.nordpass", "com.apple.securityagent", "com.apple.localauthentication.uiagent"};
+constexpr std::string_view sensitiveBundleIds[] = {"com.1password.1password",
+                                                   "com.agilebits.onepassword7",
+                                                   "com.agilebits.onepassword-osx",
+                                                   "com.bitwarden.desktop",
+                                                   "com.apple.keychainaccess",
+                                                   "com.apple.passwords",
+                                                   "com.lastpass.lastpassmacdesktop",
+                                                   "com.dashlane.dashlanephonefinal",
+                                                   "org.keepassxc.keepassxc",
+                                                   "in.sinew.enpass-desktop",
+                                                   "com.nordpass.macos.nordpass",
+                                                   "com.apple.securityagent",
+                                                   "com.apple.localauthentication.uiagent"};
 
 /// Lower case, in normal form C.
 constexpr std::string_view privateTitleMarkers[] = {
-    "incognito", "incógnito", "inprivate", "private browsing", "navegación privada", "navegação privada",
-    "navigation privée", "privater modus", "navigazione anonima", "private window", "ventana privada",
-    "janela privada", "fenêtre privée", "privates fenster", "finestra privata"};
+    "incognito",         "incógnito",         "inprivate",      "private browsing",    "navegación privada",
+    "navegação privada", "navigation privée", "privater modus", "navigazione anonima", "private window",
+    "ventana privada",   "janela privada",    "fenêtre privée", "privates fenster",    "finestra privata"};
 
 } // namespace
 

@@ -36,7 +36,8 @@ std::vector<BrowserRecord> browserRecords(InstalledApps& installed) {
 std::vector<BrowserUrlPolicy::Window> frontWindows(Windows& windows) {
     std::vector<BrowserUrlPolicy::Window> result;
     for (const WindowRow& row : windows.list(Windows::Scope::onScreen).value_or(std::vector<WindowRow>{})) {
-        if (row.layer != WindowLayer::desktop && result.size() < maxWindows) result.push_back({row.layer, row.bundleId});
+        if (row.layer != WindowLayer::desktop && result.size() < maxWindows)
+            result.push_back({row.layer, row.bundleId});
     }
     return result;
 }

@@ -116,7 +116,8 @@ Outcome typeText(Keyboard& keyboard, Focus& focus, const TypeTextRequest& reques
     if (!keyboard.isTrusted()) return notTrusted();
     switch (typingDecision(focus)) {
     case TypingSafety::Decision::passwordField: return {Status::passwordField, "password field focused"};
-    case TypingSafety::Decision::unknownFocus: return {Status::noTextField, "focused element unknown or not a text field"};
+    case TypingSafety::Decision::unknownFocus:
+        return {Status::noTextField, "focused element unknown or not a text field"};
     case TypingSafety::Decision::allowed: break;
     }
     if (!typeChunks(keyboard, request.text)) return keyboardFailure();
@@ -127,7 +128,8 @@ Outcome click(Keyboard& keyboard, Pointer& pointer, const MouseClickRequest& req
     if (!keyboard.isTrusted()) return notTrusted();
     for (const MouseClickRequest::Step& step : request.steps()) {
         if (step.down && step.clickState > 1) sleepFor(doubleClickPause);
-        if (!pointer.press(request.button, step.down, step.clickState, eventFlags(held))) return {Status::failed, "mouse event unavailable"};
+        if (!pointer.press(request.button, step.down, step.clickState, eventFlags(held)))
+            return {Status::failed, "mouse event unavailable"};
     }
     return {};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "TolviCore/Input/ActionPayloads.h"
 #include "TolviCore/Input/KeyPhase.h"
 #include "TolviCore/Input/LayoutKeySearch.h"
 #include "TolviCore/Status.h"
-#include "TolviCore/Input/ActionPayloads.h"
 #include "TolviPlatform/Focus.h"
 
 /// The input operations behind both the one-shot verbs and the input daemon.

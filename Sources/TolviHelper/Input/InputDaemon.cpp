@@ -15,7 +15,8 @@ void InputDaemon::run() {
     SerialQueue queue;
     const auto signals = SignalWatch::termination(queue, [this] { end(); });
     write(InputDaemonWire::ready());
-    readInputLines(queue, InputDaemonWire::maxLine, [this](const std::string& line) { answer(line); }, [this] { end(); });
+    readInputLines(
+        queue, InputDaemonWire::maxLine, [this](const std::string& line) { answer(line); }, [this] { end(); });
     queue.run();
     end();
 }
@@ -36,9 +37,11 @@ std::optional<Outcome> InputDaemon::tryPerform(Arguments argv) {
     if (verb == "type-text" && rest.size() == 1) {
         if (const auto request = TypeTextRequest::parse(rest[0])) return Actions::typeText(keyboard_, focus_, *request);
     } else if (verb == "mouse-click" && rest.size() == 1) {
-        if (const auto request = MouseClickRequest::parse(rest[0])) return Actions::click(keyboard_, pointer_, *request, held_.modifiers());
+        if (const auto request = MouseClickRequest::parse(rest[0]))
+            return Actions::click(keyboard_, pointer_, *request, held_.modifiers());
     } else if (verb == "control") {
-        if (const auto command = ControlCommand::parse(rest); command && InputDaemonWire::serves(*command)) return control_(*command);
+        if (const auto command = ControlCommand::parse(rest); command && InputDaemonWire::serves(*command))
+            return control_(*command);
     } else if (verb == "release-all") {
         if (const auto keys = InputDaemonWire::releaseKeys(argv)) return releaseAll(*keys);
     } else if (verb == "ping" && rest.empty()) {
@@ -67,7 +70,8 @@ Outcome InputDaemon::releaseAll(const Words& keys) {
 
 void InputDaemon::releaseHeld() {
     // One at a time, so that a modifier stays down until the last key that needs it is up.
-    while (const auto press = held_.takeLast()) static_cast<void>(Actions::post(keyboard_, *press, KeyPhase::up, held_.modifiers()));
+    while (const auto press = held_.takeLast())
+        static_cast<void>(Actions::post(keyboard_, *press, KeyPhase::up, held_.modifiers()));
 }
 
 void InputDaemon::answer(std::string_view line) {

@@ -36,7 +36,8 @@ void Touchpad::run() {
         pollFocus(FocusReader::snapshot(ports_.focus));
     });
     const auto onLine = [&](const std::string& line) {
-        if (const auto message = InputMessage::decode(line)) std::visit([this](const auto& kind) { handle(kind); }, *message);
+        if (const auto message = InputMessage::decode(line))
+            std::visit([this](const auto& kind) { handle(kind); }, *message);
         // After the work, so that a long text does not count as silence.
         lastInput = Clock::uptime();
     };
@@ -57,7 +58,8 @@ void Touchpad::handle(const InputMessage::Scroll& scroll) {
 
 void Touchpad::handle(const InputMessage::Zoom& zoom) {
     if (!held_.empty()) return;
-    const KeyCode key = zoom.steps > 0 ? Actions::keyCodeTyping(ports_.keyboard, "+", 24) : Actions::keyCodeTyping(ports_.keyboard, "-", 27);
+    const KeyCode key = zoom.steps > 0 ? Actions::keyCodeTyping(ports_.keyboard, "+", 24)
+                                       : Actions::keyCodeTyping(ports_.keyboard, "-", 27);
     const EventFlags flags = ports_.keyboard.modifiers() | EventFlag::command;
     for (int step = 0; step < std::abs(zoom.steps); ++step) tap(key, flags, flags);
 }
@@ -65,7 +67,8 @@ void Touchpad::handle(const InputMessage::Zoom& zoom) {
 void Touchpad::handle(const InputMessage::Button& button) {
     const MouseButton which = button.right ? MouseButton::right : MouseButton::left;
     if (held_.contains(which) == button.down) return;
-    if (button.down) held_[which] = clicks_.press(button.right, ports_.pointer.position().value_or(Point{}), Clock::uptime());
+    if (button.down)
+        held_[which] = clicks_.press(button.right, ports_.pointer.position().value_or(Point{}), Clock::uptime());
     const int clickCount = held_[which];
     if (!button.down) held_.erase(which);
     focus_.invalidateCache();
@@ -128,7 +131,8 @@ void Touchpad::tap(KeyCode code, EventFlags downFlags, EventFlags upFlags) {
 bool Touchpad::prepareTyping(const std::string& target) {
     const Seconds age = Clock::uptime() - polledAt_;
     const auto element = ports_.focus.focusedElement();
-    const bool isKnown = element && focus_.acceptsCached(target, element->pid, FocusReader::identity(*element), age, maxCacheAge);
+    const bool isKnown =
+        element && focus_.acceptsCached(target, element->pid, FocusReader::identity(*element), age, maxCacheAge);
     if (!isKnown || userHoldsModifier()) {
         const FocusSnapshot snapshot = FocusReader::snapshot(ports_.focus);
         const bool isAccepted = focus_.accepts(target, snapshot) && !userHoldsModifier();

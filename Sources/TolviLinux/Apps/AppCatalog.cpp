@@ -35,10 +35,11 @@ std::string fileName(std::string_view name) {
 } // namespace
 
 bool AppCatalog::App::mirror() const {
-    const std::string content = PropertyList::xml(Json::object({{"CFBundleIdentifier", entry.appId()},
-                                                                {"CFBundleName", Text::repaired(entry.name)},
-                                                                {"CFBundleDisplayName", Text::repaired(entry.localizedName)},
-                                                                {entryKey, entry.file.string()}}));
+    const std::string content =
+        PropertyList::xml(Json::object({{"CFBundleIdentifier", entry.appId()},
+                                        {"CFBundleName", Text::repaired(entry.name)},
+                                        {"CFBundleDisplayName", Text::repaired(entry.localizedName)},
+                                        {entryKey, entry.file.string()}}));
     return Files::read(infoFile(bundle)) == content || Files::write(infoFile(bundle), content);
 }
 

@@ -73,7 +73,8 @@ void collect(const Path& folder, const std::string& prefix, int depth, std::set<
              std::vector<DesktopEntry>& entries) {
     for (const Path& file : Files::list(folder)) {
         if (file.extension() != ".desktop") {
-            if (depth < maxFolderDepth) collect(file, prefix + file.filename().string() + '-', depth + 1, seen, entries);
+            if (depth < maxFolderDepth)
+                collect(file, prefix + file.filename().string() + '-', depth + 1, seen, entries);
         } else if (const std::string id = prefix + file.stem().string(); seen.insert(id).second) {
             if (auto entry = DesktopEntry::read(file, id)) entries.push_back(std::move(*entry));
         }

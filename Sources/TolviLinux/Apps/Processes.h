@@ -9,7 +9,7 @@ namespace tolvi::Processes {
 
 struct Record {
     std::int32_t parent = 0;
-    bool hasEnded = false;       ///< It only waits to be reaped.
+    bool hasEnded = false;      ///< It only waits to be reaped.
     std::int64_t startedUs = 0; ///< Since the machine started.
 };
 

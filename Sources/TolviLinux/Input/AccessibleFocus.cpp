@@ -29,7 +29,8 @@ XWindow activeWindow(XConnection& x) {
 }
 
 FocusedElement describe(std::int64_t role, std::uint64_t states) {
-    if (role == passwordText) return {.role = "AXTextField", .subrole = std::string(secureSubrole), .caretSettable = true};
+    if (role == passwordText)
+        return {.role = "AXTextField", .subrole = std::string(secureSubrole), .caretSettable = true};
     if (role == terminal) return {.role = "AXTextArea", .caretSettable = true};
     if (!(states & editable)) return {.role = "AXUnknown"};
     if (role != text && role != entry) return {.role = "AXGroup", .caretSettable = true};
@@ -41,7 +42,15 @@ Json::Array focusedMatchRule() {
     constexpr int matchAll = 1;
     constexpr int canonicalOrder = 1;
     const Json::Array none;
-    const Json::Array rule{Json::Array{std::uint64_t{focused}, 0}, matchAll, Json::object(), matchAll, none, matchAll, none, matchAll, false};
+    const Json::Array rule{Json::Array{std::uint64_t{focused}, 0},
+                           matchAll,
+                           Json::object(),
+                           matchAll,
+                           none,
+                           matchAll,
+                           none,
+                           matchAll,
+                           false};
     return {rule, canonicalOrder, 0, true};
 }
 
@@ -58,7 +67,8 @@ std::optional<FocusedElement> AccessibleFocus::focusedElement() {
     const std::int32_t pid = front.pid;
     if (pid == 0 || !connect()) return std::nullopt;
 
-    const bool isStillFocused = remembered_ && remembered_->window == window && (statesOf(remembered_->element) & focused);
+    const bool isStillFocused =
+        remembered_ && remembered_->window == window && (statesOf(remembered_->element) & focused);
     const auto element = isStillFocused ? remembered_->element : find(pid);
     remembered_.reset();
     if (!element) return std::nullopt;
@@ -89,7 +99,8 @@ void AccessibleFocus::enableAccessibility() {
 
 bool AccessibleFocus::connect() {
     if (bus_) return true;
-    const auto address = session_.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string();
+    const auto address =
+        session_.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string();
     if (address) bus_.emplace(*address);
     return bus_.has_value();
 }

@@ -35,8 +35,9 @@ SpareKeys::SpareKeys(XConnection& x) : x_(x) {
     pthread_sigmask(SIG_BLOCK, &termination, &signalsBefore_);
 
     if (!x.has(xcb_xkb_id) || !x.reply(xcb_xkb_use_extension_reply, xcb_xkb_use_extension(x.get(), 1, 0))) return;
-    const auto map = x.reply(xcb_xkb_get_map_reply, xcb_xkb_get_map(x.get(), XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS,
-                                                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    const auto map =
+        x.reply(xcb_xkb_get_map_reply, xcb_xkb_get_map(x.get(), XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0,
+                                                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
     if (!map) return;
     first_ = map->firstKeySym;
     const auto* next = static_cast<const std::uint8_t*>(xcb_xkb_get_map_map(map.get()));
@@ -64,13 +65,14 @@ bool SpareKeys::assign(std::span<const xcb_keysym_t> symbols) {
     }
     const Bytes records = writer.take();
     const auto keyCount = static_cast<std::uint8_t>(keycodes_.back() - keycodes_.front() + 1);
-    const auto symbolCount = static_cast<std::uint16_t>((records.size() - keyCount * sizeof(xcb_xkb_key_sym_map_t)) / sizeof(xcb_keysym_t));
+    const auto symbolCount =
+        static_cast<std::uint16_t>((records.size() - keyCount * sizeof(xcb_xkb_key_sym_map_t)) / sizeof(xcb_keysym_t));
 
     isChanged_ = true;
     const xcb_setup_t* setup = xcb_get_setup(x_.get());
-    return x_.succeeded(xcb_xkb_set_map_checked(x_.get(), XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0, setup->min_keycode,
-                                                setup->max_keycode, 0, 0, keycodes_.front(), keyCount, symbolCount, 0, 0, 0, 0, 0, 0, 0,
-                                                0, 0, 0, 0, 0, 0, 0, 0, 0, records.data()));
+    return x_.succeeded(xcb_xkb_set_map_checked(
+        x_.get(), XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0, setup->min_keycode, setup->max_keycode, 0, 0,
+        keycodes_.front(), keyCount, symbolCount, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, records.data()));
 }
 
 } // namespace tolvi

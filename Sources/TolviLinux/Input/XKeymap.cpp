@@ -37,7 +37,8 @@ std::string XKeymap::text(xcb_keycode_t keycode, bool shift) const {
 
 std::optional<xcb_keycode_t> XKeymap::keyFor(xcb_keysym_t symbol, bool shift) const {
     for (xkb_keycode_t keycode = 0; keycode <= UINT8_MAX; ++keycode) {
-        if (xkb_state_key_get_one_sym((shift ? shifted_ : plain_).get(), keycode) == symbol) return static_cast<xcb_keycode_t>(keycode);
+        if (xkb_state_key_get_one_sym((shift ? shifted_ : plain_).get(), keycode) == symbol)
+            return static_cast<xcb_keycode_t>(keycode);
     }
     return std::nullopt;
 }

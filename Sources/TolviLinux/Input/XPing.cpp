@@ -32,7 +32,9 @@ void awaitActiveWindow() {
                                           .window = *window,
                                           .type = x.atom("WM_PROTOCOLS"),
                                           .data = {.data32 = {x.atom("_NET_WM_PING"), XCB_CURRENT_TIME, *window}}};
-    if (!x.succeeded(xcb_send_event_checked(x.get(), false, *window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping)))) return;
+    if (!x.succeeded(xcb_send_event_checked(x.get(), false, *window, XCB_EVENT_MASK_NO_EVENT,
+                                            reinterpret_cast<const char*>(&ping))))
+        return;
 
     const Deadline deadline(answerTimeout);
     do {

@@ -46,7 +46,8 @@ std::optional<Image> decodeJpeg(ByteView file) {
     int height = 0;
     int sampling = 0;
     int colors = 0;
-    if (!coder || tjDecompressHeader3(coder.get(), file.data(), file.size(), &width, &height, &sampling, &colors) != 0 ||
+    if (!coder ||
+        tjDecompressHeader3(coder.get(), file.data(), file.size(), &width, &height, &sampling, &colors) != 0 ||
         static_cast<std::uint64_t>(width) * height > maxPixels) {
         return std::nullopt;
     }

@@ -11,7 +11,8 @@ std::vector<XMonitor> randrMonitors(XConnection& x) {
     if (!reply) return {};
     std::vector<XMonitor> monitors;
     bool hasLeader = false;
-    for (auto at = xcb_randr_get_monitors_monitors_iterator(reply.get()); at.rem > 0; xcb_randr_monitor_info_next(&at)) {
+    for (auto at = xcb_randr_get_monitors_monitors_iterator(reply.get()); at.rem > 0;
+         xcb_randr_monitor_info_next(&at)) {
         monitors.push_back({at.data->name, rectOf(*at.data)});
         // The server lists monitors that clients added before real ones, and a real one is the better stand-in
         // when none is marked primary.

@@ -109,7 +109,8 @@ void XWindowManager::send(xcb_window_t window, std::string_view message, std::ar
     xcb_client_message_event_t event{
         .response_type = XCB_CLIENT_MESSAGE, .format = 32, .window = window, .type = x_.atom(message)};
     std::ranges::copy(data, event.data.data32);
-    xcb_send_event(x_.get(), false, x_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(x_.get(), false, x_.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
 }
 
