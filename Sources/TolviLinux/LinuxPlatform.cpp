@@ -2,11 +2,14 @@
 
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
+#include "TolviLinux/Input/AccessibleFocus.h"
+#include "TolviLinux/Input/LinuxDesktopShell.h"
 #include "TolviLinux/Input/XKeyboard.h"
 #include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
+#include "TolviLinux/Services/NoScripting.h"
 #include "TolviLinux/Windows/XDisplays.h"
 #include "TolviLinux/Windows/XWindows.h"
 
@@ -26,6 +29,9 @@ public:
     // Input
     Keyboard& keyboard() override { return keyboard_; }
     Pointer& pointer() override { return pointer_; }
+    Focus& focus() override { return focus_; }
+    DesktopShell& desktopShell() override { return desktopShell_; }
+    Scripting& scripting() override { return scripting_; }
     UserSession& userSession() override { return userSession_; }
 
 private:
@@ -43,6 +49,9 @@ private:
     XInjector injector_;
     XKeyboard keyboard_{injector_};
     XPointer pointer_{injector_};
+    AccessibleFocus focus_;
+    LinuxDesktopShell desktopShell_{preferences_};
+    NoScripting scripting_;
     LinuxUserSession userSession_;
 };
 

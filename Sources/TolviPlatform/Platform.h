@@ -9,7 +9,10 @@ class InstalledApps;
 class Keyboard;
 class Preferences;
 class Windows;
+class DesktopShell;
+class Focus;
 class Pointer;
+class Scripting;
 class UserSession;
 
 /// Every port of the helper. Asking for one costs nothing: it connects to the desktop when it is first used, and
@@ -29,6 +32,9 @@ public:
     // Input
     virtual Keyboard& keyboard() = 0;
     virtual Pointer& pointer() = 0;
+    virtual Focus& focus() = 0;
+    virtual DesktopShell& desktopShell() = 0;
+    virtual Scripting& scripting() = 0;
     virtual UserSession& userSession() = 0;
 };
 

@@ -3,12 +3,9 @@
 
 #include "TolviLinux/Input/SpareKeys.h"
 
-#include <algorithm>
+#include "TolviLinux/X11/Xkb.h"
 
-// The header has a field named like the keyword.
-#define explicit explicitField // NOLINT
-#include <xcb/xkb.h>
-#undef explicit
+#include <algorithm>
 
 namespace tolvi {
 namespace {

@@ -1,7 +1,6 @@
 #include "TolviLinux/Input/XKeyboard.h"
 
 #include "TolviLinux/Input/KeyTable.h"
-#include "TolviLinux/Input/XKeymap.h"
 #include "TolviLinux/Input/XTypist.h"
 
 #include <algorithm>
@@ -14,7 +13,7 @@ bool XKeyboard::isTrusted() {
 
 KeyboardLayout XKeyboard::layout() {
     KeyboardLayout layout;
-    const auto keymap = XKeymap::read(injector_.connection());
+    const auto keymap = keymap_.current();
     for (KeyCode code = 0; keymap && code < KeyboardLayout::keyCount; ++code) {
         if (const auto keycode = KeyTable::xKeycode(code)) {
             layout.keys[code] = {keymap->text(*keycode, false), keymap->text(*keycode, true)};
@@ -32,7 +31,7 @@ bool XKeyboard::post(KeyCode code, bool down, EventFlags flags) {
 }
 
 bool XKeyboard::type(std::string_view text) {
-    return XTypist(injector_).type(text);
+    return XTypist(injector_, keymap_).type(text);
 }
 
 bool XKeyboard::isDown(KeyCode code) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviLinux/Input/XInjector.h"
+#include "TolviLinux/Input/XKeymap.h"
 #include "TolviPlatform/Keyboard.h"
 
 #include <set>
@@ -22,6 +23,7 @@ private:
     void postModifier(KeyCode code, std::uint16_t mask, bool down);
 
     XInjector& injector_;
+    XKeymap keymap_;
     /// Several of these share an X modifier, which stays down until the last is released. Under the injector's lock.
     std::set<KeyCode> heldModifiers_;
 };

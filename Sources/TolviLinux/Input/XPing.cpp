@@ -25,7 +25,8 @@ void awaitActiveWindow() {
     const auto window = XWindowManager(x).activeWindow();
     if (!window || !XProperty(x, *window, "WM_PROTOCOLS").has(x.atom("_NET_WM_PING"))) return sleepFor(blindWait);
 
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // GTK addresses it to the second of these, Qt to the first.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x.get(), x.root(), XCB_CW_EVENT_MASK, &mask);
     const xcb_client_message_event_t ping{.response_type = XCB_CLIENT_MESSAGE,
                                           .format = 32,

@@ -2,7 +2,6 @@
 
 #include "TolviBase/Values/Text.h"
 #include "TolviLinux/Input/SpareKeys.h"
-#include "TolviLinux/Input/XKeymap.h"
 #include "TolviLinux/Input/XPing.h"
 
 #include <algorithm>
@@ -32,7 +31,7 @@ bool XTypist::type(std::string_view text) {
 }
 
 std::optional<std::vector<XTypist::Stroke>> XTypist::strokesOnLayout(const std::vector<xcb_keysym_t>& symbols) {
-    const auto keymap = XKeymap::read(injector_.connection());
+    const auto keymap = keymap_.current();
     // The user's own Shift or Caps Lock would change what those keys type.
     if (!keymap || (injector_.state() & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK))) return std::nullopt;
     std::vector<Stroke> strokes;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "TolviLinux/Input/XInjector.h"
+#include "TolviLinux/Input/XKeymap.h"
 
 namespace tolvi {
 
 /// Types text: on the user's own keys when the layout has all its characters, and else on `SpareKeys`.
 class XTypist {
 public:
-    explicit XTypist(XInjector& injector) : injector_(injector) {}
+    XTypist(XInjector& injector, XKeymap& keymap) : injector_(injector), keymap_(keymap) {}
 
     [[nodiscard]] bool type(std::string_view text);
 
@@ -22,6 +23,7 @@ private:
     bool strike(const std::vector<Stroke>& strokes);
 
     XInjector& injector_;
+    XKeymap& keymap_;
 };
 
 } // namespace tolvi
