@@ -14,6 +14,8 @@
 #include "TolviHelper/Input/Gaze.h"
 #include "TolviHelper/Input/InputDaemon.h"
 #include "TolviHelper/Input/Touchpad.h"
+#include "TolviHelper/Power/KeepAwake.h"
+#include "TolviHelper/Power/PowerDaemonControl.h"
 
 #include <algorithm>
 
@@ -105,6 +107,14 @@ constexpr Verb verbs[] = {
     // Camera
 
     // Power
+    {"keep-awake", [](const Call& call) {
+        call.expectWords(0, "usage: keep-awake");
+        KeepAwake(call.platform.powerService()).run();
+    }},
+    {"power-daemon", [](const Call& call) {
+        call.expectWords(1, PowerDaemonControl::usage);
+        PowerDaemonControl::run(call.platform.powerService(), call.words[0]);
+    }},
 
     // System services
 

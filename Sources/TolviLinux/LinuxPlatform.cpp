@@ -7,6 +7,7 @@
 #include "TolviLinux/Input/XKeyboard.h"
 #include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
+#include "TolviLinux/Power/SystemdPowerService.h"
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
@@ -34,6 +35,9 @@ public:
     Scripting& scripting() override { return scripting_; }
     UserSession& userSession() override { return userSession_; }
 
+    // Power
+    PowerService& powerService() override { return powerService_; }
+
 private:
     // Apps and windows
     XConnection desktop_; ///< For requests and replies; nobody selects events on it.
@@ -53,6 +57,9 @@ private:
     LinuxDesktopShell desktopShell_{preferences_};
     NoScripting scripting_;
     LinuxUserSession userSession_;
+
+    // Power
+    SystemdPowerService powerService_;
 };
 
 } // namespace

@@ -7,6 +7,7 @@ class Displays;
 class ImageCodec;
 class InstalledApps;
 class Keyboard;
+class PowerService;
 class Preferences;
 class Windows;
 class DesktopShell;
@@ -36,6 +37,9 @@ public:
     virtual DesktopShell& desktopShell() = 0;
     virtual Scripting& scripting() = 0;
     virtual UserSession& userSession() = 0;
+
+    // Power
+    virtual PowerService& powerService() = 0;
 };
 
 } // namespace tolvi
