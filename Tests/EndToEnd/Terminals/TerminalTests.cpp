@@ -48,8 +48,8 @@ int readToExit(
 
 TEST(PtySpawn, EchoesResizesAndReportsTheExit) {
     Sandbox sandbox;
-    Program session = spawn(sandbox, R"(read line </dev/tty; echo "$line|$1|$PWD|$TERM|$(stty size)"; exit 3) ");
-                      session.write(frame(resize, Bytes{0, 132, 0, 43}));
+    Program session = spawn(sandbox, R"sh(read line </dev/tty; echo "$line|$1|$PWD|$TERM|$(stty size)"; exit 3)sh");
+    session.write(frame(resize, Bytes{0, 132, 0, 43}));
     session.write(frame(data, asBytes("hi\r")));
     std::string output;
     EXPECT_EQ(readToExit(session, [&](ByteView piece) { output += asText(piece); }), 3);
