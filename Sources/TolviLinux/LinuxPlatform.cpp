@@ -4,15 +4,21 @@
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XTerminalApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
+#include "TolviLinux/Clipboard/XClipboard.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/LinuxDesktopShell.h"
 #include "TolviLinux/Input/XKeyboard.h"
 #include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
+#include "TolviLinux/Power/LinuxPower.h"
 #include "TolviLinux/Power/SystemdPowerService.h"
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
+#include "TolviLinux/System/LinuxMachine.h"
+#include "TolviLinux/System/MprisPlayers.h"
+#include "TolviLinux/System/SecretService.h"
+#include "TolviLinux/System/XdgFileManager.h"
 #include "TolviLinux/Windows/XDisplays.h"
 #include "TolviLinux/Windows/XGlobalHotkeys.h"
 #include "TolviLinux/Windows/XWindowCapture.h"
@@ -48,6 +54,14 @@ public:
     // Terminals
     TerminalApps& terminalApps() override { return terminalApps_; }
 
+    // System services
+    Clipboard& clipboard() override { return clipboard_; }
+    SecretStore& secretStore() override { return secretStore_; }
+    MediaPlayers& mediaPlayers() override { return mediaPlayers_; }
+    Machine& machine() override { return machine_; }
+    Power& power() override { return power_; }
+    FileManager& fileManager() override { return fileManager_; }
+
 private:
     // Apps and windows
     XConnection desktop_; ///< For requests and replies; nobody selects events on it.
@@ -76,6 +90,14 @@ private:
 
     // Terminals
     XTerminalApps terminalApps_{desktop_};
+
+    // System services
+    XClipboard clipboard_;
+    SecretService secretStore_;
+    MprisPlayers mediaPlayers_;
+    LinuxMachine machine_{userSession_};
+    LinuxPower power_;
+    XdgFileManager fileManager_;
 };
 
 } // namespace

@@ -11,6 +11,12 @@ class GlobalHotkeys;
 class ImageCodec;
 class InstalledApps;
 class Keyboard;
+class Clipboard;
+class SecretStore;
+class MediaPlayers;
+class Machine;
+class Power;
+class FileManager;
 class Pointer;
 class PowerService;
 class Preferences;
@@ -50,6 +56,14 @@ public:
 
     // Terminals
     virtual TerminalApps& terminalApps() = 0;
+
+    // System services
+    virtual Clipboard& clipboard() = 0;
+    virtual SecretStore& secretStore() = 0;
+    virtual MediaPlayers& mediaPlayers() = 0;
+    virtual Machine& machine() = 0;
+    virtual Power& power() = 0;
+    virtual FileManager& fileManager() = 0;
 };
 
 } // namespace tolvi

@@ -100,9 +100,7 @@ bool XWindowManager::settle() {
         if (supported.exists()) sleepFor(blindWait);
         return supported.exists();
     }
-    const xcb_window_t probe = xcb_generate_id(x_.get());
-    xcb_create_window(x_.get(), XCB_COPY_FROM_PARENT, probe, x_.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_window_t probe = x_.makeHiddenWindow();
     send(probe, "_NET_REQUEST_FRAME_EXTENTS");
     const bool isAnswered =
         pollUntil(answerTimeout, 1ms, [&] { return XProperty(x_, probe, "_NET_FRAME_EXTENTS").exists(); });
