@@ -70,3 +70,11 @@ function(tolvi_tests target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)
 endfunction()
+
+# A program of measurements, which scripts/bench runs.
+function(tolvi_benchmarks target)
+    add_executable(${target})
+    _tolvi_describe(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE TolviBenchmarkHarness)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
+endfunction()

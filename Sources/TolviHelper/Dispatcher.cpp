@@ -8,6 +8,7 @@
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviHelper/Exit.h"
 #include "TolviHelper/Input/Actions.h"
+#include "TolviHelper/Input/Gaze.h"
 
 #include <algorithm>
 
@@ -34,6 +35,18 @@ constexpr Verb verbs[] = {
     {"hotkey", [](const Call& call) {
         const auto hotkey = require(Hotkey::parse(call.words), "bad hotkey");
         Actions::finish(Actions::press(call.platform.keyboard(), hotkey, KeyPhase::tap));
+    }},
+    {"gaze-probe", [](const Call& call) {
+        call.expectWords(0, "usage: gaze-probe");
+        Gaze::probe(call.platform.userSession());
+    }},
+    {"pointer-to", [](const Call& call) {
+        const auto target = require(PointerTarget::parse(call.words), "usage: pointer-to <x> <y>");
+        Gaze::movePointer(call.platform.userSession(), call.platform.pointer(), target);
+    }},
+    {"display-wake", [](const Call& call) {
+        call.expectWords(0, "usage: display-wake");
+        if (!call.platform.userSession().declareUserActivity()) leave(Status::failed);
     }},
 
     // Browsers

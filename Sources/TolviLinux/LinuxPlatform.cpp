@@ -1,6 +1,8 @@
 #include "TolviLinux/LinuxPlatform.h"
 
 #include "TolviLinux/Input/XKeyboard.h"
+#include "TolviLinux/Input/XPointer.h"
+#include "TolviLinux/Services/LinuxUserSession.h"
 
 namespace tolvi {
 namespace {
@@ -9,11 +11,15 @@ class LinuxPlatform final : public Platform {
 public:
     // Input
     Keyboard& keyboard() override { return keyboard_; }
+    Pointer& pointer() override { return pointer_; }
+    UserSession& userSession() override { return userSession_; }
 
 private:
     // Input
     XInjector injector_;
     XKeyboard keyboard_{injector_};
+    XPointer pointer_{injector_};
+    LinuxUserSession userSession_;
 };
 
 } // namespace

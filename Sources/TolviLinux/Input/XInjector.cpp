@@ -43,6 +43,15 @@ void XInjector::key(xcb_keycode_t keycode, bool down) {
     xcb_test_fake_input(x_.get(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
+void XInjector::button(std::uint8_t button, bool down) {
+    xcb_test_fake_input(x_.get(), down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0,
+                        0, 0);
+}
+
+void XInjector::motion(xcb_point_t onRoot) {
+    xcb_test_fake_input(x_.get(), XCB_MOTION_NOTIFY, false, XCB_CURRENT_TIME, x_.root(), onRoot.x, onRoot.y, 0);
+}
+
 void XInjector::modifier(std::uint16_t mask, bool down) {
     for (const ModifierKeys& keys : modifierKeys()) {
         if (keys.mask != mask) continue;

@@ -20,6 +20,8 @@ public:
     [[nodiscard]] bool inject(const std::function<void()>& events);
 
     void key(xcb_keycode_t keycode, bool down);
+    void button(std::uint8_t button, bool down);
+    void motion(xcb_point_t onRoot);
     /// Presses one key of an X modifier, or lifts all of its keys.
     void modifier(std::uint16_t mask, bool down);
     /// An X event carries no modifiers of its own. This presses or lifts real Shift, Control and Alt keys around

@@ -1,0 +1,74 @@
+#include "TolviLinux/Input/XPointer.h"
+
+#include "TolviBase/Values/Numbers.h"
+#include "TolviLinux/Input/KeyTable.h"
+#include "TolviLinux/X11/XOrigin.h"
+
+namespace tolvi {
+namespace {
+
+/// Toolkits scroll about three lines of text for one click of the wheel.
+constexpr double pixelsPerClick = 40;
+
+enum WheelButton : std::uint8_t { wheelUp = 4, wheelDown, wheelLeft, wheelRight };
+
+std::uint8_t xButton(MouseButton button) {
+    return button == MouseButton::left ? 1 : button == MouseButton::middle ? 2 : 3;
+}
+
+} // namespace
+
+std::optional<Point> XPointer::position() {
+    const auto state = x_.reply(xcb_query_pointer_reply, xcb_query_pointer(x_.get(), x_.root()));
+    if (!state) return std::nullopt;
+    const Point origin = desktopOrigin(x_);
+    return Point{state->root_x - origin.x, state->root_y - origin.y};
+}
+
+bool XPointer::isDown(MouseButton button) {
+    const auto state = x_.reply(xcb_query_pointer_reply, xcb_query_pointer(x_.get(), x_.root()));
+    return state && (state->mask & XCB_BUTTON_MASK_1 << (xButton(button) - 1));
+}
+
+bool XPointer::warp(Point point) {
+    const xcb_point_t target = toRoot(point);
+    return x_.succeeded(xcb_warp_pointer_checked(x_.get(), XCB_NONE, x_.root(), 0, 0, 0, 0, target.x, target.y));
+}
+
+bool XPointer::move(Point point) {
+    return injector_.inject([&] { injector_.motion(toRoot(point)); });
+}
+
+bool XPointer::press(MouseButton button, bool down, EventFlags flags) {
+    return injector_.inject([&] {
+        injector_.underModifiers(KeyTable::xModifiers(flags), [&] { injector_.button(xButton(button), down); });
+    });
+}
+
+bool XPointer::scroll(double dx, double dy, EventFlags flags) {
+    return injector_.inject([&] {
+        injector_.underModifiers(KeyTable::xModifiers(flags), [&] {
+            turnWheel(pendingScroll_.y, dy, wheelUp, wheelDown);
+            turnWheel(pendingScroll_.x, dx, wheelLeft, wheelRight);
+        });
+    });
+}
+
+xcb_point_t XPointer::toRoot(Point point) {
+    const Point origin = desktopOrigin(x_);
+    return {clampedCast<std::int16_t>(std::floor(point.x + origin.x)),
+            clampedCast<std::int16_t>(std::floor(point.y + origin.y))};
+}
+
+void XPointer::turnWheel(double& pending, double pixels, std::uint8_t positiveButton, std::uint8_t negativeButton) {
+    if (pending * pixels < 0) pending = 0;
+    pending += pixels;
+    const std::uint8_t button = pending > 0 ? positiveButton : negativeButton;
+    for (int clicks = clampedCast<std::uint8_t>(std::abs(pending) / pixelsPerClick); clicks > 0; --clicks) {
+        injector_.button(button, true);
+        injector_.button(button, false);
+    }
+    pending = std::fmod(pending, pixelsPerClick);
+}
+
+} // namespace tolvi

@@ -1,0 +1,106 @@
+#include "TolviLinux/Services/Bus.h"
+
+#include "TolviBase/System/ScopeExit.h"
+#include "TolviBase/Values/Numbers.h"
+
+#include <systemd/sd-bus.h>
+
+namespace tolvi {
+namespace {
+
+const char* orAny(const std::string& name) {
+    return name.empty() ? nullptr : name.c_str();
+}
+
+BusObject propertiesOf(BusObject object) {
+    object.interface = "org.freedesktop.DBus.Properties";
+    return object;
+}
+
+sd_bus* connectTo(const std::string& address) {
+    sd_bus* bus = nullptr;
+    if (sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
+        sd_bus_start(bus) >= 0) {
+        return bus;
+    }
+    return sd_bus_unref(bus);
+}
+
+} // namespace
+
+Bus::~Bus() {
+    sd_bus_close_unref(bus_);
+}
+
+BusReply Bus::call(const BusObject& object, const std::string& method, std::string_view signature,
+                   const Json::Array& values, Seconds timeout) {
+    const std::scoped_lock lock(mutex_);
+    if (!connection()) return {SD_BUS_ERROR_NO_SERVER};
+    sd_bus_message* request = nullptr;
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error{};
+    const ScopeExit release([&] {
+        sd_bus_message_unref(request);
+        sd_bus_message_unref(reply);
+        sd_bus_error_free(&error);
+        // Signals that came meanwhile have left the socket, so the watch will not hear of them.
+        if (queue_) queue_->async([this] { dispatch(); });
+    });
+
+    if (sd_bus_message_new_method_call(bus_, &request, object.service.c_str(), object.path.c_str(),
+                                       object.interface.c_str(), method.c_str()) < 0 ||
+        sd_bus_message_set_auto_start(request, object.mayStart) < 0 ||
+        !BusMessage::append(request, signature, values)) {
+        return {SD_BUS_ERROR_INVALID_ARGS};
+    }
+    // Zero would mean the library's own 25 s.
+    const auto timeoutUs = std::max<std::uint64_t>(clampedCast<std::uint64_t>(timeout.count() * 1e6), 1);
+    if (sd_bus_call(bus_, request, timeoutUs, &error, &reply) < 0)
+        return {error.name ? error.name : SD_BUS_ERROR_FAILED};
+    return {"", BusMessage::read(reply)};
+}
+
+Json Bus::property(const BusObject& object, const std::string& name, Seconds timeout) {
+    return call(propertiesOf(object), "Get", "ss", {object.interface, name}, timeout).value();
+}
+
+Json Bus::properties(const BusObject& object, Seconds timeout) {
+    return call(propertiesOf(object), "GetAll", "s", {object.interface}, timeout).value();
+}
+
+bool Bus::onSignal(SerialQueue& queue, const BusObject& sender, const std::string& name, SignalHandler handler) {
+    const std::scoped_lock lock(mutex_);
+    if (!connection()) return false;
+    matches_.push_back({*this, std::move(handler)});
+    const auto received = [](sd_bus_message* message, void* context, sd_bus_error*) {
+        // A task of its own, so that the handler runs outside the lock and may make calls.
+        auto* match = static_cast<Match*>(context);
+        match->bus.queue_->async([match, values = BusMessage::read(message)] { match->handler(values); });
+        return 0;
+    };
+    if (sd_bus_match_signal(bus_, nullptr, orAny(sender.service), orAny(sender.path), sender.interface.c_str(),
+                            name.c_str(), received, &matches_.back()) < 0) {
+        return false;
+    }
+    queue_ = &queue;
+    if (!incoming_) incoming_.emplace(queue, sd_bus_get_fd(bus_), [this] { dispatch(); });
+    queue.async([this] { dispatch(); });
+    return true;
+}
+
+sd_bus* Bus::connection() {
+    if (bus_ && sd_bus_is_open(bus_) <= 0 && !queue_) bus_ = sd_bus_close_unref(bus_);
+    if (bus_) return bus_;
+    if (!address_.empty()) return bus_ = connectTo(address_);
+    (kind_ == Kind::session ? sd_bus_open_user : sd_bus_open_system)(&bus_);
+    return bus_;
+}
+
+void Bus::dispatch() {
+    const std::scoped_lock lock(mutex_);
+    while (sd_bus_process(bus_, nullptr) > 0) {
+    }
+    if (sd_bus_is_open(bus_) <= 0) incoming_.reset();
+}
+
+} // namespace tolvi

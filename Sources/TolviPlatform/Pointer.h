@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TolviBase/Values/Geometry.h"
+#include "TolviPlatform/Keyboard.h"
+
+#include <optional>
+
+namespace tolvi {
+
+enum class MouseButton { left, right, middle };
+
+/// The desktop's pointer. Any thread may call it. An action gives false when it did not reach the desktop; those with
+/// `flags` happen under exactly these modifiers. The desktop counts double clicks itself, by time and place.
+class Pointer {
+public:
+    virtual ~Pointer() = default;
+
+    virtual std::optional<Point> position() = 0;
+    /// Whoever holds it.
+    virtual bool isDown(MouseButton button) = 0;
+
+    /// Puts the pointer somewhere without counting as input.
+    [[nodiscard]] virtual bool warp(Point point) = 0;
+    /// A drag, while a button is held.
+    [[nodiscard]] virtual bool move(Point point) = 0;
+    [[nodiscard]] virtual bool press(MouseButton button, bool down, EventFlags flags) = 0;
+    /// In pixels by which the content moves: positive is to the right and down, which shows what lies left and above.
+    [[nodiscard]] virtual bool scroll(double dx, double dy, EventFlags flags) = 0;
+};
+
+} // namespace tolvi
