@@ -14,7 +14,7 @@ public:
     // These two are cheap enough to ask on every frame.
     virtual bool prefersDark() = 0;
     virtual bool reducesMotion() = 0;
-    /// Calls back when either may have changed.
+    /// Calls back when either may have changed. The subscription must end before this object does.
     [[nodiscard]] virtual Subscription watch(std::function<void()> changed) = 0;
 
     virtual bool usesScreenReader() = 0;

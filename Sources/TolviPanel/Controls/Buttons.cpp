@@ -76,6 +76,8 @@ FlatButton::FlatButton(const Content& content, FlatStyle style, Action action)
     if (!content.leading) row_->insertStretch(0);
     setLayout(row_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // That of a line of body text, so that a button keeps its height when its font changes.
+    symbol_->setFixedHeight(16);
     if (content.symbol.empty()) symbol_->hide();
     setTitleFont(style.compact ? Fonts::caption(Fonts::semibold) : Fonts::body(Fonts::semibold));
     setTitle(content.title);
@@ -92,10 +94,10 @@ void FlatButton::setFlatStyle(const FlatStyle& style) {
     title_->setColor(style.foreground);
 }
 
-void FlatButton::setTitle(std::string_view title) {
+void FlatButton::setTitle(std::string_view title, std::string_view accessibleName) {
     title_->setText(title);
     title_->setHidden(title.empty());
-    Accessibility::setLabel(*this, title);
+    Accessibility::setLabel(*this, accessibleName);
 }
 
 void FlatButton::setSymbol(std::string_view name) {
@@ -104,8 +106,6 @@ void FlatButton::setSymbol(std::string_view name) {
 
 void FlatButton::setTitleFont(const QFont& font) {
     symbol_->setFont(font);
-    // The height of a line of body text, so that a button keeps its height when its font changes.
-    symbol_->setFixedHeight(16);
     title_->setFont(font);
 }
 

@@ -65,7 +65,8 @@ public:
     FlatButton(const Content& content, FlatStyle style, Action action);
 
     void setFlatStyle(const FlatStyle& style);
-    void setTitle(std::string_view title);
+    void setTitle(std::string_view title) { setTitle(title, title); }
+    void setTitle(std::string_view title, std::string_view accessibleName);
     void setSymbol(std::string_view name);
     void setTitleFont(const QFont& font);
     /// At the trailing end.

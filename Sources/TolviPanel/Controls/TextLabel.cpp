@@ -58,12 +58,12 @@ TextLabel::TextLabel(std::string_view text, const QFont& font, Theme::Color colo
     setText(text);
 }
 
-void TextLabel::setText(std::string_view text) {
+void TextLabel::setText(std::string_view text, std::string_view accessibleName) {
+    Accessibility::setLabel(*this, accessibleName);
     QString plain = flow_.lines == TextFlow::unlimited ? qString(text).replace('\n', QChar::LineSeparator)
                                                        : PlainText::oneLine(text);
     if (plain == text_) return;
     text_ = std::move(plain);
-    Accessibility::setLabel(*this, text);
     invalidate();
 }
 

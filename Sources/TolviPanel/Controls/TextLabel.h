@@ -29,7 +29,8 @@ class TextLabel : public QWidget {
 public:
     TextLabel(std::string_view text, const QFont& font, Theme::Color color, TextFlow flow = {});
 
-    void setText(std::string_view text);
+    void setText(std::string_view text) { setText(text, text); }
+    void setText(std::string_view text, std::string_view accessibleName);
     void setColor(Theme::Color color);
     /// As it is drawn at the present width.
     QString shownText() const;

@@ -82,6 +82,14 @@ std::string mosaicLayout(std::string_view layout) {
     return t("panel.mosaic.side", "Side");
 }
 
+std::string mosaicPreset(const QuickPanelAPI::Mosaic::Preset& preset) {
+    std::vector<std::string> names;
+    for (const std::string& group : preset.groups) names.push_back(mosaicGroup(group));
+    names.insert(names.end(), preset.apps.begin(), preset.apps.end());
+    const std::string scope = preset.all ? mosaicGroup("all") : Text::joined(names, ", ");
+    return preset.layout.value_or("").empty() ? scope : scope + " · " + mosaicLayout(*preset.layout);
+}
+
 std::string arrangeDone(std::int64_t count) {
     return plural("panel.arrange.done", "{n} window arranged", "{n} windows arranged", count);
 }

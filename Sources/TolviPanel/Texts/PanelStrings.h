@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviHostKit/API/QuickPanelAPI.h"
 #include "TolviPanel/Texts/L10n.h"
 
 /// The quick panel's own texts. Identifiers are compared exactly, and each formatter has a text for all others.
@@ -18,6 +19,7 @@ std::string keepAwakeUntil(std::string_view time);
 std::string keepAwakeHolding(std::int64_t count);
 std::string mosaicGroup(std::string_view group);
 std::string mosaicLayout(std::string_view layout);
+std::string mosaicPreset(const QuickPanelAPI::Mosaic::Preset& preset);
 std::string arrangeDone(std::int64_t count);
 
 inline constexpr Named panelPhones{"panel.phones", "Phones"};
