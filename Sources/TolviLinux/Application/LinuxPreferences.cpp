@@ -28,7 +28,8 @@ public:
         BusObject sender = portal();
         sender.service.clear();
         // The signal is only a cue to ask the portal again, so it does not matter who sent it.
-        bus_.onSignal(queue_, sender, "SettingChanged", [this](const Json::Array&) { queue_.async([this] { read(); }); });
+        bus_.onSignal(queue_, sender, "SettingChanged",
+                      [this](const Json::Array&) { queue_.async([this] { read(); }); });
         // A portal that is still starting must not hold up the application.
         if (!read(200ms)) queue_.async([this] { read(); });
     }
@@ -55,7 +56,8 @@ public:
         if (!x.has(xcb_xkb_id) || !x.reply(xcb_xkb_use_extension_reply, xcb_xkb_use_extension(x.get(), 1, 0))) {
             return false;
         }
-        const auto controls = x.reply(xcb_xkb_get_controls_reply, xcb_xkb_get_controls(x.get(), XCB_XKB_ID_USE_CORE_KBD));
+        const auto controls =
+            x.reply(xcb_xkb_get_controls_reply, xcb_xkb_get_controls(x.get(), XCB_XKB_ID_USE_CORE_KBD));
         return controls && (controls->enabledControls & XCB_XKB_BOOL_CTRL_MOUSE_KEYS) != 0;
     }
 

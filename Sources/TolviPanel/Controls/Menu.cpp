@@ -26,7 +26,8 @@ public:
         return metric == PM_MenuPanelWidth ? 0 : QCommonStyle::pixelMetric(metric, option, menu);
     }
 
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* menu, QStyleHintReturn* data) const override {
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* menu,
+                  QStyleHintReturn* data) const override {
         return hint == SH_Menu_MouseTracking ? 1 : QCommonStyle::styleHint(hint, option, menu, data);
     }
 
@@ -60,12 +61,15 @@ public:
     }
 
 private:
-    static int indent(const QStyleOptionMenuItem& item) { return textInset + (item.menuHasCheckableItems ? checkColumn : 0); }
+    static int indent(const QStyleOptionMenuItem& item) {
+        return textInset + (item.menuHasCheckableItems ? checkColumn : 0);
+    }
 
     static void drawItem(const QStyleOptionMenuItem& item, QPainter& painter, const QWidget& menu) {
         const bool isEnabled = item.state.testFlag(State_Enabled);
         const bool isChosen = isEnabled && item.state.testFlag(State_Selected);
-        const QColor ink = (isChosen ? Theme::white : Theme::text).faded(isEnabled ? 1 : Theme::disabledOpacity).in(menu);
+        const QColor ink =
+            (isChosen ? Theme::white : Theme::text).faded(isEnabled ? 1 : Theme::disabledOpacity).in(menu);
         painter.setRenderHint(QPainter::Antialiasing);
         if (isChosen) painter.fillPath(Drawing::roundedRect(item.rect, 5), Theme::buttonFill.in(menu));
         if (item.checked) {

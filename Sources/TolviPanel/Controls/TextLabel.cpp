@@ -22,12 +22,17 @@ int lineHeight(const QFont& font) {
 /// Qt cannot ask a font for its tabular figures, so each digit is padded to the width of a zero.
 QList<QTextLayout::FormatRange> digitPadding(const QString& text, const QFont& font) {
     const QFontMetricsF metrics(font);
+    const auto eachSide = [&](int index) {
+        if (index >= text.size() || !text[index].isDigit()) return 0.0;
+        return (metrics.horizontalAdvance('0') - metrics.horizontalAdvance(text[index])) / 2;
+    };
     QList<QTextLayout::FormatRange> ranges;
     for (int index = 0; index < text.size(); ++index) {
-        if (!text[index].isDigit()) continue;
+        const double gap = eachSide(index) + eachSide(index + 1);
+        if (gap == 0) continue;
         QTextCharFormat format;
         format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        format.setFontLetterSpacing(metrics.horizontalAdvance('0') - metrics.horizontalAdvance(text[index]));
+        format.setFontLetterSpacing(gap);
         ranges.append({index, 1, format});
     }
     return ranges;

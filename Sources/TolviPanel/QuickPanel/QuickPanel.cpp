@@ -19,7 +19,8 @@ namespace tolvi {
 QuickPanel::QuickPanel(QuickPanelActions actions, DesktopPreferences& preferences, QuickPanelOptions options)
     : actions_(std::move(actions)), preferences_(preferences), scrolling_(options.scrolling) {
     Accessibility::setRole(*this, QAccessible::Grouping);
-    pairing_ = new PairingSection(actions_, preferences, [this] { pairing_->isOpen() ? closePairing() : openPairing(); });
+    pairing_ =
+        new PairingSection(actions_, preferences, [this] { pairing_->isOpen() ? closePairing() : openPairing(); });
     sections_ = {
         makeHeader(std::move(options.lookPicker)),
         makePermissionsRow(preferences, options.permissionsExpanded),
@@ -84,7 +85,8 @@ void QuickPanel::fitToContent() {
     }
     const int height = content_->heightForWidth(QuickPanelLayout::width);
     content_->resize(QuickPanelLayout::width, height);
-    setFixedSize(QuickPanelLayout::width, scrolling_ && heightLimit_ < height ? static_cast<int>(heightLimit_) : height);
+    setFixedSize(QuickPanelLayout::width,
+                 scrolling_ && heightLimit_ < height ? static_cast<int>(heightLimit_) : height);
 }
 
 bool QuickPanel::eventFilter(QObject*, QEvent* event) {

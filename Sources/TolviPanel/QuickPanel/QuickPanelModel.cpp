@@ -8,7 +8,8 @@ namespace tolvi {
 std::optional<QuickPanelModel::ListenLine>
 QuickPanelModel::ListenLine::from(const std::optional<ListenAPI::Status>& status, const Translator& t) {
     if (!status || !status->active || !status->listening()) return std::nullopt;
-    return ListenLine{HUDFormatter::listening(status->active->kind, status->active->via, t).text, status->active->muted};
+    return ListenLine{HUDFormatter::listening(status->active->kind, status->active->via, t).text,
+                      status->active->muted};
 }
 
 std::optional<QuickPanelModel::RemoteHint> QuickPanelModel::remoteHintFor(std::optional<PairCode::RemoteState> state) {

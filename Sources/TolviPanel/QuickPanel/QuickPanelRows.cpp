@@ -25,7 +25,8 @@ std::string linkSymbol(std::string_view via) {
 
 std::string shortTime(double millisecondsSince1970, const QLocale& locale) {
     constexpr double endOfYear9999 = 253402300799e3;
-    const auto time = QDateTime::fromMSecsSinceEpoch(clampedCast<qint64>(std::min(millisecondsSince1970, endOfYear9999)));
+    const auto time =
+        QDateTime::fromMSecsSinceEpoch(clampedCast<qint64>(std::min(millisecondsSince1970, endOfYear9999)));
     // The short form of the C locale has seconds.
     return locale.toString(time.time(), locale.timeFormat(QLocale::ShortFormat).remove(":ss")).toStdString();
 }
@@ -131,7 +132,8 @@ std::vector<Toggle> toggles(const QuickPanelAPI::Snapshot& snapshot) {
 
 std::string keepAwakeHint(const QuickPanelAPI::KeepAwake& keepAwake, const QLocale& locale) {
     if (keepAwake.mode == "off") return "";
-    if (keepAwake.mode == "timer" && keepAwake.until > 0) return L10n::keepAwakeUntil(shortTime(keepAwake.until, locale));
+    if (keepAwake.mode == "timer" && keepAwake.until > 0)
+        return L10n::keepAwakeUntil(shortTime(keepAwake.until, locale));
     if (!keepAwake.holding) return L10n::keepAwakeWaiting();
     const std::int64_t running = saturatingAdd(keepAwake.agents, keepAwake.terminals);
     if (keepAwake.mode == "activity" && running > 0) return L10n::keepAwakeHolding(running);

@@ -81,7 +81,8 @@ public:
         auto* addressText = new TextLabel({}, Fonts::monospaced(11.5, Fonts::medium), Theme::text,
                                           {.minimumScale = 0.7, .selectable = true});
         pin_ = new Field(L10n::pin, L10n::copyPin, pinText_, [this](Field& field) { copy(field, true); });
-        address_ = new Field(L10n::address, L10n::copyAddress, addressText, [this](Field& field) { copy(field, false); });
+        address_ =
+            new Field(L10n::address, L10n::copyAddress, addressText, [this](Field& field) { copy(field, false); });
         QBoxLayout* fields = Stacks::column(6, {pin_, address_, identity_, Stacks::Spacer{}});
         setLayout(Stacks::column(10,
                                  {Stacks::row(12, {Stacks::Aligned{qr_, Qt::AlignTop}, fields}), noNetwork_, remote_,

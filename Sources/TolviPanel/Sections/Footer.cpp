@@ -9,12 +9,14 @@ class Footer final : public Section {
 public:
     explicit Footer(const QuickPanelActions& actions)
         : Section("footer"),
-          studio_(new FlatButton({.symbol = "slider.horizontal.3", .title = L10n::panelOpenStudio(), .minimumScale = 0.85},
-                                 FlatStyle::prominent(), actions.openStudio)),
+          studio_(
+              new FlatButton({.symbol = "slider.horizontal.3", .title = L10n::panelOpenStudio(), .minimumScale = 0.85},
+                             FlatStyle::prominent(), actions.openStudio)),
           more_(new IconButton("ellipsis.circle", L10n::panelMore(), Theme::secondary,
                                [this, &actions] { actions.showSettings(QuickPanelLayout::frameInWindow(*more_)); })) {
         auto* quit = new IconButton("power", L10n::quit(), Theme::secondary, actions.quit);
-        studio_->addAccessory(new TextLabel(L10n::studioShortcut(), Fonts::callout(Fonts::medium), Theme::white.faded(0.7)));
+        studio_->addAccessory(
+            new TextLabel(L10n::studioShortcut(), Fonts::callout(Fonts::medium), Theme::white.faded(0.7)));
         // Qt's Control is the Command key on a Mac.
         studio_->setShortcut(Qt::CTRL | Qt::Key_Comma);
         quit->setShortcut(Qt::CTRL | Qt::Key_Q);

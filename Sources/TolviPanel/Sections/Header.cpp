@@ -65,7 +65,8 @@ public:
         auto* title = new TextLabel(L10n::productName(), Fonts::system(15, Fonts::semibold), Theme::text);
         dot_->setFixedSize(dotSide, dotSide);
         Accessibility::setRole(*dot_, QAccessible::Graphic);
-        setLayout(Stacks::row(10 - faceMargin, {faceButton_, Stacks::textBlock(0, {title, subtitle_}), dot_}, {0, 0, 2, 0}));
+        setLayout(
+            Stacks::row(10 - faceMargin, {faceButton_, Stacks::textBlock(0, {title, subtitle_}), dot_}, {0, 0, 2, 0}));
     }
 
     bool apply(const QuickPanelModel& model) override {

@@ -9,7 +9,9 @@ using Permission = QuickPanelModel::Permission;
 
 class PermissionLine final : public Card {
 public:
-    PermissionLine() : Card(Plate{}) { setLayout(Stacks::row(8, {icon_, Stacks::textBlock(0, {title_, why_}), button_})); }
+    PermissionLine() : Card(Plate{}) {
+        setLayout(Stacks::row(8, {icon_, Stacks::textBlock(0, {title_, why_}), button_}));
+    }
 
     const std::string& id() const { return permission_.id; }
     QWidget* button() const { return button_; }
@@ -39,10 +41,11 @@ class PermissionsRow final : public Section {
 public:
     PermissionsRow(DesktopPreferences& preferences, bool expanded) : Section("permissions", Plate::warning()) {
         auto* chevron = SymbolView::chevron(Theme::secondary);
-        header_->setLayout(Stacks::row(8, {SymbolView::inColumn("exclamationmark.triangle.fill", Fonts::callout(), Theme::warn),
-                                           count_, new TextLabel(L10n::middleDot(), Fonts::callout(), Theme::secondary),
-                                           new TextLabel(L10n::permissionsReview(), Fonts::callout(Fonts::semibold), Theme::soft),
-                                           Stacks::Spacer{4}, chevron}));
+        header_->setLayout(
+            Stacks::row(8, {SymbolView::inColumn("exclamationmark.triangle.fill", Fonts::callout(), Theme::warn),
+                            count_, new TextLabel(L10n::middleDot(), Fonts::callout(), Theme::secondary),
+                            new TextLabel(L10n::permissionsReview(), Fonts::callout(Fonts::semibold), Theme::soft),
+                            Stacks::Spacer{4}, chevron}));
         Accessibility::setHint(*header_, L10n::permissionsReview());
         list_ = new Disclosure(Stacks::group(column_), 6, *chevron, preferences);
         setLayout(Stacks::column(0, {header_, list_}, Stacks::padding(10, 7)));

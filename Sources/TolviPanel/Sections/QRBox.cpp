@@ -42,8 +42,8 @@ QWidget* failure(const QuickPanelActions& actions) {
     auto* text = new TextLabel(L10n::pairFailed(), Fonts::caption2(), Theme::fixed(Theme::text.light),
                                {.lines = TextFlow::unlimited, .alignment = Qt::AlignHCenter});
     auto* retry = new FlatButton(L10n::retry(), FlatStyle::compactProminent(), actions.retryPairing);
-    QWidget* group = Stacks::group(
-        Stacks::textBlock(6, {Stacks::Aligned{sign, Qt::AlignHCenter}, text, Stacks::Aligned{retry, Qt::AlignHCenter}}));
+    QWidget* group = Stacks::group(Stacks::textBlock(
+        6, {Stacks::Aligned{sign, Qt::AlignHCenter}, text, Stacks::Aligned{retry, Qt::AlignHCenter}}));
     group->setFixedSize(boxSide - 16, boxSide - 16);
     return group;
 }

@@ -42,7 +42,7 @@ public:
         Accessibility::hide(*separator_);
         separator_->setFixedHeight(1);
         QBoxLayout* texts = Stacks::textBlock(2, {label_, Stacks::row(6, {chip_, hint_, Stacks::Spacer{}})});
-        texts->setContentsMargins(Stacks::padding(0, 3));
+        texts->setContentsMargins(Stacks::padding(0, 4));
         QBoxLayout* row = Stacks::row(10, {symbol_, texts, switch_}, Stacks::padding(0, 1));
         row->addStrut(minimumHeight);
         setLayout(Stacks::column(0, {Stacks::row(0, {separator_}, {textInset, 0, 0, 0}), row}));

@@ -80,8 +80,8 @@ public:
         : Section("mosaic"), actions_(actions),
           pause_(rowButton("pause.fill", {}, [this] { actions_.mosaicPause(!mosaic_.paused); })),
           layouts_(layoutButtons(actions)),
-          order_(rowButton(
-              "square.grid.3x3", L10n::mosaicOrder(), [this] { openOrderMenu(); }, {Theme::clear, Theme::text})) {
+          order_(rowButton("square.grid.3x3", L10n::mosaicOrder(), [this] { openOrderMenu(); },
+                           {Theme::clear, Theme::text})) {
         auto* arrow = SymbolView::chevron(Theme::secondary);
         arrow->setRotation(90);
         order_->addAccessory(arrow);
@@ -105,7 +105,8 @@ private:
         auto* menu = new Menu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         const auto add = [&](const std::string& title, std::string_view scope) {
-            menu->addAction(PlainText::title(title), this, [this, id = std::string(scope)] { actions_.mosaicScope(id); });
+            menu->addAction(PlainText::title(title), this,
+                            [this, id = std::string(scope)] { actions_.mosaicScope(id); });
         };
         for (const std::string_view group : Mosaic::groups) add(L10n::mosaicGroup(group), group);
         if (!mosaic_.presets.empty()) menu->addSeparator();
