@@ -78,7 +78,8 @@ QPixmap render(const Entry& entry, const QFont& font, const QColor& color, doubl
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(border, border);
     painter.scale(pixels / grid, pixels / grid);
-    const double extra = extraWidth(font);
+    // Weight would close the cut-outs of a filled symbol.
+    const double extra = entry.name.ends_with(".fill") ? 0 : extraWidth(font);
     {
         const Drawing::Layer layer(painter);
         painter.setTransform(placement(entry.touch), true);
