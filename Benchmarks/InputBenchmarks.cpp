@@ -21,6 +21,19 @@ const Benchmark input("input", [] {
             .peer = "`xdotool key`",
             .reference = medianRun(desktop, {"xdotool", "key", "ctrl+shift+t"}),
             .ratio = 0.75});
+
+    test::Program daemon = desktop.startHelper({"input-daemon"});
+    daemon.readLine();
+    const auto roundTrip = [&] {
+        daemon.writeLine(R"({"id":1,"argv":["hotkey","[\"cmd\",\"shift\",\"t\"]"]})");
+        if (daemon.readJson()["code"] != 0) throw std::runtime_error("the daemon's hot key failed");
+    };
+    report({.what = "`input-daemon` hot key, round trip",
+            .unit = "ms",
+            .ours = percentile(sample(500, roundTrip), 0.5),
+            .peer = "`xdotool key --delay 0`",
+            .reference = medianRun(desktop, {"xdotool", "key", "--delay", "0", "ctrl+shift+t"}),
+            .ratio = 0.1});
 });
 
 } // namespace

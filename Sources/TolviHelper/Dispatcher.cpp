@@ -6,9 +6,16 @@
 #include "TolviHelper/Dispatcher.h"
 
 #include "TolviBase/System/FileDescriptor.h"
+#include "TolviCore/Output.h"
+#include "TolviHelper/Browsers/Browsers.h"
 #include "TolviHelper/Exit.h"
 #include "TolviHelper/Input/Actions.h"
+#include "TolviHelper/Input/FrontmostWatch.h"
 #include "TolviHelper/Input/Gaze.h"
+#include "TolviHelper/Input/InputDaemon.h"
+#include "TolviHelper/Input/Touchpad.h"
+#include "TolviHelper/Power/KeepAwake.h"
+#include "TolviHelper/Power/PowerDaemonControl.h"
 
 #include <algorithm>
 
@@ -29,13 +36,39 @@ struct Verb {
     void (*run)(const Call&);
 };
 
+template <KeyPhase phase>
+void pressHotkey(const Call& call) {
+    const auto hotkey = require(Hotkey::parse(call.words), "bad hotkey");
+    Actions::finish(Actions::press(call.platform.keyboard(), hotkey, phase));
+}
+
 // clang-format off
 constexpr Verb verbs[] = {
     // Keyboard and pointer
-    {"hotkey", [](const Call& call) {
-        const auto hotkey = require(Hotkey::parse(call.words), "bad hotkey");
-        Actions::finish(Actions::press(call.platform.keyboard(), hotkey, KeyPhase::tap));
+    {"hotkey", pressHotkey<KeyPhase::tap>},
+    {"key-down", pressHotkey<KeyPhase::down>},
+    {"key-up", pressHotkey<KeyPhase::up>},
+    {"type-text", [](const Call& call) {
+        call.expectWords(1, "bad text");
+        const auto request = require(TypeTextRequest::parse(call.words[0]), "bad text");
+        Actions::finish(Actions::typeText(call.platform.keyboard(), call.platform.focus(), request));
     }},
+    {"mouse-click", [](const Call& call) {
+        call.expectWords(1, "bad mouse click");
+        const auto request = require(MouseClickRequest::parse(call.words[0]), "bad mouse click");
+        Actions::finish(Actions::click(call.platform.keyboard(), call.platform.pointer(), request));
+    }},
+    {"input-daemon", [](const Call& call) {
+        call.expectWords(0, "usage: input-daemon");
+        Platform& ports = call.platform;
+        const auto control = [](const ControlCommand&) { return Actions::Outcome{Status::failed, "control failed"}; };
+        InputDaemon(ports.keyboard(), ports.pointer(), ports.focus(), control).run();
+    }},
+    {"touchpad", [](const Call& call) {
+        Platform& ports = call.platform;
+        Touchpad({ports.keyboard(), ports.pointer(), ports.focus(), ports.displays(), ports.desktopShell()}).run();
+    }},
+    {"watch-frontmost", [](const Call& call) { watchFrontmost(call.platform.apps()); }},
     {"gaze-probe", [](const Call& call) {
         call.expectWords(0, "usage: gaze-probe");
         Gaze::probe(call.platform.userSession());
@@ -50,6 +83,18 @@ constexpr Verb verbs[] = {
     }},
 
     // Browsers
+    {"browsers", [](const Call& call) { Browsers::list(call.platform.installedApps()); }},
+    {"browser-url", [](const Call& call) {
+        call.expectWords(0, "browser-url takes no arguments");
+        Output::print(Browsers::frontUrl(call.platform.windows(), call.platform.apps(), call.platform.scripting()));
+    }},
+    {"open-url", [](const Call& call) {
+        if (call.words.empty() || call.words.size() > 2) fail("bad url");
+        const std::string url = require(WebURL::parse(call.words[0]), "bad url");
+        const auto browser = call.words.size() == 2 ? std::optional(call.words[1]) : std::nullopt;
+        if (browser && !WebURL::isBundleId(*browser)) fail("bad browser id");
+        Browsers::openUrl(call.platform.installedApps(), url, browser);
+    }},
 
     // Apps and Dock
 
@@ -62,6 +107,14 @@ constexpr Verb verbs[] = {
     // Camera
 
     // Power
+    {"keep-awake", [](const Call& call) {
+        call.expectWords(0, "usage: keep-awake");
+        KeepAwake(call.platform.powerService()).run();
+    }},
+    {"power-daemon", [](const Call& call) {
+        call.expectWords(1, PowerDaemonControl::usage);
+        PowerDaemonControl::run(call.platform.powerService(), call.words[0]);
+    }},
 
     // System services
 

@@ -1,25 +1,65 @@
 #include "TolviLinux/LinuxPlatform.h"
 
+#include "TolviLinux/Apps/XApps.h"
+#include "TolviLinux/Apps/XdgInstalledApps.h"
+#include "TolviLinux/Input/AccessibleFocus.h"
+#include "TolviLinux/Input/LinuxDesktopShell.h"
 #include "TolviLinux/Input/XKeyboard.h"
 #include "TolviLinux/Input/XPointer.h"
+#include "TolviLinux/Pictures/LinuxImageCodec.h"
+#include "TolviLinux/Power/SystemdPowerService.h"
+#include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
+#include "TolviLinux/Services/NoScripting.h"
+#include "TolviLinux/Windows/XDisplays.h"
+#include "TolviLinux/Windows/XWindows.h"
 
 namespace tolvi {
 namespace {
 
 class LinuxPlatform final : public Platform {
 public:
+    // Apps and windows
+    Apps& apps() override { return apps_; }
+    InstalledApps& installedApps() override { return installedApps_; }
+    Windows& windows() override { return windows_; }
+    Displays& displays() override { return displays_; }
+    Preferences& preferences() override { return preferences_; }
+    ImageCodec& imageCodec() override { return imageCodec_; }
+
     // Input
     Keyboard& keyboard() override { return keyboard_; }
     Pointer& pointer() override { return pointer_; }
+    Focus& focus() override { return focus_; }
+    DesktopShell& desktopShell() override { return desktopShell_; }
+    Scripting& scripting() override { return scripting_; }
     UserSession& userSession() override { return userSession_; }
 
+    // Power
+    PowerService& powerService() override { return powerService_; }
+
 private:
+    // Apps and windows
+    XConnection desktop_; ///< For requests and replies; nobody selects events on it.
+    AppIdentities identities_;
+    XApps apps_{desktop_, identities_};
+    XdgInstalledApps installedApps_{apps_};
+    XWindows windows_{desktop_, identities_};
+    XDisplays displays_{desktop_};
+    FilePreferences preferences_;
+    LinuxImageCodec imageCodec_;
+
     // Input
     XInjector injector_;
     XKeyboard keyboard_{injector_};
     XPointer pointer_{injector_};
+    AccessibleFocus focus_;
+    LinuxDesktopShell desktopShell_{preferences_};
+    NoScripting scripting_;
     LinuxUserSession userSession_;
+
+    // Power
+    SystemdPowerService powerService_;
 };
 
 } // namespace

@@ -17,6 +17,7 @@ inline constexpr EventFlags shift = 0x20000;
 inline constexpr EventFlags control = 0x40000;
 inline constexpr EventFlags option = 0x80000;
 inline constexpr EventFlags command = 0x100000;
+inline constexpr EventFlags numericPad = 0x200000;
 inline constexpr EventFlags function = 0x800000;
 } // namespace EventFlag
 
@@ -45,6 +46,12 @@ public:
     /// Presses or releases one key, under exactly the modifiers of `flags`. A key stays down after this process has
     /// ended. False when the event did not reach the desktop.
     [[nodiscard]] virtual bool post(KeyCode code, bool down, EventFlags flags) = 0;
+    /// Types a short text whatever the layout, under no modifiers.
+    [[nodiscard]] virtual bool type(std::string_view text) = 0;
+
+    // These two count every keyboard, real or not.
+    virtual bool isDown(KeyCode code) = 0;
+    virtual EventFlags modifiers() = 0;
 };
 
 } // namespace tolvi

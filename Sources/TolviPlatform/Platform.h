@@ -2,8 +2,18 @@
 
 namespace tolvi {
 
+class Apps;
+class Displays;
+class ImageCodec;
+class InstalledApps;
 class Keyboard;
+class PowerService;
+class Preferences;
+class Windows;
+class DesktopShell;
+class Focus;
 class Pointer;
+class Scripting;
 class UserSession;
 
 /// Every port of the helper. Asking for one costs nothing: it connects to the desktop when it is first used, and
@@ -12,10 +22,24 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
+    // Apps and windows
+    virtual Apps& apps() = 0;
+    virtual InstalledApps& installedApps() = 0;
+    virtual Windows& windows() = 0;
+    virtual Displays& displays() = 0;
+    virtual Preferences& preferences() = 0;
+    virtual ImageCodec& imageCodec() = 0;
+
     // Input
     virtual Keyboard& keyboard() = 0;
     virtual Pointer& pointer() = 0;
+    virtual Focus& focus() = 0;
+    virtual DesktopShell& desktopShell() = 0;
+    virtual Scripting& scripting() = 0;
     virtual UserSession& userSession() = 0;
+
+    // Power
+    virtual PowerService& powerService() = 0;
 };
 
 } // namespace tolvi

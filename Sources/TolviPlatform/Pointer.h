@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviBase/System/Clock.h"
 #include "TolviBase/Values/Geometry.h"
 #include "TolviPlatform/Keyboard.h"
 
@@ -10,9 +11,11 @@ namespace tolvi {
 enum class MouseButton { left, right, middle };
 
 /// The desktop's pointer. Any thread may call it. An action gives false when it did not reach the desktop; those with
-/// `flags` happen under exactly these modifiers. The desktop counts double clicks itself, by time and place.
+/// `flags` happen under exactly these modifiers.
 class Pointer {
 public:
+    static constexpr Seconds doubleClickInterval = 400ms;
+
     virtual ~Pointer() = default;
 
     virtual std::optional<Point> position() = 0;
@@ -23,7 +26,8 @@ public:
     [[nodiscard]] virtual bool warp(Point point) = 0;
     /// A drag, while a button is held.
     [[nodiscard]] virtual bool move(Point point) = 0;
-    [[nodiscard]] virtual bool press(MouseButton button, bool down, EventFlags flags) = 0;
+    /// `clickCount` is 2 in the second click of a double click. A desktop may count for itself instead.
+    [[nodiscard]] virtual bool press(MouseButton button, bool down, int clickCount, EventFlags flags) = 0;
     /// In pixels by which the content moves: positive is to the right and down, which shows what lies left and above.
     [[nodiscard]] virtual bool scroll(double dx, double dy, EventFlags flags) = 0;
 };

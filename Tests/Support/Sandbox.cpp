@@ -30,6 +30,7 @@ Sandbox::Sandbox() {
         if (!Files::makePrivateFolder(path() / folder)) throw std::runtime_error("cannot make the sandbox's folders");
     }
     environment[marker] = path();
+    environment["TOLVI_SYSTEM_ROOT"] = path();
     environment["LANG"] = "C.UTF-8";
     environment["GSETTINGS_BACKEND"] = "memory";
     // Nothing listens at these until a test starts it.

@@ -18,6 +18,19 @@ TEST(Actions, AFailedPressReportsItAndLeavesNothingDown) {
     }
 }
 
+TEST(Actions, TextThatCouldNotBeTypedIsNotSubmitted) {
+    struct TextField final : Focus {
+        std::int32_t focusedPid() override { return 1; }
+        std::optional<FocusedElement> focusedElement() override { return FocusedElement{.role = "AXTextField"}; }
+        bool isSecureInput() override { return false; }
+        void enableAccessibility() override {}
+    } focus;
+    FakeKeyboard keyboard;
+    keyboard.canType = false;
+    EXPECT_EQ(Actions::typeText(keyboard, focus, {"rm", true}).code, Status::failed);
+    EXPECT_THAT(keyboard.events, ElementsAre());
+}
+
 TEST(Actions, ACharacterThatTheLayoutLacksKeepsItsUsPosition) {
     FakeKeyboard keyboard;
     keyboard.currentLayout.keys[26] = {"7", "/"};

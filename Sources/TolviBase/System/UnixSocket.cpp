@@ -35,6 +35,10 @@ FileDescriptor connect(const Path& path) {
     return open(path, ::connect);
 }
 
+bool sendNow(int socket, std::string_view message) {
+    return send(socket, message.data(), message.size(), MSG_DONTWAIT | MSG_NOSIGNAL) == std::ssize(message);
+}
+
 std::optional<Peer> peer(int socket) {
     ucred credentials{};
     socklen_t size = sizeof credentials;

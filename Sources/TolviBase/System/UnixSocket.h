@@ -19,6 +19,9 @@ FileDescriptor accept(int listener);
 /// Fails, rather than waits, when the server has stopped accepting.
 FileDescriptor connect(const Path& path);
 
+/// False, with no wait and no signal, when the socket cannot take all of the message at once.
+[[nodiscard]] bool sendNow(int socket, std::string_view message);
+
 /// Who is at the other end, as the kernel recorded it at connection.
 std::optional<Peer> peer(int socket);
 

@@ -1,9 +1,17 @@
 #include "TolviHelper/Input/Actions.h"
 
+#include "TolviCore/Input/TypingSafety.h"
 #include "TolviHelper/Exit.h"
+
+#include <algorithm>
+#include <set>
 
 namespace tolvi::Actions {
 namespace {
+
+constexpr KeyCode returnKey = 36;
+constexpr Seconds doubleClickPause = 30ms;
+constexpr Seconds accessibilityWarmUp = 150ms;
 
 Outcome notTrusted() {
     return {Status::unavailable, "accessibility permission required"};
@@ -15,6 +23,21 @@ Outcome keyboardFailure() {
 
 bool postStep(Keyboard& keyboard, const KeyStep& step) {
     return keyboard.post(step.code, step.down, eventFlags(step.held));
+}
+
+std::optional<FocusedElement> focusedElementFacts(Focus& focus) {
+    focus.enableAccessibility();
+    auto element = focus.focusedElement();
+    if (TypingSafety::decide(false, element) != TypingSafety::Decision::unknownFocus) return element;
+    sleepFor(accessibilityWarmUp);
+    return focus.focusedElement();
+}
+
+TypingSafety::Decision typingDecision(Focus& focus) {
+    if (focus.isSecureInput()) return TypingSafety::Decision::passwordField;
+    const auto element = focusedElementFacts(focus);
+    // Asked again, since reading the focus can take long.
+    return TypingSafety::decide(focus.isSecureInput(), element);
 }
 
 } // namespace
@@ -59,6 +82,56 @@ Outcome press(Keyboard& keyboard, const Hotkey& hotkey, KeyPhase phase, const Ho
     const auto resolved = resolve(keyboard, hotkey);
     if (!resolved) return {Status::usage, "bad hotkey"};
     return post(keyboard, *resolved, phase, alreadyHeld);
+}
+
+Outcome releaseAll(Keyboard& keyboard, const Words& keys) {
+    if (!keyboard.isTrusted()) return notTrusted();
+    std::set<KeyCode> codes{54, 55, 56, 58, 59, 60, 61, 62, 63}; // The modifiers of both hands.
+    for (const std::string& name : keys) {
+        const Hotkey hotkey{{HotkeyModifier::cmd}, name};
+        if (const auto code = Hotkey::ansiKeyCode(name)) codes.insert(*code);
+        if (const auto press = resolve(keyboard, hotkey); press && press->code) codes.insert(*press->code);
+    }
+    bool isPosted = true;
+    for (const KeyCode code : codes) {
+        if (keyboard.isDown(code)) isPosted &= keyboard.post(code, false, 0);
+    }
+    return isPosted ? Outcome{} : keyboardFailure();
+}
+
+KeyCode keyCodeTyping(Keyboard& keyboard, std::string_view text, KeyCode fallback) {
+    const KeyboardLayout layout = keyboard.layout();
+    for (const auto level : {&KeyboardLayout::Key::plain, &KeyboardLayout::Key::shifted}) {
+        const auto* key = std::ranges::find(layout.keys, text, level);
+        if (key != layout.keys.end()) return static_cast<KeyCode>(key - layout.keys.begin());
+    }
+    return fallback;
+}
+
+bool typeChunks(Keyboard& keyboard, std::string_view text) {
+    return std::ranges::all_of(TextChunks::split(text), [&](const std::string& chunk) { return keyboard.type(chunk); });
+}
+
+Outcome typeText(Keyboard& keyboard, Focus& focus, const TypeTextRequest& request) {
+    if (!keyboard.isTrusted()) return notTrusted();
+    switch (typingDecision(focus)) {
+    case TypingSafety::Decision::passwordField: return {Status::passwordField, "password field focused"};
+    case TypingSafety::Decision::unknownFocus:
+        return {Status::noTextField, "focused element unknown or not a text field"};
+    case TypingSafety::Decision::allowed: break;
+    }
+    if (!typeChunks(keyboard, request.text)) return keyboardFailure();
+    return request.enter ? post(keyboard, {{}, returnKey}, KeyPhase::tap) : Outcome{};
+}
+
+Outcome click(Keyboard& keyboard, Pointer& pointer, const MouseClickRequest& request, const HotkeyModifiers& held) {
+    if (!keyboard.isTrusted()) return notTrusted();
+    for (const MouseClickRequest::Step& step : request.steps()) {
+        if (step.down && step.clickState > 1) sleepFor(doubleClickPause);
+        if (!pointer.press(request.button, step.down, step.clickState, eventFlags(held)))
+            return {Status::failed, "mouse event unavailable"};
+    }
+    return {};
 }
 
 } // namespace tolvi::Actions

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "TolviCore/Input/ActionPayloads.h"
 #include "TolviCore/Input/KeyPhase.h"
 #include "TolviCore/Input/LayoutKeySearch.h"
 #include "TolviCore/Status.h"
+#include "TolviPlatform/Focus.h"
 
 /// The input operations behind both the one-shot verbs and the input daemon.
 namespace tolvi::Actions {
@@ -26,5 +28,18 @@ std::optional<KeyPress> resolve(Keyboard& keyboard, const Hotkey& hotkey);
 Outcome post(Keyboard& keyboard, const KeyPress& press, KeyPhase phase, const HotkeyModifiers& alreadyHeld = {});
 /// Resolves and posts.
 Outcome press(Keyboard& keyboard, const Hotkey& hotkey, KeyPhase phase, const HotkeyModifiers& alreadyHeld = {});
+
+/// Lifts the modifiers and the named keys that are down, whoever pressed them.
+Outcome releaseAll(Keyboard& keyboard, const Words& keys);
+
+/// The key that types `text` on the current layout, by itself or else with Shift.
+KeyCode keyCodeTyping(Keyboard& keyboard, std::string_view text, KeyCode fallback);
+/// Types with no look at the focus.
+[[nodiscard]] bool typeChunks(Keyboard& keyboard, std::string_view text);
+/// Types only into a text element that is no password field.
+Outcome typeText(Keyboard& keyboard, Focus& focus, const TypeTextRequest& request);
+
+/// Clicks where the pointer is.
+Outcome click(Keyboard& keyboard, Pointer& pointer, const MouseClickRequest& request, const HotkeyModifiers& held = {});
 
 } // namespace tolvi::Actions

@@ -73,4 +73,13 @@ std::uint16_t xModifiers(EventFlags flags) {
     return mask;
 }
 
+EventFlags eventFlags(std::uint16_t xModifiers) {
+    EventFlags flags = 0;
+    if (xModifiers & XCB_MOD_MASK_SHIFT) flags |= EventFlag::shift;
+    if (xModifiers & XCB_MOD_MASK_CONTROL) flags |= EventFlag::control;
+    if (xModifiers & XCB_MOD_MASK_1) flags |= EventFlag::option;
+    if (xModifiers & XCB_MOD_MASK_4) flags |= EventFlag::command;
+    return flags;
+}
+
 } // namespace tolvi::KeyTable

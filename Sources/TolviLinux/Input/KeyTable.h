@@ -17,5 +17,7 @@ std::optional<std::uint16_t> xModifier(KeyCode code);
 
 /// Shortcuts that use Command on a Mac use Control here, so both give Control. Option gives Alt.
 std::uint16_t xModifiers(EventFlags flags);
+/// The other way, the Super key is Command.
+EventFlags eventFlags(std::uint16_t xModifiers);
 
 } // namespace tolvi::KeyTable

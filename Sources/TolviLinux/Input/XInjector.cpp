@@ -27,6 +27,11 @@ bool XInjector::isAvailable() {
     return x_.has(xcb_test_id);
 }
 
+std::uint16_t XInjector::state() {
+    const auto pointer = x_.reply(xcb_query_pointer_reply, xcb_query_pointer(x_.get(), x_.root()));
+    return pointer ? pointer->mask : 0;
+}
+
 bool XInjector::inject(const std::function<void()>& events) {
     const std::scoped_lock lock(mutex_);
     if (!isAvailable()) return false;
@@ -63,10 +68,11 @@ void XInjector::modifier(std::uint16_t mask, bool down) {
 
 void XInjector::underModifiers(std::uint16_t mask, const std::function<void()>& events) {
     std::vector<std::pair<xcb_keycode_t, bool>> changes;
+    const std::uint16_t inEffect = mask == 0 ? 0 : state();
     for (const ModifierKeys& keys : modifierKeys()) {
         if (!(mask & keys.mask)) {
             for (const xcb_keycode_t keycode : keys.down) changes.emplace_back(keycode, false);
-        } else if (keys.down.empty()) {
+        } else if (!(inEffect & keys.mask)) {
             changes.emplace_back(keys.first, true);
         }
     }

@@ -14,6 +14,8 @@ class XInjector {
 public:
     bool isAvailable();
     XConnection& connection() { return x_; }
+    /// The mask of the modifiers and buttons in effect, whoever holds them.
+    std::uint16_t state();
 
     /// Runs `events` with no other thread's in between, and waits until the server has them. False when it has not.
     /// The functions below are for use inside it.

@@ -1,7 +1,7 @@
 #include "TolviLinux/Input/XKeyboard.h"
 
 #include "TolviLinux/Input/KeyTable.h"
-#include "TolviLinux/Input/XKeymap.h"
+#include "TolviLinux/Input/XTypist.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ bool XKeyboard::isTrusted() {
 
 KeyboardLayout XKeyboard::layout() {
     KeyboardLayout layout;
-    const auto keymap = XKeymap::read(injector_.connection());
+    const auto keymap = keymap_.current();
     for (KeyCode code = 0; keymap && code < KeyboardLayout::keyCount; ++code) {
         if (const auto keycode = KeyTable::xKeycode(code)) {
             layout.keys[code] = {keymap->text(*keycode, false), keymap->text(*keycode, true)};
@@ -28,6 +28,22 @@ bool XKeyboard::post(KeyCode code, bool down, EventFlags flags) {
     return keycode && injector_.inject([&] {
         injector_.underModifiers(KeyTable::xModifiers(flags), [&] { injector_.key(*keycode, down); });
     });
+}
+
+bool XKeyboard::type(std::string_view text) {
+    return XTypist(injector_, keymap_).type(text);
+}
+
+bool XKeyboard::isDown(KeyCode code) {
+    if (const auto mask = KeyTable::xModifier(code)) return injector_.state() & *mask;
+    XConnection& x = injector_.connection();
+    const auto keycode = KeyTable::xKeycode(code);
+    const auto keys = x.reply(xcb_query_keymap_reply, xcb_query_keymap(x.get()));
+    return keycode && keys && (keys->keys[*keycode / 8] >> *keycode % 8 & 1);
+}
+
+EventFlags XKeyboard::modifiers() {
+    return KeyTable::eventFlags(injector_.state());
 }
 
 void XKeyboard::postModifier(KeyCode code, std::uint16_t mask, bool down) {

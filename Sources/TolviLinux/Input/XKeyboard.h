@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviLinux/Input/XInjector.h"
+#include "TolviLinux/Input/XKeymap.h"
 #include "TolviPlatform/Keyboard.h"
 
 #include <set>
@@ -14,11 +15,15 @@ public:
     bool isTrusted() override;
     KeyboardLayout layout() override;
     bool post(KeyCode code, bool down, EventFlags flags) override;
+    bool type(std::string_view text) override;
+    bool isDown(KeyCode code) override;
+    EventFlags modifiers() override;
 
 private:
     void postModifier(KeyCode code, std::uint16_t mask, bool down);
 
     XInjector& injector_;
+    XKeymap keymap_;
     /// Several of these share an X modifier, which stays down until the last is released. Under the injector's lock.
     std::set<KeyCode> heldModifiers_;
 };

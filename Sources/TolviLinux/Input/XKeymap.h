@@ -2,27 +2,44 @@
 
 #include "TolviLinux/X11/XConnection.h"
 
+#include <array>
 #include <optional>
 
 #include <xkbcommon/xkbcommon.h>
 
 namespace tolvi {
 
-/// The core keyboard's map and active layout, as they were when read.
-class XKeymap {
+/// What the keys of one layout type.
+class XKeyLevels {
 public:
-    static std::optional<XKeymap> read(XConnection& x);
+    XKeyLevels(xkb_keymap& keymap, xkb_layout_index_t layout);
 
     /// Empty for a dead key, and for the keypad, whose keys no shortcut means.
     std::string text(xcb_keycode_t keycode, bool shift) const;
+    std::optional<xcb_keycode_t> keyFor(xcb_keysym_t symbol, bool shift) const;
 
 private:
-    using State = std::unique_ptr<xkb_state, decltype(&xkb_state_unref)>;
+    using Level = std::array<xcb_keysym_t, 256>;
 
-    XKeymap(State plain, State shifted) : plain_(std::move(plain)), shifted_(std::move(shifted)) {}
+    const Level& level(bool shift) const { return shift ? shifted_ : plain_; }
 
-    State plain_;
-    State shifted_;
+    Level plain_{};
+    Level shifted_{};
+};
+
+/// The core keyboard's map. Fetching it takes longer than a whole hot key, so it is kept until the server announces a
+/// change. Any thread may call it.
+class XKeymap {
+public:
+    /// The layout that is active now.
+    std::optional<XKeyLevels> current();
+
+private:
+    bool subscribe();
+
+    std::mutex mutex_;
+    XConnection x_;
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap_{nullptr, xkb_keymap_unref};
 };
 
 } // namespace tolvi

@@ -26,8 +26,7 @@ std::optional<Point> XPointer::position() {
 }
 
 bool XPointer::isDown(MouseButton button) {
-    const auto state = x_.reply(xcb_query_pointer_reply, xcb_query_pointer(x_.get(), x_.root()));
-    return state && (state->mask & XCB_BUTTON_MASK_1 << (xButton(button) - 1));
+    return injector_.state() & XCB_BUTTON_MASK_1 << (xButton(button) - 1);
 }
 
 bool XPointer::warp(Point point) {
@@ -39,7 +38,7 @@ bool XPointer::move(Point point) {
     return injector_.inject([&] { injector_.motion(toRoot(point)); });
 }
 
-bool XPointer::press(MouseButton button, bool down, EventFlags flags) {
+bool XPointer::press(MouseButton button, bool down, int, EventFlags flags) {
     return injector_.inject([&] {
         injector_.underModifiers(KeyTable::xModifiers(flags), [&] { injector_.button(xButton(button), down); });
     });

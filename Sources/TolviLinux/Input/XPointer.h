@@ -13,7 +13,7 @@ public:
     bool isDown(MouseButton button) override;
     bool warp(Point point) override;
     bool move(Point point) override;
-    bool press(MouseButton button, bool down, EventFlags flags) override;
+    bool press(MouseButton button, bool down, int clickCount, EventFlags flags) override;
     bool scroll(double dx, double dy, EventFlags flags) override;
 
 private:

@@ -10,9 +10,10 @@ namespace tolvi::test {
 class FakeKeyboard final : public Keyboard {
 public:
     bool trusted = true;
+    bool canType = true;
     KeyboardLayout currentLayout;
     std::set<KeyCode> broken;        ///< Keys whose events fail.
-    std::vector<std::string> events; ///< "+55" for a press, "-55" for a release.
+    std::vector<std::string> events; ///< "+55" for a press, "-55" for a release, and each typed text.
 
     bool isTrusted() override { return trusted; }
     KeyboardLayout layout() override { return currentLayout; }
@@ -22,6 +23,14 @@ public:
         events.push_back((down ? "+" : "-") + std::to_string(code));
         return true;
     }
+
+    bool type(std::string_view text) override {
+        if (canType) events.emplace_back(text);
+        return canType;
+    }
+
+    bool isDown(KeyCode) override { return false; }
+    EventFlags modifiers() override { return 0; }
 };
 
 } // namespace tolvi::test

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <fcntl.h>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
     const QApplication application(qtArgc, argv);
     QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication::setCursorFlashTime(0);
+
+    // Room for all reports of a test that reads them only at its end.
+    fcntl(tolvi::standardOutput, F_SETPIPE_SZ, 1 << 20);
 
     tolvi::Fixture fixture(options);
     std::thread([&] {

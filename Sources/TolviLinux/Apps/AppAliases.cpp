@@ -1,0 +1,58 @@
+#include "TolviLinux/Apps/AppAliases.h"
+
+#include "TolviBase/Values/Text.h"
+
+namespace tolvi::AppAliases {
+namespace {
+
+struct Alias {
+    std::string_view id;
+    std::string_view names; ///< Lower case, separated by spaces. A final star stands for any ending.
+};
+
+constexpr Alias aliases[] = {
+    {ownId, "tolvi io.tolvi.host"},
+
+    // Password managers
+    {"com.1password.1password", "1password com.onepassword.onepassword"},
+    {"com.bitwarden.desktop", "bitwarden bitwarden-app bitwarden-desktop com.bitwarden.desktop"},
+    {"org.keepassxc.keepassxc", "keepassxc org.keepassxc.keepassxc"},
+    {"in.sinew.enpass-desktop", "enpass"},
+    {"com.nordpass.macos.nordpass", "nordpass"},
+    {"com.lastpass.lastpassmacdesktop", "lastpass"},
+    {"com.dashlane.dashlanephonefinal", "dashlane"},
+    {"com.apple.keychainaccess", "seahorse org.gnome.seahorse* kwalletmanager* org.kde.kwalletmanager*"},
+    {"com.apple.passwords",
+     "keepass keepass2 keepassx org.gnome.world.secrets gnome-passwordsafe qtpass pwsafe proton-pass"},
+
+    // Prompts for a password
+    {"com.apple.securityagent", "polkit-* org.kde.polkit-* lxpolkit lxqt-policykit-agent xfce-polkit mate-polkit"},
+    {"com.apple.localauthentication.uiagent",
+     "pinentry* org.gnupg.pinentry* gcr-prompter gcr-ssh-askpass kwalletd* org.kde.kwalletd* ssh-askpass sshaskpass "
+     "x11-ssh-askpass gnome-ssh-askpass ksshaskpass lxqt-openssh-askpass"},
+
+    // Browsers
+    {"com.google.Chrome", "google-chrome google-chrome-stable com.google.chrome"},
+    {"com.microsoft.edgemac", "microsoft-edge microsoft-edge-stable com.microsoft.edge"},
+    {"com.brave.Browser", "brave brave-browser com.brave.browser"},
+    {"org.chromium.Chromium", "chromium chromium-browser org.chromium.chromium"},
+    {"org.mozilla.firefox", "firefox firefox-esr org.mozilla.firefox"},
+};
+
+bool matches(std::string_view pattern, std::string_view name) {
+    return pattern.ends_with('*') ? name.starts_with(pattern.substr(0, pattern.size() - 1)) : name == pattern;
+}
+
+} // namespace
+
+std::optional<std::string_view> find(std::string_view name) {
+    const std::string folded = Text::lowercased(name);
+    for (const Alias& alias : aliases) {
+        for (const std::string_view pattern : Text::split(alias.names, ' ')) {
+            if (matches(pattern, folded)) return alias.id;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tolvi::AppAliases

@@ -1,0 +1,96 @@
+#include "TolviLinux/Apps/AppIdentities.h"
+
+#include "TolviBase/Values/Text.h"
+#include "TolviLinux/Apps/AppAliases.h"
+#include "TolviLinux/Apps/Processes.h"
+
+#include <strings.h>
+
+namespace tolvi {
+namespace {
+
+constexpr std::size_t maxKnown = 512;
+/// A watcher can outlive the installation of an app.
+constexpr Seconds catalogLifetime = 10s;
+
+bool isSameName(const std::string& a, const std::string& b) {
+    return !a.empty() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::optional<Path> bundleAround(const Path& executable) {
+    const Path bundle = executable.parent_path().parent_path().parent_path();
+    if (bundle.extension() != ".app" || executable.parent_path() != bundle / "Contents/MacOS") return std::nullopt;
+    return bundle;
+}
+
+/// How surely the entry is the window's app; 0 when it is not.
+int evidence(const DesktopEntry& entry, const WindowClass& windowClass, const std::string& program) {
+    if (isSameName(entry.windowClass, windowClass.name)) return 4;
+    if (isSameName(entry.windowClass, windowClass.instance)) return 3;
+    if (isSameName(entry.id, windowClass.name) || isSameName(entry.id, windowClass.instance)) return 2;
+    return entry.windowClass.empty() && entry.plainProgram() == program ? 1 : 0;
+}
+
+const AppCatalog::App* bestEntry(const AppCatalog& catalog, const WindowClass& windowClass,
+                                 const std::string& program) {
+    const AppCatalog::App* best = nullptr;
+    std::pair<int, bool> bestRank{0, true};
+    for (const AppCatalog::App& app : catalog.apps()) {
+        const std::pair rank{evidence(app.entry, windowClass, program), app.entry.isVisible};
+        if (rank <= bestRank) continue;
+        best = &app;
+        bestRank = rank;
+    }
+    return best;
+}
+
+} // namespace
+
+int AppIdentity::sharingState(const XWindow& window) const {
+    return id == AppAliases::ownId && !window.isMarkedShareable ? 0 : 1;
+}
+
+AppIdentity AppIdentities::of(std::int32_t pid, const WindowClass& windowClass) {
+    const auto executable = Processes::executable(pid);
+    const Key key{executable.value_or(""), executable ? executable->filename().string() : Processes::programName(pid),
+                  windowClass};
+    const std::scoped_lock lock(mutex_);
+    if (const auto found = known_.find(key); found != known_.end()) return found->second;
+    if (known_.size() >= maxKnown) known_.clear();
+    return known_.emplace(key, identify(key)).first->second;
+}
+
+// From the weakest source to the strongest.
+AppIdentity AppIdentities::identify(const Key& key) {
+    AppIdentity identity;
+    const auto adopt = [&](const std::optional<std::string>& id, const std::optional<std::string>& name) {
+        if (id && !id->empty()) identity.id = id;
+        if (name && !name->empty()) identity.name = name;
+    };
+    adopt(key.program, key.program);
+    adopt(key.windowClass.name, key.windowClass.name);
+    if (!key.executable.empty()) identity.executable = key.executable;
+    identity.bundle = bundleAround(key.executable);
+    if (identity.bundle) {
+        const Json info = AppCatalog::info(*identity.bundle);
+        adopt(info["CFBundleIdentifier"].string(), info["CFBundleName"].string());
+        adopt({}, info["CFBundleDisplayName"].string());
+    } else if (const auto* app = bestEntry(catalog(), key.windowClass, key.program)) {
+        identity.listed = *app;
+        adopt(app->entry.appId(), app->entry.localizedName);
+    }
+    for (const std::string& name : {key.windowClass.instance, key.windowClass.name, key.program}) {
+        if (const auto alias = AppAliases::find(name)) identity.id = *alias;
+    }
+    return identity;
+}
+
+const AppCatalog& AppIdentities::catalog() {
+    if (catalogExpiry_.hasPassed()) {
+        catalog_.emplace();
+        catalogExpiry_ = Deadline(catalogLifetime);
+    }
+    return *catalog_;
+}
+
+} // namespace tolvi

@@ -1,0 +1,87 @@
+#include "TolviLinux/Pictures/Icons.h"
+
+#include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Numbers.h"
+#include "TolviLinux/Pictures/IconLoader/IconLoader.h"
+#include "TolviLinux/Xdg.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tolvi::Icons {
+namespace {
+
+std::optional<Path> fileIn(const Path& folder, const std::string& name) {
+    for (const char* extension : {".png", ".svg", ".xpm", ""}) {
+        Path file = folder / (name + extension);
+        if (Files::exists(file)) return file;
+    }
+    return std::nullopt;
+}
+
+/// From a folder's name, such as "48x48" or "48"; 0 when it tells none.
+int sizeOf(const Path& folder, int side) {
+    const std::string name = folder.filename();
+    return name == "scalable" ? side : parseDigits<int>(name.substr(0, name.find_first_of("x@"))).value_or(0);
+}
+
+/// The smallest picture that is large enough, else the largest. Themes nest size and context either way round.
+std::optional<Path> fileInTheme(const Path& theme, const std::string& name, int side) {
+    std::map<int, Path> bySize;
+    for (const Path& outer : Files::list(theme)) {
+        for (const Path& inner : Files::list(outer)) {
+            if (const auto file = fileIn(inner, name)) {
+                bySize.emplace(std::max(sizeOf(outer, side), sizeOf(inner, side)), *file);
+            }
+        }
+    }
+    if (bySize.empty()) return std::nullopt;
+    const auto fitting = bySize.lower_bound(side);
+    return fitting == bySize.end() ? bySize.rbegin()->second : fitting->second;
+}
+
+/// Apps install their own icons into "hicolor" or the pixmaps folder; other themes only restyle them.
+std::optional<Path> find(const std::string& name, int side) {
+    if (name.starts_with('/')) return fileIn("/", name);
+    const std::vector<Path> folders = Xdg::dataFolders();
+    for (const Path& folder : folders) {
+        if (auto file = fileInTheme(folder / "icons/hicolor", name, side)) return file;
+        if (auto file = fileIn(folder / "icons", name)) return file;
+        if (auto file = fileIn(folder / "pixmaps", name)) return file;
+    }
+    for (const Path& folder : folders) {
+        for (const Path& theme : Files::list(folder / "icons")) {
+            if (auto file = fileInTheme(theme, name, side)) return file;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Image> load(const std::string& name, int side) {
+    const auto file = name.empty() ? std::nullopt : find(name, side);
+    auto* loadIcon = file ? Module::entry<decltype(tolviLoadIcon)>("TolviIconLoader", "tolviLoadIcon") : nullptr;
+    Image icon;
+    if (!loadIcon || !loadIcon(file->c_str(), side, icon)) return std::nullopt;
+    return icon;
+}
+
+// A grey tile with round corners.
+Image generic(int side) {
+    constexpr std::uint8_t grey = 0xA8;
+    const double radius = side * 0.2;
+    const double straight = side * 0.42 - radius;
+    const auto beyondStraight = [&](int at) { return std::max(std::abs(at + 0.5 - side / 2.0) - straight, 0.0); };
+    Image tile = Image::blank(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double cover = radius + 0.5 - std::hypot(beyondStraight(x), beyondStraight(y));
+            const std::array pixel{grey, grey, grey, clampedCast<std::uint8_t>(255 * cover)};
+            std::ranges::copy(pixel, tile.row(y) + std::ptrdiff_t{4} * x);
+        }
+    }
+    return tile;
+}
+
+} // namespace tolvi::Icons

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TolviBase/Values/Geometry.h"
+#include "TolviLinux/X11/XConnection.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tolvi {
+
+/// A window's WM_CLASS.
+struct WindowClass {
+    std::string instance;
+    std::string name;
+
+    auto operator<=>(const WindowClass&) const = default;
+};
+
+/// What the server knows about a window, at any depth of the tree.
+///
+/// The readers send all their requests before they wait, and wait for no client but the server, so they can run inside
+/// a server grab on the grabbing connection. A window that has gone is left out.
+struct XWindow {
+    enum class Kind { normal, dialog, floating, desktop };
+
+    struct Extents {
+        double left = 0;
+        double right = 0;
+        double top = 0;
+        double bottom = 0;
+    };
+
+    xcb_window_t id = XCB_WINDOW_NONE;
+    /// Of the connection that made it, by the server's account: _NET_WM_PID can be forged. 0 when it is remote.
+    std::int32_t pid = 0;
+    WindowClass windowClass;
+    std::optional<std::string> title;
+    Kind kind = Kind::normal; ///< A window that bypasses the window manager floats.
+    Rect bounds;              ///< With the frame, in the root window's coordinates.
+    Extents frame;
+    double opacity = 1;
+    bool isViewable = false;
+    bool isManaged = false;
+    bool isIconified = false;
+    bool isHiddenWithApp = false; ///< Iconified by `XWindowManager::hide`.
+    bool isFullScreen = false;
+    bool isMarkedShareable = false; ///< _TOLVI_SHARING is 1.
+
+    /// In the order given.
+    static std::vector<XWindow> read(XConnection& x, std::span<const xcb_window_t> ids);
+    static std::optional<XWindow> read(XConnection& x, xcb_window_t id);
+
+    /// The window manager's clients, front to back; those of one process when it is named.
+    static std::vector<XWindow> clients(XConnection& x, std::optional<std::int32_t> pid = {});
+    /// The clients and all else that shows on the root window, front to back. Nothing without a display.
+    static std::optional<std::vector<XWindow>> stack(XConnection& x);
+
+    /// Bottom to top.
+    static std::vector<xcb_window_t> children(XConnection& x, xcb_window_t parent);
+    /// For each window, the child of the root that holds it: its frame, or itself. None when it has gone.
+    static std::vector<xcb_window_t> topLevels(XConnection& x, std::vector<xcb_window_t> ids);
+
+    bool isOrdinary() const { return kind == Kind::normal || kind == Kind::dialog; }
+    bool isOnScreen() const { return isViewable && !isIconified; }
+};
+
+/// Our own entry in _NET_WM_STATE. The window manager rewrites that list when it restores the window, so the mark
+/// cannot go stale.
+inline constexpr std::string_view hiddenWithAppState = "_TOLVI_STATE_HIDDEN_WITH_APP";
+
+} // namespace tolvi

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tolvi {
+
+struct FocusedElement {
+    std::int32_t pid = 0;
+    std::uint64_t hash = 0; ///< The same for as long as the element exists.
+    std::string role;       ///< In the Mac's names, such as "AXTextField".
+    std::string subrole;
+    bool caretSettable = false;
+};
+
+/// Where keyboard input goes. An app that does not answer is given up after a quarter of a second. Any thread may
+/// call it.
+class Focus {
+public:
+    virtual ~Focus() = default;
+
+    /// The app that has the keyboard, or 0.
+    virtual std::int32_t focusedPid() = 0;
+    /// Nothing also for an app that does not describe its interface.
+    virtual std::optional<FocusedElement> focusedElement() = 0;
+    /// Whether the user is entering a secret.
+    virtual bool isSecureInput() = 0;
+    /// Asks apps that describe their interface only on request to start. They take a moment.
+    virtual void enableAccessibility() = 0;
+};
+
+} // namespace tolvi

@@ -1,0 +1,130 @@
+#include "Support/TemporaryFolder.h"
+#include "TolviPowerDaemon/Guard.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvi::test {
+namespace {
+
+using namespace PowerDaemon;
+using PowerProtocol::Reply;
+
+struct FakePower final : Power {
+    PowerFacts current;
+    std::optional<bool> disabled = false;
+    bool works = true;
+
+    PowerFacts facts() override { return current; }
+    std::optional<bool> isSleepDisabled() override { return disabled; }
+    bool setSleepDisabled(bool value) override {
+        if (works) disabled = value;
+        return works;
+    }
+};
+
+struct PowerGuard : testing::Test {
+    TemporaryFolder folder;
+    RecordFile record{folder.path() / "db/tolvi"};
+    FakePower power;
+    Seconds now{};
+    Guard guard{power, record, [this] { return now; }};
+
+    Guard::Next tickAt(Seconds time) {
+        now = time;
+        return guard.tick();
+    }
+};
+
+TEST_F(PowerGuard, OnlyTheHoldersHeartbeatsKeepAHold) {
+    ASSERT_TRUE(guard.hold(1, 20).ok);
+    now = 10s;
+    EXPECT_TRUE(guard.heartbeat(1));
+    now = 40s;
+    EXPECT_FALSE(guard.heartbeat(2));
+    guard.clientGone(2);
+    EXPECT_EQ(tickAt(45s), Guard::Next::stay);
+    EXPECT_EQ(power.disabled, true);
+    EXPECT_EQ(tickAt(45.1s), Guard::Next::stay);
+    EXPECT_EQ(power.disabled, false);
+    EXPECT_FALSE(record.read());
+
+    EXPECT_EQ(tickAt(105s), Guard::Next::stay);
+    EXPECT_EQ(tickAt(106s), Guard::Next::exit);
+}
+
+TEST_F(PowerGuard, HeatAndALowBatteryEndAHold) {
+    const struct {
+        PowerFacts facts;
+        int floor;
+        bool staysAwake;
+    } cases[] = {
+        {{false, 20}, 20, true},
+        {{false, 19}, 20, false},
+        {{false, 9}, 5, false},
+        {{false, 95}, 150, true},
+        {{true, 1}, 20, true},
+        {{std::nullopt, 1}, 20, true},
+        {{true, 90, Thermal::fair}, 20, true},
+        {{true, 90, Thermal::serious}, 20, false},
+    };
+    for (const auto& row : cases) {
+        power.current = {};
+        ASSERT_TRUE(guard.hold(1, row.floor).ok);
+        power.current = row.facts;
+        EXPECT_EQ(tickAt(now), Guard::Next::stay);
+        EXPECT_EQ(power.disabled, row.staysAwake) << &row - cases;
+    }
+}
+
+TEST_F(PowerGuard, SleepThatWasOffBeforeStaysOff) {
+    power.disabled = true;
+    ASSERT_TRUE(guard.hold(1, 20).ok);
+    EXPECT_TRUE(guard.revert("released"));
+    EXPECT_EQ(power.disabled, true);
+}
+
+TEST_F(PowerGuard, AFailedRevertIsRetriedAndKeepsTheDaemonAlive) {
+    ASSERT_TRUE(guard.hold(1, 20).ok);
+    power.works = false;
+    guard.clientGone(1);
+    EXPECT_EQ(tickAt(500s), Guard::Next::stay);
+
+    // A new holder adopts the setting from before the first.
+    EXPECT_TRUE(guard.hold(2, 20).ok);
+    EXPECT_FALSE(guard.revert("released"));
+    power.works = true;
+    EXPECT_EQ(tickAt(505s), Guard::Next::stay);
+    EXPECT_EQ(power.disabled, false);
+    EXPECT_FALSE(record.read());
+}
+
+TEST_F(PowerGuard, AFailedTakeIsForgottenOnlyOnceSleepIsKnownToBeOn) {
+    power.works = false;
+    EXPECT_EQ(guard.hold(1, 20), (Reply{false, "pmset"}));
+    EXPECT_FALSE(record.read());
+
+    struct : Power {
+        std::optional<bool> disabled = false;
+        PowerFacts facts() override { return {}; }
+        std::optional<bool> isSleepDisabled() override { return disabled; }
+        bool setSleepDisabled(bool) override { return (disabled = std::nullopt).has_value(); }
+    } unreadable;
+    Guard other(unreadable, record, Clock::uptime);
+    EXPECT_EQ(other.hold(1, 20), (Reply{false, "pmset"}));
+    EXPECT_TRUE(record.read());
+    EXPECT_EQ(other.hold(1, 20), (Reply{false, "pmset"}));
+}
+
+TEST_F(PowerGuard, ChangesNothingWithoutARecord) {
+    power.disabled.reset();
+    EXPECT_EQ(guard.hold(1, 20), (Reply{false, "unreadable"}));
+
+    power.disabled = false;
+    std::filesystem::create_directories(folder.path() / "db");
+    std::filesystem::create_directory_symlink(folder.path(), folder.path() / "db/tolvi");
+    EXPECT_EQ(guard.hold(1, 20), (Reply{false, "record"}));
+    EXPECT_EQ(power.disabled, false);
+}
+
+} // namespace
+} // namespace tolvi::test
