@@ -32,9 +32,9 @@ Seconds PairCode::refreshAfter() const {
 }
 
 PairCodeFetch PairCodeFetch::classify(const HostReply& reply) {
-    if (reply.status == HostReply::unauthorized || reply.status == HostReply::forbidden)
-        return {.outcome = Outcome::refused};
-    const auto received = reply.status == HostReply::ok ? PairCodeAPI::parse(reply.body) : std::nullopt;
+    const int status = reply.status.value_or(0);
+    if (status == HostReply::unauthorized || status == HostReply::forbidden) return {.outcome = Outcome::refused};
+    const auto received = status == HostReply::ok ? PairCodeAPI::parse(reply.body) : std::nullopt;
     return {received ? Outcome::ok : Outcome::failed, received};
 }
 
