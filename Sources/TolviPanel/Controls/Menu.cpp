@@ -45,7 +45,7 @@ public:
         const QPainterPath outline = Drawing::roundedRect(option->rect, cornerRadius);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->fillRect(option->rect, Theme::surface.in(*menu));
-        painter->strokePath(outline, QPen(Theme::border.in(*menu), 2));
+        painter->strokePath(outline, QPen(Theme::popupOutline.in(*menu), 2));
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -57,7 +57,7 @@ void Popover::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Theme::bg.in(*this));
     // The mask cuts off the outer half of the line.
-    painter.strokePath(outline(), QPen(Theme::border.in(*this), 2));
+    painter.strokePath(outline(), QPen(Theme::popupOutline.in(*this), 2));
 }
 
 } // namespace tolvi

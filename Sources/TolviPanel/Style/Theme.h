@@ -48,6 +48,8 @@ inline constexpr Color bad = adaptive(0xC0303F, 0xFF7A85);
 inline constexpr Color warnFill = adaptive(0xFFF5DC, 0x2E2638);
 inline constexpr Color warnOutline = warn.faded(0.45);
 inline constexpr Color switchOff = adaptive(0x9A93B4, 0x5A5080);
+/// Of a window that lies over the panel and has no shadow to set it off.
+inline constexpr Color popupOutline = switchOff.faded(0.6);
 inline constexpr Color white = fixed(0xFFFFFF);
 inline constexpr Color clear = white.faded(0);
 
