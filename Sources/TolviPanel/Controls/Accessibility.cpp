@@ -21,8 +21,8 @@ public:
     }
 
     QString text(QAccessible::Text kind) const override {
-        const QString value = widget()->property(valueProperty).toString();
-        const QString hint = widget()->accessibleDescription();
+        QString value = widget()->property(valueProperty).toString();
+        QString hint = widget()->accessibleDescription();
         switch (kind) {
         case QAccessible::Name: return widget()->accessibleName();
         case QAccessible::Value: return value;
