@@ -16,6 +16,9 @@
 #include "TolviHelper/Input/Touchpad.h"
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
+#include "TolviHelper/Terminals/DevTerminalActions.h"
+#include "TolviHelper/Terminals/PtyAttachActions.h"
+#include "TolviHelper/Terminals/PtySession.h"
 
 #include <algorithm>
 
@@ -119,6 +122,28 @@ constexpr Verb verbs[] = {
     // System services
 
     // Terminals
+    {"terminal-open", [](const Call& call) {
+        const auto request = require(
+            DevTerminal::parseOpen(call.words, ThisProcess::homeFolder(), PtyAttach::expectedFolder,
+                                   ThisProcess::executable),
+            "usage: terminal-open --app <Terminal|iTerm2|Ghostty> (--cwd <path> --tool <claude|codex|opencode|agy> "
+            "[--tool-path <abs>] [--exec 1] | --ssh-target <[user@]host> [--ssh-port <n>] | --attach-file <ticket>) "
+            "[--fullscreen 1]");
+        DevTerminalActions::open(call.platform.terminalApps(), request);
+    }},
+    {"terminal-focus", [](const Call& call) {
+        const auto request =
+            require(DevTerminal::parseFocus(call.words), "usage: terminal-focus --pid <pid> [--tty /dev/ttysNNN]");
+        DevTerminalActions::focus(call.platform.terminalApps(), call.platform.apps(), request);
+    }},
+    {"pty-spawn", [](const Call& call) {
+        PtySession().run(require(Pty::parseSpawn(call.words, ThisProcess::environment()),
+            "usage: pty-spawn --cwd <dir> --cols N --rows N -- <absolute claude|codex|opencode|agy|ssh> [args...]"));
+    }},
+    {"pty-attach", [](const Call& call) {
+        PtyAttachActions::run(
+            require(PtyAttach::parseArguments(call.words), "usage: pty-attach --ticket-file <absolute path> | --probe"));
+    }},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "TolviLinux/LinuxPlatform.h"
 
 #include "TolviLinux/Apps/XApps.h"
+#include "TolviLinux/Apps/XTerminalApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/LinuxDesktopShell.h"
@@ -38,6 +39,9 @@ public:
     // Power
     PowerService& powerService() override { return powerService_; }
 
+    // Terminals
+    TerminalApps& terminalApps() override { return terminalApps_; }
+
 private:
     // Apps and windows
     XConnection desktop_; ///< For requests and replies; nobody selects events on it.
@@ -60,6 +64,9 @@ private:
 
     // Power
     SystemdPowerService powerService_;
+
+    // Terminals
+    XTerminalApps terminalApps_{desktop_};
 };
 
 } // namespace

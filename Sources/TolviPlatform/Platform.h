@@ -7,6 +7,7 @@ class Displays;
 class ImageCodec;
 class InstalledApps;
 class Keyboard;
+class TerminalApps;
 class PowerService;
 class Preferences;
 class Windows;
@@ -40,6 +41,9 @@ public:
 
     // Power
     virtual PowerService& powerService() = 0;
+
+    // Terminals
+    virtual TerminalApps& terminalApps() = 0;
 };
 
 } // namespace tolvi

@@ -14,6 +14,7 @@ constexpr std::uint32_t fromPager = 2;
 constexpr std::uint32_t allWorkspaces = UINT32_MAX;
 constexpr std::uint32_t iconicState = 3;
 constexpr std::uint32_t removeState = 0;
+constexpr std::uint32_t addState = 1;
 
 // The first word of _NET_MOVERESIZE_WINDOW.
 constexpr std::uint32_t byFrameCorner = std::uint32_t{XCB_GRAVITY_NORTH_WEST} | fromPager << 12;
@@ -58,6 +59,10 @@ void XWindowManager::raise(xcb_window_t window) {
 
 void XWindowManager::restore(xcb_window_t window) {
     xcb_map_window(x_.get(), window);
+}
+
+void XWindowManager::enterFullScreen(xcb_window_t window) {
+    send(window, "_NET_WM_STATE", {addState, x_.atom("_NET_WM_STATE_FULLSCREEN"), 0, fromPager});
 }
 
 void XWindowManager::close(xcb_window_t window) {
