@@ -204,6 +204,17 @@ TEST_F(Panel, TheConnectCardFollowsThePairingState) {
     EXPECT_EQ(element("PIN").text(QAccessible::Value), "");
 }
 
+TEST_F(Panel, UnfoldingEndsInThePictureThatAJumpGives) {
+    open(SampleModels::full(), {.permissionsExpanded = true, .pairingRevealed = true, .scrolling = false});
+    const QImage unfolded = panel->grab().toImage();
+    preferences.reducedMotion = false;
+    open(SampleModels::full(), {.scrolling = false});
+    click("2 permissions pending");
+    click("Pair another phone");
+    ASSERT_TRUE(application.until([&] { return panel->height() == unfolded.height(); }));
+    EXPECT_TRUE(application.until([&] { return panel->grab().toImage() == unfolded; }));
+}
+
 TEST_F(Panel, TheCodeHidesWhenAPhoneJoinsOrThePanelLeavesTheScreen) {
     open(SampleModels::firstRun());
     const int closedHeight = panel->height();

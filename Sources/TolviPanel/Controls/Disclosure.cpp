@@ -22,7 +22,10 @@ public:
     }
 
 private:
-    int fullHeight(int width) const { return QVBoxLayout::heightForWidth(width); }
+    int fullHeight(int width) const {
+        // The question is also what makes the base class measure its items again after a change.
+        return QVBoxLayout::hasHeightForWidth() ? QVBoxLayout::heightForWidth(width) : sizeHint().height();
+    }
 
     const Transition& shown_;
 };
