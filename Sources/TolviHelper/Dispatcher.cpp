@@ -6,7 +6,12 @@
 #include "TolviHelper/Dispatcher.h"
 
 #include "TolviBase/System/FileDescriptor.h"
+#include "TolviBase/Values/Collections.h"
+#include "TolviCore/Args.h"
 #include "TolviCore/Output.h"
+#include "TolviCore/Windows/WindowArgs.h"
+#include "TolviHelper/Apps/AppVerbs.h"
+#include "TolviHelper/Apps/DockVerbs.h"
 #include "TolviHelper/Browsers/Browsers.h"
 #include "TolviHelper/Exit.h"
 #include "TolviHelper/Input/Actions.h"
@@ -19,6 +24,11 @@
 #include "TolviHelper/Terminals/DevTerminalActions.h"
 #include "TolviHelper/Terminals/PtyAttachActions.h"
 #include "TolviHelper/Terminals/PtySession.h"
+#include "TolviHelper/Windows/Arrange.h"
+#include "TolviHelper/Windows/DeskWatch.h"
+#include "TolviHelper/Windows/MosaicWatch.h"
+#include "TolviHelper/Windows/WindowList.h"
+#include "TolviHelper/Windows/WindowThumbnail.h"
 
 #include <algorithm>
 
@@ -100,8 +110,70 @@ constexpr Verb verbs[] = {
     }},
 
     // Apps and Dock
+    {"apps", [](const Call& call) { AppVerbs::installed(call.platform.installedApps()); }},
+    {"running", [](const Call& call) { AppVerbs::running(call.platform.apps()); }},
+    {"launch", [](const Call& call) {
+        AppVerbs::launch(call.platform.installedApps(), require(Args::appPath(Args::first(call.words)), "bad app path"));
+    }},
+    {"icon", [](const Call& call) {
+        const auto bundle = require(Args::appPath(Args::first(call.words)), "bad app path");
+        AppVerbs::icon(call.platform.installedApps(), call.platform.imageCodec(), bundle);
+    }},
+    {"focus", [](const Call& call) {
+        const auto pid = require(Args::pid(Args::first(call.words)), "bad pid");
+        if (!call.platform.apps().activate(pid, Apps::Raise::frontWindow)) leave(Status::failed);
+    }},
+    {"close", [](const Call& call) {
+        const auto request = require(TargetRequest::parse(call.words), "usage: close <pid> <appId> [<started>]");
+        AppVerbs::close(call.platform.apps(), request);
+    }},
+    {"force-quit", [](const Call& call) {
+        const auto request = require(TargetRequest::parse(call.words), "usage: force-quit <pid> <appId> [<started>]");
+        AppVerbs::forceQuit(call.platform.apps(), call.platform.installedApps(), request);
+    }},
+    {"app-hide", [](const Call& call) {
+        const auto target = require(AppTarget::parse(call.words), "usage: app-hide <pid> <appId> <started|->");
+        Apps& apps = call.platform.apps();
+        if (!apps.hide(Arrange::owner(apps, target).pid)) leave(Status::failed);
+    }},
+    {"dock", [](const Call& call) { DockVerbs::contents(call.platform.preferences()); }},
+    {"dock-badges", [](const Call& call) {
+        Platform& ports = call.platform;
+        Output::print(DockVerbs::badges(ports.windows().isTrusted(), ports.dock(), ports.apps(), ports.installedApps()));
+    }},
+    {"dock-autohide", [](const Call& call) {
+        const auto request = require(DockAutohideRequest::parse(call.words), "usage: dock-autohide get | set 0|1");
+        Platform& ports = call.platform;
+        Output::print(DockVerbs::autohide(ports.dock(), ports.apps(), ports.preferences(), request));
+    }},
 
     // Windows and displays
+    {"windows", [](const Call& call) {
+        Output::print(WindowList::list(call.platform.windows(), call.platform.apps()));
+    }},
+    {"window-focus", [](const Call& call) {
+        const auto window = require(WindowRequest::parse(call.words), "bad window");
+        WindowList::focus(call.platform.windows(), call.platform.apps(), window);
+    }},
+    {"window-close", [](const Call& call) {
+        WindowList::close(call.platform.windows(), require(WindowRequest::parse(call.words), "bad window"));
+    }},
+    {"window-thumbnail", [](const Call& call) {
+        const auto request = require(ThumbnailRequest::parse(call.words), "bad window thumbnail");
+        WindowThumbnail::run(call.platform.windows(), call.platform.windowCapture(), call.platform.imageCodec(), request);
+    }},
+    {"window-frame", [](const Call& call) {
+        const auto request = require(FrameRequest::parse(call.words),
+            "usage: window-frame <pid> <appId> <started|-> <windowId> <x> <y> <w> <h> [auto]");
+        Platform& ports = call.platform;
+        Arrange::checkMoment(ports.windows(), ports.userSession(), ports.pointer(), request);
+        Output::print(Arrange::frame(ports.windows(), ports.apps(), request));
+    }},
+    {"displays", [](const Call& call) { Arrange::displays(call.platform.displays()); }},
+    {"desk-watch", [](const Call& call) {
+        DeskWatch::run(call.platform.windows(), call.platform.apps(), call.platform.pointer(), contains(call.words, "--once"));
+    }},
+    {"mosaic-watch", [](const Call& call) { MosaicWatch::run(call.platform, MosaicHotkey::parseAll(call.words)); }},
 
     // Screen stream
 

@@ -1,5 +1,6 @@
 #include "TolviLinux/LinuxPlatform.h"
 
+#include "TolviLinux/Apps/LinuxDock.h"
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XTerminalApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
@@ -13,6 +14,8 @@
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
 #include "TolviLinux/Windows/XDisplays.h"
+#include "TolviLinux/Windows/XGlobalHotkeys.h"
+#include "TolviLinux/Windows/XWindowCapture.h"
 #include "TolviLinux/Windows/XWindows.h"
 
 namespace tolvi {
@@ -24,7 +27,10 @@ public:
     Apps& apps() override { return apps_; }
     InstalledApps& installedApps() override { return installedApps_; }
     Windows& windows() override { return windows_; }
+    WindowCapture& windowCapture() override { return windowCapture_; }
     Displays& displays() override { return displays_; }
+    Dock& dock() override { return dock_; }
+    GlobalHotkeys& globalHotkeys() override { return globalHotkeys_; }
     Preferences& preferences() override { return preferences_; }
     ImageCodec& imageCodec() override { return imageCodec_; }
 
@@ -49,7 +55,10 @@ private:
     XApps apps_{desktop_, identities_};
     XdgInstalledApps installedApps_{apps_};
     XWindows windows_{desktop_, identities_};
+    XWindowCapture windowCapture_;
     XDisplays displays_{desktop_};
+    LinuxDock dock_;
+    XGlobalHotkeys globalHotkeys_;
     FilePreferences preferences_;
     LinuxImageCodec imageCodec_;
 

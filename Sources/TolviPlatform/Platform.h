@@ -3,19 +3,22 @@
 namespace tolvi {
 
 class Apps;
+class DesktopShell;
 class Displays;
+class Dock;
+class Focus;
+class GlobalHotkeys;
 class ImageCodec;
 class InstalledApps;
 class Keyboard;
-class TerminalApps;
+class Pointer;
 class PowerService;
 class Preferences;
-class Windows;
-class DesktopShell;
-class Focus;
-class Pointer;
 class Scripting;
+class TerminalApps;
 class UserSession;
+class WindowCapture;
+class Windows;
 
 /// Every port of the helper. Asking for one costs nothing: it connects to the desktop when it is first used, and
 /// answers "not available" in its own terms when there is none.
@@ -27,7 +30,10 @@ public:
     virtual Apps& apps() = 0;
     virtual InstalledApps& installedApps() = 0;
     virtual Windows& windows() = 0;
+    virtual WindowCapture& windowCapture() = 0;
     virtual Displays& displays() = 0;
+    virtual Dock& dock() = 0;
+    virtual GlobalHotkeys& globalHotkeys() = 0;
     virtual Preferences& preferences() = 0;
     virtual ImageCodec& imageCodec() = 0;
 

@@ -59,6 +59,16 @@ const icu::Collator& displayCollator() {
     return *collator;
 }
 
+std::string trimmedWhile(std::string_view text, UBool (*isSpace)(UChar32)) {
+    const icu::UnicodeString units = toIcu(text);
+    std::int32_t start = 0;
+    std::int32_t end = units.length();
+    // All white space lies in the basic plane, so single units will do.
+    while (start < end && isSpace(units[start])) ++start;
+    while (start < end && isSpace(units[end - 1])) --end;
+    return fromIcu(units.tempSubStringBetween(start, end));
+}
+
 } // namespace
 
 bool isValid(std::string_view text) {
@@ -142,13 +152,22 @@ std::string normalized(std::string_view text) {
 }
 
 std::string trimmed(std::string_view text) {
-    const icu::UnicodeString units = toIcu(text);
-    std::int32_t start = 0;
-    std::int32_t end = units.length();
-    // All white space lies in the basic plane, so single units will do.
-    while (start < end && u_isUWhiteSpace(units[start])) ++start;
-    while (start < end && u_isUWhiteSpace(units[end - 1])) --end;
-    return fromIcu(units.tempSubStringBetween(start, end));
+    return trimmedWhile(text, u_isUWhiteSpace);
+}
+
+std::string trimmedOfBlanks(std::string_view text) {
+    return trimmedWhile(text, u_isblank);
+}
+
+bool hasLineBreak(std::string_view text) {
+    return toScalars(text).find_first_of(U"\n\v\f\r\x85\u2028\u2029") != std::u32string::npos;
+}
+
+bool isNumeric(std::string_view text) {
+    return std::ranges::all_of(characters(text), [](std::string_view character) {
+        return u_getIntPropertyValue(static_cast<UChar32>(toScalars(character).front()), UCHAR_NUMERIC_TYPE) !=
+               U_NT_NONE;
+    });
 }
 
 int compareForDisplay(std::string_view a, std::string_view b) {

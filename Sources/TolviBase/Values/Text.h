@@ -30,6 +30,11 @@ std::string uppercased(std::string_view text);
 std::string normalized(std::string_view text);
 /// Without white space and line ends at either end.
 std::string trimmed(std::string_view text);
+/// Without spaces and tabs at either end; line ends stay.
+std::string trimmedOfBlanks(std::string_view text);
+bool hasLineBreak(std::string_view text);
+/// Every character has a numeric value, in whatever script.
+bool isNumeric(std::string_view text);
 
 /// The order of a list that people read, in the user's locale: negative, zero or positive. Case is ignored.
 int compareForDisplay(std::string_view a, std::string_view b);

@@ -3,6 +3,7 @@
 #include "TolviBase/Values/Numbers.h"
 #include "TolviLinux/Windows/XWindowWatch.h"
 #include "TolviLinux/X11/XMonitor.h"
+#include "TolviLinux/X11/XOrigin.h"
 #include "TolviLinux/X11/XWindowManager.h"
 
 namespace tolvi {
@@ -48,7 +49,7 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
     auto windows = XWindow::stack(x_);
     if (!windows) return std::nullopt;
     shareClasses(*windows);
-    const Point origin = XMonitor::desktopOrigin(x_);
+    const Point origin = desktopOrigin(x_);
     std::vector<WindowRow> rows;
     for (const XWindow& window : *windows) {
         if (scope == Scope::all || window.isOnScreen()) rows.push_back(rowOf(window, identities_.of(window), origin));
@@ -60,7 +61,7 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
 std::optional<WindowRow> XWindows::find(WindowId id) {
     const auto window = XWindow::read(x_, id);
     if (!window) return std::nullopt;
-    if (window->isManaged) return rowOf(*window, identities_.of(*window), XMonitor::desktopOrigin(x_));
+    if (window->isManaged) return rowOf(*window, identities_.of(*window), desktopOrigin(x_));
     for (WindowRow& row : list(Scope::all).value_or(std::vector<WindowRow>{})) {
         if (row.id == id) return std::move(row);
     }
@@ -72,7 +73,7 @@ bool XWindows::isTrusted() {
 }
 
 std::vector<WindowFacts> XWindows::windowsOf(Pid pid) {
-    const Point origin = XMonitor::desktopOrigin(x_);
+    const Point origin = desktopOrigin(x_);
     std::vector<WindowFacts> all;
     for (const XWindow& window : XWindow::clients(x_, pid)) all.push_back(factsOf(window, origin));
     return all;
@@ -81,7 +82,7 @@ std::vector<WindowFacts> XWindows::windowsOf(Pid pid) {
 std::optional<WindowFacts> XWindows::facts(WindowHandle window) {
     const auto found = XWindow::read(x_, static_cast<xcb_window_t>(window));
     if (!found) return std::nullopt;
-    return factsOf(*found, XMonitor::desktopOrigin(x_));
+    return factsOf(*found, desktopOrigin(x_));
 }
 
 Subscription XWindows::watch(std::function<void(const WindowEvent&)> report) {
@@ -116,7 +117,7 @@ WindowError XWindows::close(WindowHandle window) {
 }
 
 WindowError XWindows::move(WindowHandle window, Point origin) {
-    const Point base = XMonitor::desktopOrigin(x_);
+    const Point base = desktopOrigin(x_);
     return perform(window, [&](XWindowManager& manager, const XWindow& found) {
         manager.move(found.id, roundedCast<int>(base.x + origin.x), roundedCast<int>(base.y + origin.y));
     });

@@ -1,5 +1,7 @@
 #include "TolviLinux/X11/XMonitor.h"
 
+#include <algorithm>
+
 #include <xcb/randr.h>
 
 namespace tolvi {
@@ -32,11 +34,6 @@ std::vector<XMonitor> XMonitor::readAll(XConnection& x) {
     const auto root = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), x.root()));
     if (!root) return {};
     return {{x.atom("Screen"), rectOf(*root)}};
-}
-
-Point XMonitor::desktopOrigin(XConnection& x) {
-    const auto monitors = randrMonitors(x);
-    return monitors.empty() ? Point{} : Point{monitors.front().frame.x, monitors.front().frame.y};
 }
 
 } // namespace tolvi

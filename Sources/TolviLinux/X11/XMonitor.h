@@ -14,8 +14,6 @@ struct XMonitor {
 
     /// The primary one first; none without a display.
     static std::vector<XMonitor> readAll(XConnection& x);
-    /// Where desktop coordinates begin in the root window: the primary monitor's corner.
-    static Point desktopOrigin(XConnection& x);
 };
 
 /// From the root window's coordinates to the desktop's.

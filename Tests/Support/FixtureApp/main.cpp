@@ -8,7 +8,8 @@
 //   state   text, password: the answer to the command "state", after all earlier X events
 //
 // Options: --title, --class, --color, --frame x,y,w,h, --focus text|password|button, --plain (no widgets),
-// --frameless. Commands on standard input: "state", "focus <widget>", "title <text>".
+// --frameless. Commands on standard input: "state", "focus <widget>", "title <text>",
+// "window <title>" (opens another, empty one), "round" (cuts the corners away).
 
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/System/LineReader.h"
@@ -105,6 +106,11 @@ public:
         const QString argument = line.section(' ', 1);
         if (command == "focus") widget(argument).setFocus();
         if (command == "title") setWindowTitle(argument);
+        if (command == "round") setMask(QRegion(rect(), QRegion::Ellipse));
+        if (command == "window") {
+            extra_.setWindowTitle(argument);
+            extra_.show();
+        }
         if (command != "state") return;
         QGuiApplication::sync();
         report("state", Json::object({{"text", text_.toPlainText().toStdString()},
@@ -150,6 +156,7 @@ private:
     QPlainTextEdit text_;
     QLineEdit password_;
     QPushButton button_{"Press"};
+    QWidget extra_;
     bool isPainted_ = false;
 };
 

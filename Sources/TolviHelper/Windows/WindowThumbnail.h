@@ -1,0 +1,21 @@
+#pragma once
+
+#include "TolviBase/System/FileDescriptor.h"
+#include "TolviCore/Windows/Thumbnail.h"
+#include "TolviCore/Windows/WindowArgs.h"
+#include "TolviPlatform/ImageCodec.h"
+#include "TolviPlatform/WindowCapture.h"
+
+namespace tolvi::WindowThumbnail {
+
+void run(Windows& windows, WindowCapture& capture, ImageCodec& codec, ThumbnailRequest request);
+
+/// The lock that all thumbnail captures share, held while the descriptor is open. Nothing when another process kept it
+/// for the whole wait. When its file cannot be opened the capture goes ahead without: a descriptor of none.
+std::optional<FileDescriptor> takeCaptureLock();
+
+/// Lowers the quality until the byte budget is met; nothing when it cannot be. Ends the verb on a blank picture.
+/// `frameHeight` is the window's, or 0 for a picture without a title bar.
+std::optional<ThumbnailRecord> jpeg(ImageCodec& codec, ImageView image, int maxWidth, double frameHeight);
+
+} // namespace tolvi::WindowThumbnail
