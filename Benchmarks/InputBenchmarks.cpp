@@ -4,15 +4,6 @@
 namespace tolvi::bench {
 namespace {
 
-/// Started directly: the sandbox's wrapper would add the same time to both sides and blur the ratio.
-double medianRun(const test::Desktop& desktop, const Words& words) {
-    const Command command{.words = words, .environment = desktop.environment};
-    const auto run = [&] {
-        if (ChildProcess(command).wait()->code != 0) throw std::runtime_error(words[0] + " failed");
-    };
-    return percentile(sample(100, run), 0.5);
-}
-
 const Benchmark input("input", [] {
     test::Desktop desktop;
     report({.what = "`hotkey`, whole process",

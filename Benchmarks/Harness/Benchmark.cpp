@@ -58,6 +58,14 @@ double percentile(Samples samples, double fraction) {
     return samples.at(roundedCast<std::size_t>(fraction * static_cast<double>(samples.size() - 1)));
 }
 
+double medianRun(const test::Sandbox& sandbox, const Words& words) {
+    const Command command{.words = words, .environment = sandbox.environment};
+    const auto run = [&] {
+        if (ChildProcess(command).wait()->code != 0) throw std::runtime_error(words[0] + " failed");
+    };
+    return percentile(sample(100, run), 0.5);
+}
+
 Seconds processorTime(pid_t pid) {
     clockid_t clock{};
     timespec used{};

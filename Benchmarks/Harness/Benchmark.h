@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/Sandbox.h"
 #include "TolviBase/System/Clock.h"
 
 #include <functional>
@@ -37,6 +38,10 @@ double milliseconds(const std::function<void()>& action);
 Samples sample(int count, const std::function<void()>& action);
 /// `fraction` is 0.5 for the median.
 double percentile(Samples samples, double fraction);
+
+/// The median milliseconds of a whole process. It is started directly: the sandbox's wrapper would add the same time
+/// to both sides and blur the ratio.
+double medianRun(const test::Sandbox& sandbox, const Words& words);
 
 /// Of all threads of a running process.
 Seconds processorTime(pid_t pid);

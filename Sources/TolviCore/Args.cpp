@@ -1,7 +1,9 @@
 #include "TolviCore/Args.h"
 
 #include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Collections.h"
 #include "TolviBase/Values/Numbers.h"
+#include "TolviBase/Values/Text.h"
 
 namespace tolvi::Args {
 
@@ -17,6 +19,12 @@ std::optional<std::int32_t> pid(std::optional<std::string_view> word) {
 
 std::optional<Path> appPath(std::optional<std::string_view> word) {
     if (!word || !word->ends_with(".app") || !Files::isFolder(*word)) return std::nullopt;
+    return *word;
+}
+
+std::optional<Path> absolutePath(std::optional<std::string_view> word) {
+    if (!word || !word->starts_with('/') || std::ranges::any_of(*word, Ascii::isControl)) return std::nullopt;
+    if (contains(Text::split(*word, '/'), "..")) return std::nullopt;
     return *word;
 }
 

@@ -16,4 +16,7 @@ std::optional<std::int32_t> pid(std::optional<std::string_view> word);
 /// An existing folder whose name ends with ".app", as it was written.
 std::optional<Path> appPath(std::optional<std::string_view> word);
 
+/// An absolute path with no ".." in it and no control character.
+std::optional<Path> absolutePath(std::optional<std::string_view> word);
+
 } // namespace tolvi::Args

@@ -22,6 +22,14 @@
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
 #include "TolviHelper/Screen/ScreenVerbs.h"
+#include "TolviHelper/System/ClipboardVerbs.h"
+#include "TolviHelper/System/FileVerbs.h"
+#include "TolviHelper/System/Info.h"
+#include "TolviHelper/System/Secret.h"
+#include "TolviHelper/System/Signature.h"
+#include "TolviHelper/Terminals/DevTerminalActions.h"
+#include "TolviHelper/Terminals/PtyAttachActions.h"
+#include "TolviHelper/Terminals/PtySession.h"
 #include "TolviHelper/Windows/Arrange.h"
 #include "TolviHelper/Windows/DeskWatch.h"
 #include "TolviHelper/Windows/MosaicWatch.h"
@@ -51,6 +59,13 @@ template <KeyPhase phase>
 void pressHotkey(const Call& call) {
     const auto hotkey = require(Hotkey::parse(call.words), "bad hotkey");
     Actions::finish(Actions::press(call.platform.keyboard(), hotkey, phase));
+}
+
+template <bool insert>
+void saveSignature(const Call& call) {
+    Platform& ports = call.platform;
+    Signature::run({ports.imageCodec(), ports.preferences(), ports.clipboard(), ports.focus(), ports.keyboard()},
+                   insert);
 }
 
 // clang-format off
@@ -195,8 +210,62 @@ constexpr Verb verbs[] = {
     }},
 
     // System services
+    {"nowplaying", [](const Call& call) { Info::nowPlaying(call.platform.mediaPlayers()); }},
+    {"nowplaying-artwork", [](const Call& call) {
+        Info::artwork(call.platform.mediaPlayers(), call.platform.imageCodec());
+    }},
+    {"stats", [](const Call& call) { Info::stats(call.platform.machine(), call.platform.power()); }},
+    {"permissions", [](const Call& call) {
+        call.expectWords(Args::first(call.words) == "--ask-automation" ? 1 : 0, "usage: permissions [--ask-automation]");
+        Info::permissions(call.platform.keyboard(), call.platform.windowCapture());
+    }},
+    {"network-firewall", [](const Call& call) {
+        constexpr std::string_view usage = "usage: network-firewall <absolute path of the host's node>";
+        call.expectWords(1, usage);
+        Info::firewall(call.platform.machine(), require(Args::absolutePath(call.words[0]), usage));
+    }},
+    {"secret", [](const Call& call) {
+        const auto request = require(SecretRequest::parse(call.words), "usage: secret get|set|delete <account>");
+        Secret::run(call.platform.secretStore(), request);
+    }},
+
+    // Clipboard and files
+    {"clipboard-get", [](const Call& call) { ClipboardVerbs::get(call.platform.clipboard()); }},
+    {"clipboard-set", [](const Call& call) { ClipboardVerbs::set(call.platform.clipboard()); }},
+    {"clipboard-watch", [](const Call& call) { ClipboardVerbs::watch(call.platform.clipboard()); }},
+    {"signature", saveSignature<false>},
+    {"signature-insert", saveSignature<true>},
+    {"finder-selection", [](const Call& call) { FileVerbs::finderSelection(call.platform.fileManager()); }},
+    {"finder-reveal", [](const Call& call) { FileVerbs::reveal(call.platform.fileManager(), call.words); }},
+    {"finder-trash", [](const Call& call) { FileVerbs::finderTrash(call.platform.fileManager(), call.words); }},
+    {"files-trash", [](const Call& call) { FileVerbs::trash(call.platform.fileManager(), call.words); }},
+    {"files-thumb", [](const Call& call) { FileVerbs::thumb(call.platform.imageCodec(), call.words); }},
+    {"files-tags", [](const Call& call) { FileVerbs::tags(call.platform.fileManager(), call.words); }},
+    {"files-apps", [](const Call& call) { FileVerbs::apps(call.platform.installedApps(), call.words); }},
 
     // Terminals
+    {"terminal-open", [](const Call& call) {
+        const auto request = require(
+            DevTerminal::parseOpen(call.words, ThisProcess::homeFolder(), PtyAttach::expectedFolder,
+                                   ThisProcess::executable),
+            "usage: terminal-open --app <Terminal|iTerm2|Ghostty> (--cwd <path> --tool <claude|codex|opencode|agy> "
+            "[--tool-path <abs>] [--exec 1] | --ssh-target <[user@]host> [--ssh-port <n>] | --attach-file <ticket>) "
+            "[--fullscreen 1]");
+        DevTerminalActions::open(call.platform.terminalApps(), request);
+    }},
+    {"terminal-focus", [](const Call& call) {
+        const auto request =
+            require(DevTerminal::parseFocus(call.words), "usage: terminal-focus --pid <pid> [--tty /dev/ttysNNN]");
+        DevTerminalActions::focus(call.platform.terminalApps(), call.platform.apps(), request);
+    }},
+    {"pty-spawn", [](const Call& call) {
+        PtySession().run(require(Pty::parseSpawn(call.words, ThisProcess::environment()),
+            "usage: pty-spawn --cwd <dir> --cols N --rows N -- <absolute claude|codex|opencode|agy|ssh> [args...]"));
+    }},
+    {"pty-attach", [](const Call& call) {
+        PtyAttachActions::run(
+            require(PtyAttach::parseArguments(call.words), "usage: pty-attach --ticket-file <absolute path> | --probe"));
+    }},
 };
 // clang-format on
 

@@ -2,19 +2,26 @@
 
 #include "TolviLinux/Apps/LinuxDock.h"
 #include "TolviLinux/Apps/XApps.h"
+#include "TolviLinux/Apps/XTerminalApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
 #include "TolviLinux/Capture/XScreenCapture.h"
 #include "TolviLinux/Capture/XVirtualDisplays.h"
+#include "TolviLinux/Clipboard/XClipboard.h"
 #include "TolviLinux/Codecs/SoftwareCodecs.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/LinuxDesktopShell.h"
 #include "TolviLinux/Input/XKeyboard.h"
 #include "TolviLinux/Input/XPointer.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
+#include "TolviLinux/Power/LinuxPower.h"
 #include "TolviLinux/Power/SystemdPowerService.h"
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
+#include "TolviLinux/System/LinuxMachine.h"
+#include "TolviLinux/System/MprisPlayers.h"
+#include "TolviLinux/System/SecretService.h"
+#include "TolviLinux/System/XdgFileManager.h"
 #include "TolviLinux/Windows/XDisplays.h"
 #include "TolviLinux/Windows/XGlobalHotkeys.h"
 #include "TolviLinux/Windows/XWindowCapture.h"
@@ -52,6 +59,17 @@ public:
     // Power
     PowerService& powerService() override { return powerService_; }
 
+    // Terminals
+    TerminalApps& terminalApps() override { return terminalApps_; }
+
+    // System services
+    Clipboard& clipboard() override { return clipboard_; }
+    SecretStore& secretStore() override { return secretStore_; }
+    MediaPlayers& mediaPlayers() override { return mediaPlayers_; }
+    Machine& machine() override { return machine_; }
+    Power& power() override { return power_; }
+    FileManager& fileManager() override { return fileManager_; }
+
 private:
     // Apps and windows
     XConnection desktop_; ///< For requests and replies; nobody selects events on it.
@@ -82,6 +100,17 @@ private:
 
     // Power
     SystemdPowerService powerService_;
+
+    // Terminals
+    XTerminalApps terminalApps_{desktop_};
+
+    // System services
+    XClipboard clipboard_;
+    SecretService secretStore_;
+    MprisPlayers mediaPlayers_;
+    LinuxMachine machine_{userSession_};
+    LinuxPower power_;
+    XdgFileManager fileManager_;
 };
 
 } // namespace

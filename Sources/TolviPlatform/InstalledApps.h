@@ -23,6 +23,8 @@ public:
     /// Starts the app, or brings it to the front when it runs already.
     [[nodiscard]] virtual bool launch(const Path& bundle) = 0;
 
+    /// The apps that open files of this one's type, the user's default first.
+    virtual std::vector<Path> appsOpening(const Path& file) = 0;
     /// The apps that open web addresses, the user's default first.
     virtual std::vector<Path> browsers() = 0;
     /// Opens a web address in one of `browsers()`, or else in the default.

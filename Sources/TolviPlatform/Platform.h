@@ -3,19 +3,26 @@
 namespace tolvi {
 
 class Apps;
+class Clipboard;
 class DesktopShell;
 class Displays;
 class Dock;
+class FileManager;
 class Focus;
 class GlobalHotkeys;
 class ImageCodec;
 class InstalledApps;
 class Keyboard;
+class Machine;
+class MediaPlayers;
 class Pointer;
+class Power;
 class PowerService;
 class Preferences;
 class ScreenCapture;
 class Scripting;
+class SecretStore;
+class TerminalApps;
 class UserSession;
 class VideoCodecs;
 class VirtualDisplays;
@@ -54,6 +61,17 @@ public:
 
     // Power
     virtual PowerService& powerService() = 0;
+
+    // Terminals
+    virtual TerminalApps& terminalApps() = 0;
+
+    // System services
+    virtual Clipboard& clipboard() = 0;
+    virtual SecretStore& secretStore() = 0;
+    virtual MediaPlayers& mediaPlayers() = 0;
+    virtual Machine& machine() = 0;
+    virtual Power& power() = 0;
+    virtual FileManager& fileManager() = 0;
 };
 
 } // namespace tolvi

@@ -33,10 +33,11 @@ public:
             posix_spawn_file_actions_adddup2(&actions_, *descriptor, target);
             return {};
         }
-        const auto stream = std::get<Command::Stream>(connection);
-        if (stream == Command::Stream::none)
-            posix_spawn_file_actions_addopen(&actions_, target, "/dev/null", O_RDWR, 0);
-        if (stream != Command::Stream::piped) return {};
+        if (connection == Command::Connection(Command::Stream::none)) connection = Path("/dev/null");
+        if (const Path* device = std::get_if<Path>(&connection)) {
+            posix_spawn_file_actions_addopen(&actions_, target, device->c_str(), O_RDWR, 0);
+        }
+        if (connection != Command::Connection(Command::Stream::piped)) return {};
 
         Pipe pipe = Pipe::open();
         const bool childReads = target == standardInput;

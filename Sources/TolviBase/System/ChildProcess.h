@@ -13,8 +13,8 @@ namespace tolvi {
 /// How to start a program: from a list of words, never a shell line.
 struct Command {
     enum class Stream { none, inherited, piped };
-    /// A stream, or a descriptor to hand over.
-    using Connection = std::variant<Stream, int>;
+    /// A stream, a descriptor to hand over, or a device that the child opens.
+    using Connection = std::variant<Stream, int, Path>;
 
     Words words;                            ///< A first word without a slash is looked up on this process's PATH.
     std::optional<Environment> environment; ///< This process's, when absent.

@@ -5,13 +5,12 @@
 #include "TolviCore/Apps/DockPrefs.h"
 #include "TolviCore/Output.h"
 #include "TolviHelper/Exit.h"
+#include "TolviHelper/ParentWatch.h"
 #include "TolviHelper/Windows/Arrange.h"
 #include "TolviPlatform/Preferences.h"
 
 #include <csignal>
 #include <set>
-
-#include <unistd.h>
 
 namespace tolvi::MosaicWatch {
 namespace {
@@ -19,7 +18,7 @@ namespace {
 constexpr Seconds settleTime = 150ms;
 /// A new app's windows jump about before they are worth reporting.
 constexpr Seconds launchDelay = 500ms;
-constexpr Seconds pollInterval = 2s;
+constexpr Seconds stageInterval = 2s;
 
 /// All its state belongs to its queue, which turns only once "ready" is out.
 class Watcher {
@@ -27,7 +26,7 @@ public:
     explicit Watcher(Platform& platform) : platform_(platform) {}
 
     void run(const std::vector<MosaicHotkey>& hotkeys) {
-        const pid_t parent = getppid();
+        const ParentWatch parent(queue_, [this] { queue_.stop(); });
         const Subscription apps =
             platform_.apps().watch([this](const AppEvent& event) { queue_.async([this, event] { handle(event); }); });
         const Subscription windows = platform_.windows().watch(
@@ -37,8 +36,8 @@ public:
         checkStage();
         Output::print(MosaicEvent{"ready"});
 
-        Timer poll(queue_);
-        poll.repeat(pollInterval, [&] { getppid() == parent ? checkStage() : queue_.stop(); });
+        Timer stage(queue_);
+        stage.repeat(stageInterval, [this] { checkStage(); });
         queue_.run();
     }
 

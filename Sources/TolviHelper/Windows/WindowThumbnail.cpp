@@ -28,6 +28,17 @@ void flatten(Image& image) {
     }
 }
 
+std::optional<ThumbnailRecord> encoded(ImageCodec& codec, Image picture, int maxWidth) {
+    flatten(picture);
+    for (const double quality : qualities) {
+        auto file = codec.jpeg(picture.view(), quality);
+        if (file && file->size() <= WindowArgs::maxBytes(maxWidth)) {
+            return ThumbnailRecord{std::move(*file), picture.width, picture.height};
+        }
+    }
+    return std::nullopt;
+}
+
 struct Subject {
     Rect bounds;
     bool isNearSecrets = false; ///< Some other window must not be seen.
@@ -91,14 +102,14 @@ std::optional<ThumbnailRecord> jpeg(ImageCodec& codec, ImageView image, int maxW
          ThumbnailCheck::isBlankBody(picture.view(), ThumbnailCheck::titleRows(size.height, frameHeight)))) {
         leave(Status::blankCapture);
     }
-    flatten(picture);
-    for (const double quality : qualities) {
-        auto file = codec.jpeg(picture.view(), quality);
-        if (file && file->size() <= WindowArgs::maxBytes(maxWidth)) {
-            return ThumbnailRecord{std::move(*file), size.width, size.height};
-        }
-    }
-    return std::nullopt;
+    return encoded(codec, std::move(picture), maxWidth);
+}
+
+std::optional<ThumbnailRecord> ofFile(ImageCodec& codec, std::string_view file, int maxWidth) {
+    const auto image = codec.decode(asBytes(file));
+    if (!image) return std::nullopt;
+    const auto size = WindowArgs::thumbnailSize(image->width, image->height, maxWidth);
+    return encoded(codec, codec.scaled(image->view(), size.width, size.height), maxWidth);
 }
 
 } // namespace tolvi::WindowThumbnail

@@ -23,8 +23,8 @@ bool start(const Command& command) {
     return !command.words.empty() && ChildProcess::launch(command);
 }
 
-/// The files of the entries that the user and the system chose for web addresses, the first choice first.
-Words preferredBrowsers() {
+/// The files of the entries that the user and the system chose for a MIME type, the first choice first.
+Words preferredEntries(std::string_view type) {
     const std::string desktops = Text::lowercased(ThisProcess::variable("XDG_CURRENT_DESKTOP").value_or(""));
     Words lists;
     for (const std::string_view desktop : Text::split(desktops, ':')) {
@@ -38,11 +38,37 @@ Words preferredBrowsers() {
     for (const char* group : {"Default Applications", "Added Associations"}) {
         for (const Path& folder : folders) {
             for (const std::string& list : lists) {
-                std::ranges::copy(KeyFile(folder / list, group).list(webScheme), std::back_inserter(files));
+                std::ranges::copy(KeyFile(folder / list, group).list(type), std::back_inserter(files));
             }
         }
     }
     return files;
+}
+
+std::vector<Path> handlersOf(std::string_view type) {
+    const AppCatalog catalog;
+    std::vector<Path> bundles;
+    const auto add = [&](const AppCatalog::App& app) {
+        if (!contains(bundles, app.bundle) && app.mirror()) bundles.push_back(app.bundle);
+    };
+    for (const std::string& file : preferredEntries(type)) {
+        for (const AppCatalog::App& app : catalog.apps()) {
+            if (app.entry.id + ".desktop" == file) add(app);
+        }
+    }
+    for (const AppCatalog::App& app : catalog.apps()) {
+        if (app.entry.isVisible && contains(app.entry.mimeTypes, type)) add(app);
+    }
+    return bundles;
+}
+
+/// Empty when it cannot be told.
+std::string contentType(const Path& file) {
+    constexpr std::string_view label = "standard::content-type: ";
+    const auto result =
+        ChildProcess::run({{"gio", "info", "--attributes=standard::content-type", "--", file}}, Deadline(5s));
+    const std::size_t start = result ? result->output.rfind(label) : std::string::npos;
+    return start == std::string::npos ? "" : Text::trimmed(result->output.substr(start + label.size()));
 }
 
 } // namespace
@@ -74,21 +100,12 @@ bool XdgInstalledApps::launch(const Path& bundle) {
     return program && start({.words = {*program}, .folder = ThisProcess::homeFolder()});
 }
 
+std::vector<Path> XdgInstalledApps::appsOpening(const Path& file) {
+    return handlersOf(contentType(file));
+}
+
 std::vector<Path> XdgInstalledApps::browsers() {
-    const AppCatalog catalog;
-    std::vector<Path> bundles;
-    const auto add = [&](const AppCatalog::App& app) {
-        if (!contains(bundles, app.bundle) && app.mirror()) bundles.push_back(app.bundle);
-    };
-    for (const std::string& file : preferredBrowsers()) {
-        for (const AppCatalog::App& app : catalog.apps()) {
-            if (app.entry.id + ".desktop" == file) add(app);
-        }
-    }
-    for (const AppCatalog::App& app : catalog.apps()) {
-        if (app.entry.isVisible && contains(app.entry.mimeTypes, webScheme)) add(app);
-    }
-    return bundles;
+    return handlersOf(webScheme);
 }
 
 bool XdgInstalledApps::openUrl(const std::string& url, const std::optional<Path>& browser) {

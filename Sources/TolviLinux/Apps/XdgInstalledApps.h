@@ -14,6 +14,7 @@ public:
     Json info(const Path& bundle) override;
     std::optional<Image> icon(const Path& bundle, int side) override;
     bool launch(const Path& bundle) override;
+    std::vector<Path> appsOpening(const Path& file) override;
     std::vector<Path> browsers() override;
     bool openUrl(const std::string& url, const std::optional<Path>& browser) override;
 

@@ -1,5 +1,6 @@
 #include "TolviLinux/Input/AccessibleFocus.h"
 
+#include "TolviLinux/Services/DesktopServices.h"
 #include "TolviLinux/X11/XWindow.h"
 #include "TolviLinux/X11/XWindowManager.h"
 
@@ -129,9 +130,9 @@ std::uint64_t AccessibleFocus::statesOf(const Element& element) {
 std::optional<AccessibleFocus::Element> AccessibleFocus::find(std::int32_t pid) {
     const Deadline deadline(searchTimeout);
     const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-    const BusObject busDaemon{"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus"};
     for (const Element& app : elementsIn(ask(registry, "Accessible", "GetChildren"))) {
-        if (bus_->call(busDaemon, "GetConnectionUnixProcessID", "s", {app.service}).value() != pid) continue;
+        if (bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value() != pid)
+            continue;
         for (const Element& window : elementsIn(ask(app, "Accessible", "GetChildren"))) {
             if (deadline.hasPassed() || !(statesOf(window) & active)) continue;
             if (auto element = focusedBelow(window, deadline)) return element;

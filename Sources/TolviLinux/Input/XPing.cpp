@@ -1,6 +1,5 @@
 #include "TolviLinux/Input/XPing.h"
 
-#include "TolviBase/System/FileDescriptor.h"
 #include "TolviLinux/X11/XProperty.h"
 #include "TolviLinux/X11/XWindowManager.h"
 
@@ -10,12 +9,6 @@ namespace {
 constexpr Seconds answerTimeout = 2s;
 /// For a client that cannot be asked.
 constexpr Seconds blindWait = 50ms;
-
-bool isAnswer(const xcb_generic_event_t& event, const xcb_client_message_event_t& ping) {
-    if ((event.response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
-    const auto& answer = reinterpret_cast<const xcb_client_message_event_t&>(event);
-    return answer.type == ping.type && std::equal(ping.data.data32, ping.data.data32 + 3, answer.data.data32);
-}
 
 } // namespace
 
@@ -37,12 +30,11 @@ void awaitActiveWindow() {
                                             reinterpret_cast<const char*>(&ping))))
         return;
 
-    const Deadline deadline(answerTimeout);
-    do {
-        while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_event(x.get())}) {
-            if (isAnswer(*event, ping)) return;
-        }
-    } while (x.isOpen() && !deadline.hasPassed() && waitReadable(xcb_get_file_descriptor(x.get()), deadline));
+    x.awaitEvent(Deadline(answerTimeout), [&](const xcb_generic_event_t& event) {
+        const auto* answer = eventAs<xcb_client_message_event_t>(event, XCB_CLIENT_MESSAGE);
+        return answer && answer->type == ping.type &&
+               std::equal(ping.data.data32, ping.data.data32 + 3, answer->data.data32);
+    });
 }
 
 } // namespace tolvi

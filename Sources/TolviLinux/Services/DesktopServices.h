@@ -5,6 +5,11 @@
 /// Where the desktop's services are on the buses.
 namespace tolvi::DesktopServices {
 
+/// On every bus.
+inline BusObject busDaemon() {
+    return {"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus"};
+}
+
 /// On the system bus.
 inline BusObject loginManager() {
     return {"org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager"};

@@ -12,6 +12,7 @@
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
+#include <xcb/shape.h>
 
 namespace tolvi {
 namespace {
@@ -99,16 +100,45 @@ void watchDamage(XConnection& x, xcb_window_t window) {
     while (XOwned<xcb_generic_event_t>(xcb_poll_for_event(x.get()))) continue;
 }
 
-std::optional<Image> pixelsOf(XConnection& x, xcb_pixmap_t pixmap) {
+/// An area of a window's pixmap, which holds the window's X border too.
+std::optional<Image> pixelsOf(XConnection& x, xcb_pixmap_t pixmap, const Rect& bounds, const Rect& area) {
     const auto size = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), pixmap));
-    if (!size || (size->depth != 24 && size->depth != 32)) return std::nullopt;
-    const auto reply = x.reply(xcb_get_image_reply, xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0,
-                                                                  size->width, size->height, UINT32_MAX));
-    Image image = Image::blank(size->width, size->height);
+    if (!size || (size->depth != 24 && size->depth != 32) || area.isEmpty()) return std::nullopt;
+    const double border = (size->width - bounds.width) / 2;
+    const xcb_rectangle_t part = within({bounds.x - border, bounds.y - border}, area);
+    const auto reply = x.reply(xcb_get_image_reply, xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, part.x,
+                                                                  part.y, part.width, part.height, UINT32_MAX));
+    Image image = Image::blank(part.width, part.height);
     if (!reply || !std::cmp_equal(xcb_get_image_data_length(reply.get()), image.pixels.size())) return std::nullopt;
     std::copy_n(xcb_get_image_data(reply.get()), image.pixels.size(), image.pixels.data());
-    // X leaves it undefined.
-    for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += 4) image.pixels[alpha] = UINT8_MAX;
+    return image;
+}
+
+/// The rectangles that make up the window, in the root window's coordinates.
+std::vector<Rect> shapeOf(XConnection& x, xcb_window_t window, const Rect& bounds) {
+    if (!x.has(xcb_shape_id)) return {bounds};
+    const auto reply =
+        x.reply(xcb_shape_get_rectangles_reply, xcb_shape_get_rectangles(x.get(), window, XCB_SHAPE_SK_BOUNDING));
+    if (!reply) return {};
+    std::vector<Rect> shape;
+    for (const xcb_rectangle_t& part :
+         std::span(xcb_shape_get_rectangles_rectangles(reply.get()), reply->rectangles_len)) {
+        shape.push_back(relativeTo({-bounds.x, -bounds.y}, rectOf(part)));
+    }
+    return shape;
+}
+
+/// Opaque inside the shape, where X leaves alpha undefined, and clear outside, where the pixmap holds what lay beneath.
+Image cutOut(const Image& pixels, const Rect& area, const std::vector<Rect>& shape) {
+    Image image = Image::blank(pixels.width, pixels.height);
+    for (const Rect& piece : shape) {
+        const xcb_rectangle_t part = within(area, piece.intersection(area));
+        for (int y = part.y; y < part.y + part.height; ++y) {
+            const std::span row(image.row(y) + std::ptrdiff_t{4} * part.x, std::size_t{4} * part.width);
+            std::copy_n(pixels.view().row(y) + std::ptrdiff_t{4} * part.x, row.size(), row.begin());
+            for (std::size_t alpha = 3; alpha < row.size(); alpha += 4) row[alpha] = UINT8_MAX;
+        }
+    }
     return image;
 }
 
@@ -127,15 +157,16 @@ std::optional<Image> XWindowCapture::still(WindowId window, Pixels pixels) {
     xcb_grab_server(x.get());
     const xcb_window_t top = XWindow::topLevels(x, {window}).front();
     const Rect bounds = insideOf(x, top);
-    if (bounds.isEmpty()) return std::nullopt;
+    const Rect content = insideOf(x, window);
+    if (bounds.isEmpty() || content.isEmpty()) return std::nullopt;
     xcb_composite_redirect_window(x.get(), top, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     // Named now, because a window that is resized gets a new pixmap, which nobody has wiped.
     const xcb_pixmap_t pixmap = xcb_generate_id(x.get());
     xcb_composite_name_window_pixmap(x.get(), top, pixmap);
     const std::vector<Rect> stale = pixels == Pixels::redrawn ? std::vector{bounds} : unseenAreas(x, top, bounds);
     if (!stale.empty()) wipe(x, top, stale);
-    const bool mustRedraw = std::ranges::any_of(
-        stale, [content = insideOf(x, window)](const Rect& area) { return area.intersects(content); });
+    const bool mustRedraw = std::ranges::any_of(stale, [&](const Rect& area) { return area.intersects(content); });
+    const std::vector<Rect> shape = shapeOf(x, top, bounds);
     watchDamage(x, window);
     xcb_ungrab_server(x.get());
     xcb_flush(x.get());
@@ -143,7 +174,11 @@ std::optional<Image> XWindowCapture::still(WindowId window, Pixels pixels) {
     if (mustRedraw) awaitDamage(x, redrawTimeout);
     for (const Deadline limit(redrawLimit); !stale.empty() && !limit.hasPassed() && awaitDamage(x, redrawPause);)
         continue;
-    return pixelsOf(x, pixmap);
+    // Without the frame's sides and foot, which would pass for content in a window that has drawn nothing.
+    const Rect area = bounds.intersection({content.x, bounds.y, content.width, content.maxY() - bounds.y});
+    const auto picture = pixelsOf(x, pixmap, bounds, area);
+    if (!picture) return std::nullopt;
+    return cutOut(*picture, area, shape);
 }
 
 } // namespace tolvi

@@ -1,5 +1,7 @@
 #include "TolviLinux/X11/XConnection.h"
 
+#include "TolviBase/System/FileDescriptor.h"
+
 namespace tolvi {
 
 XConnection::~XConnection() {
@@ -44,6 +46,25 @@ bool XConnection::succeeded(xcb_void_cookie_t cookie) {
 
 bool XConnection::sync() {
     return reply(xcb_get_input_focus_reply, xcb_get_input_focus(get())) != nullptr;
+}
+
+bool XConnection::awaitEvent(Deadline deadline, const std::function<bool(const xcb_generic_event_t&)>& accept) {
+    while (true) {
+        xcb_flush(get());
+        if (const XOwned<xcb_generic_event_t> event{xcb_poll_for_event(get())}) {
+            if (accept(*event)) return true;
+        } else if (!isOpen() || !waitReadable(xcb_get_file_descriptor(get()), deadline)) {
+            return false;
+        }
+        if (deadline.hasPassed()) return false;
+    }
+}
+
+xcb_window_t XConnection::makeHiddenWindow(std::uint32_t eventMask) {
+    const xcb_window_t window = xcb_generate_id(get());
+    xcb_create_window(get(), XCB_COPY_FROM_PARENT, window, root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+    return window;
 }
 
 } // namespace tolvi

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TolviBase/System/Clock.h"
+
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +58,11 @@ public:
     /// Waits until the server has carried out all that was sent. False when it has gone.
     bool sync();
 
+    /// Reads events until one is accepted. False when the deadline passes or the server goes first.
+    bool awaitEvent(Deadline deadline, const std::function<bool(const xcb_generic_event_t&)>& accept);
+    /// A window that is never shown, to own things and receive events.
+    xcb_window_t makeHiddenWindow(std::uint32_t eventMask = XCB_EVENT_MASK_NO_EVENT);
+
 private:
     std::once_flag opened_;
     xcb_connection_t* connection_ = nullptr;
@@ -62,5 +70,11 @@ private:
     std::mutex atomsMutex_;
     std::map<std::string, xcb_atom_t, std::less<>> atoms_;
 };
+
+/// The event as the type that `code` stands for, or null when it is another. Events sent by clients count.
+template <class Event>
+const Event* eventAs(const xcb_generic_event_t& event, int code) {
+    return (event.response_type & 0x7F) == code ? reinterpret_cast<const Event*>(&event) : nullptr;
+}
 
 } // namespace tolvi

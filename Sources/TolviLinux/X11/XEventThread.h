@@ -29,10 +29,4 @@ private:
     std::optional<ReadWatch> input_;
 };
 
-/// The event as the type that `code` stands for, or null when it is another. Events sent by clients count.
-template <class Event>
-const Event* eventAs(const xcb_generic_event_t& event, int code) {
-    return (event.response_type & 0x7F) == code ? reinterpret_cast<const Event*>(&event) : nullptr;
-}
-
 } // namespace tolvi

@@ -14,6 +14,7 @@ constexpr std::uint32_t fromPager = 2;
 constexpr std::uint32_t allWorkspaces = UINT32_MAX;
 constexpr std::uint32_t iconicState = 3;
 constexpr std::uint32_t removeState = 0;
+constexpr std::uint32_t addState = 1;
 
 // The first word of _NET_MOVERESIZE_WINDOW.
 constexpr std::uint32_t byFrameCorner = std::uint32_t{XCB_GRAVITY_NORTH_WEST} | fromPager << 12;
@@ -60,6 +61,10 @@ void XWindowManager::restore(xcb_window_t window) {
     xcb_map_window(x_.get(), window);
 }
 
+void XWindowManager::enterFullScreen(xcb_window_t window) {
+    send(window, "_NET_WM_STATE", {addState, x_.atom("_NET_WM_STATE_FULLSCREEN"), 0, fromPager});
+}
+
 void XWindowManager::close(xcb_window_t window) {
     send(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, fromPager});
 }
@@ -95,9 +100,7 @@ bool XWindowManager::settle() {
         if (supported.exists()) sleepFor(blindWait);
         return supported.exists();
     }
-    const xcb_window_t probe = xcb_generate_id(x_.get());
-    xcb_create_window(x_.get(), XCB_COPY_FROM_PARENT, probe, x_.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_window_t probe = x_.makeHiddenWindow();
     send(probe, "_NET_REQUEST_FRAME_EXTENTS");
     const bool isAnswered =
         pollUntil(answerTimeout, 1ms, [&] { return XProperty(x_, probe, "_NET_FRAME_EXTENTS").exists(); });

@@ -21,6 +21,7 @@ public:
     void activate(xcb_window_t window);
     void raise(xcb_window_t window);
     void restore(xcb_window_t window);
+    void enterFullScreen(xcb_window_t window);
     void close(xcb_window_t window);
     /// The frame's corner, in the root window's coordinates.
     void move(xcb_window_t window, int x, int y);

@@ -191,6 +191,21 @@ TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
     EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
 }
 
+TEST(ScreenPrivacy, AMenuIsHiddenWithItsWindow) {
+    Desktop desktop(640, 400);
+    FixtureWindow marker(desktop, plain("#00a000", "540,0,100,100"));
+    const Program terminal = desktop.start({"xterm", "-title", "Private Browsing", "-geometry", "40x10+0+0", "-xrm",
+                                            "*SimpleMenu*background: #ff00ff", "-e", "cat"});
+    desktop.output({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Private Browsing"});
+    StreamClient stream(desktop, {});
+    desktop.output({"xdotool", "mousemove", "100", "80", "keydown", "ctrl", "mousedown", "1"});
+    ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
+
+    marker.program().signal(SIGKILL);
+    stream.awaitPicture(shows({{600, 50, black}}));
+    EXPECT_EQ(std::ranges::count_if(stream.pictures(0, SIZE_MAX, 2), hasMagenta), 0);
+}
+
 TEST(ScreenPrivacy, FollowsAWindowsTitle) {
     Desktop desktop(640, 400);
     FixtureWindow window(desktop, plain("#ff8000", "100,100,300,200", {}));

@@ -42,6 +42,20 @@ TEST(WindowThumbnailVerb, ShowsACoveredWindowsOwnPixelsAndNeverTheCovers) {
     }
 }
 
+TEST(WindowThumbnailVerb, ShowsNothingOfWhatLiesBeneathAShapedWindow) {
+    Desktop desktop;
+    const FixtureWindow secret(desktop, {"--plain", "--color", "red", "--class", "KeePassXC"});
+    FixtureWindow round(desktop, {"--frameless", "--color", "#00ff00"});
+    round.program().writeLine("round");
+    round.drain("state");
+    // The corners come out dark grey once the window manager has shaped the frame.
+    EXPECT_TRUE(eventually([&] {
+        const auto picture = Picture::fromReply(desktop, desktop.helperReply(thumbnail(round))["data"]);
+        EXPECT_EQ(picture.share(red), 0);
+        return picture.share({26, 26, 26}) > 0.15;
+    }));
+}
+
 TEST(WindowThumbnailVerb, RefusesWhatIsPrivateUnsharedOrBlank) {
     Desktop desktop;
     const std::pair<Words, int> cases[] = {

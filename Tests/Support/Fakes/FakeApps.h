@@ -50,6 +50,7 @@ public:
         launched.push_back(bundle);
         return true;
     }
+    std::vector<Path> appsOpening(const Path&) override { return {}; }
     std::vector<Path> browsers() override { return {}; }
     bool openUrl(const std::string&, const std::optional<Path>&) override { return false; }
 };

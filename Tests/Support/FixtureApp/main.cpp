@@ -9,7 +9,7 @@
 //
 // Options: --title, --class, --color, --frame x,y,w,h, --focus text|password|button, --plain (no widgets),
 // --frameless. Commands on standard input: "state", "focus <widget>", "title <text>",
-// "window <title>" (opens another, empty one).
+// "window <title>" (opens another, empty one), "round" (cuts the corners away).
 
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/System/LineReader.h"
@@ -106,6 +106,7 @@ public:
         const QString argument = line.section(' ', 1);
         if (command == "focus") widget(argument).setFocus();
         if (command == "title") setWindowTitle(argument);
+        if (command == "round") setMask(QRegion(rect(), QRegion::Ellipse));
         if (command == "window") {
             extra_.setWindowTitle(argument);
             extra_.show();

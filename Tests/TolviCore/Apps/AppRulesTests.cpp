@@ -74,7 +74,7 @@ TEST(ForceQuitPolicy, ProtectsSystemNamesOnlyInSystemFolders) {
 
 TEST(Inventory, ListsVisibleBundlesOneLevelDownOnceEachInReadingOrder) {
     const TemporaryFolder root;
-    for (const char* file : {"b.app/inner.app/x", "Tools/A.app/x", "Tools/Deep/far.app/x", ".hidden.app/x",
+    for (const char* file : {"b.app/inner.app/x", "Tools/A.app/x", "X.APP/Deep/far.app/x", ".hidden.app/x",
                              "X.APP/B.app/x", "Écran.app", "named.app/x"}) {
         root.write(file, "");
     }
