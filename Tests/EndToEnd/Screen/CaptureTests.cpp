@@ -159,11 +159,11 @@ TEST(ScreenCapture, ResumesAfterABacklogWithTheConfigurationItDropped) {
 TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
     Desktop desktop(640, 400);
     const FixtureWindow backdrop(desktop, plain("#00a000", "0,0,640,400"));
+    // Stopped, it paints nothing, and keeps the copy of the browser above it that its pixmap starts as.
+    FixtureWindow frozen(desktop, plain("#ff8000", "100,100,100,100"));
     std::optional<FixtureWindow> browser(std::in_place, desktop,
                                          plain("#ff00ff", "20,40,300,200", {"--title", "Private Browsing"}));
     const FixtureWindow own(desktop, plain("#ff00ff", "400,250,200,120", {"--class", "io.tolvi.host"}));
-    // Stopped, it paints nothing, and keeps whatever the server puts in its pixmap.
-    FixtureWindow frozen(desktop, plain("#ff8000", "100,100,100,100"));
     frozen.program().signal(SIGSTOP);
 
     StreamClient stream(desktop, {"--cursor", "0"});
