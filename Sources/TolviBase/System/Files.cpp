@@ -43,6 +43,21 @@ std::optional<std::string> Files::read(const Path& path, std::size_t limit) {
     return readToEnd(file.get(), limit);
 }
 
+std::optional<Crypto::Digest> Files::sha256(const Path& path, std::int64_t size) {
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    struct stat facts {};
+    if (!file || fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size != size) return std::nullopt;
+    Crypto::Sha256 hash;
+    Bytes buffer(1 << 20);
+    while (size >= 0) {
+        const std::size_t count = readSome(file.get(), buffer);
+        if (count == 0) break;
+        hash.update(ByteView(buffer).first(count));
+        size -= static_cast<std::int64_t>(count);
+    }
+    return size == 0 ? std::optional(hash.finish()) : std::nullopt;
+}
+
 bool Files::write(const Path& path, std::string_view content, mode_t mode) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviBase/System/Environment.h"
+#include "TolviBase/Values/Crypto.h"
 #include "TolviBase/System/FileDescriptor.h"
 
 #include <sys/types.h>
@@ -20,6 +21,8 @@ std::vector<Path> list(const Path& folder);
 
 /// Nothing for anything but a regular file of at most `limit` bytes.
 std::optional<std::string> read(const Path& path, std::size_t limit = 64 << 20);
+/// Nothing for a link, and for anything but a regular file of exactly `size` bytes.
+std::optional<Crypto::Digest> sha256(const Path& path, std::int64_t size);
 /// Readers see the old content or the new, never a mix, also after a crash. Makes missing parent folders.
 [[nodiscard]] bool write(const Path& path, std::string_view content, mode_t mode = 0644);
 

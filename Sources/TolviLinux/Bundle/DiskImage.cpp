@@ -1,0 +1,45 @@
+#include "TolviLinux/Bundle/DiskImage.h"
+
+#include "TolviBase/System/ChildProcess.h"
+
+#include <memory>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <unistd.h>
+
+namespace tolvi::DiskImage {
+namespace {
+
+bool isPlain(archive_entry* entry) {
+    const auto type = archive_entry_filetype(entry);
+    return (type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK) && !archive_entry_hardlink(entry) &&
+           (archive_entry_perm(entry) & ~0777U) == 0;
+}
+
+} // namespace
+
+bool pack(const Path& bundle, const Path& image) {
+    const Command tar{{"tar", "--create", "--gzip", "--hard-dereference", "--owner=0", "--group=0", "--force-local", "--file", image,
+                       "--directory", bundle.parent_path(), "--", bundle.filename()}};
+    const auto result = ChildProcess::run(tar, Deadline::never());
+    return result && result->status == 0;
+}
+
+bool unpack(const Path& image, const Path& folder) {
+    constexpr int flags = ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                          ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS;
+    const std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
+    archive_read_support_format_tar(reader.get());
+    archive_read_support_filter_gzip(reader.get());
+    if (archive_read_open_filename(reader.get(), image.c_str(), 65536) != ARCHIVE_OK || chdir(folder.c_str()) != 0) return false;
+
+    archive_entry* entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+        if (!isPlain(entry) || archive_read_extract(reader.get(), entry, flags) != ARCHIVE_OK) return false;
+    }
+    return status == ARCHIVE_EOF;
+}
+
+} // namespace tolvi::DiskImage

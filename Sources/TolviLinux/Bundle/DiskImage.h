@@ -1,0 +1,14 @@
+#pragma once
+
+#include "TolviBase/System/Environment.h"
+
+/// What stands for a disk image: a tar archive, compressed or not.
+namespace tolvi::DiskImage {
+
+[[nodiscard]] bool pack(const Path& bundle, const Path& image);
+
+/// Into an empty folder, which becomes the working folder. Takes only files, folders and symbolic links that stay
+/// inside it and have no special mode bits; after a failure the folder may hold some of them.
+[[nodiscard]] bool unpack(const Path& image, const Path& folder);
+
+} // namespace tolvi::DiskImage
