@@ -17,6 +17,8 @@
 #include <QNetworkProxy>
 #include <QTcpServer>
 
+#include <fcntl.h>
+
 namespace tolvi::test {
 namespace {
 
@@ -168,7 +170,8 @@ TEST_F(HostSenderTest, UploadsRunSideBySideAndHoldUpNothingElse) {
     const std::string content(asText(Crypto::randomBytes(3 << 20)));
     std::vector<std::optional<int>> statuses;
     const auto upload = [&](const Path& file, std::int64_t size) {
-        host.upload(DropAPI::outboxRequest(host.endpoint(), "a+b &é%41.bin", size, host.ticket()), file, &host,
+        host.upload(DropAPI::outboxRequest(host.endpoint(), "a+b &é%41.bin", size, host.ticket()),
+ FileDescriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC)), &host,
                     [&](const HostReply& reply) { statuses.push_back(reply.status); });
     };
     standIn.hold(call);

@@ -84,12 +84,11 @@ void HostSender::send(const std::optional<HostRequest>& request, QObject* owner,
     deliverWhenFinished(reply, this, owner, std::move(handler));
 }
 
-void HostSender::upload(const std::optional<HostRequest>& request, const Path& file, QObject* owner,
+void HostSender::upload(const std::optional<HostRequest>& request, FileDescriptor file, QObject* owner,
                         ReplyHandler handler) {
-    auto body = std::make_unique<QFile>(QFile::decodeName(file.c_str()));
-    if (!request || !body->open(QIODevice::ReadOnly) || !announces(*request, body->size())) {
-        return deliver({}, this, owner, std::move(handler));
-    }
+    auto body = std::make_unique<QFile>();
+    const bool isOpen = file && body->open(file.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!request || !isOpen || !announces(*request, body->size())) return deliver({}, this, owner, std::move(handler));
     QNetworkReply* reply = startAlone(*request, body.get());
     body.release()->setParent(reply);
     deliverWhenFinished(reply, this, owner, std::move(handler));

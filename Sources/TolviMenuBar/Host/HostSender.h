@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TolviBase/System/Environment.h"
+#include "TolviBase/System/FileDescriptor.h"
 #include "TolviHostKit/Wire/HostRequest.h"
 
 #include <functional>
@@ -25,7 +25,7 @@ public:
     void send(const std::optional<HostRequest>& request);
     void send(const std::optional<HostRequest>& request, QObject* owner, ReplyHandler handler);
     /// The file is the body, read from disk as it goes. Nothing is sent unless it has the request's `Content-Length`.
-    void upload(const std::optional<HostRequest>& request, const Path& file, QObject* owner, ReplyHandler handler);
+    void upload(const std::optional<HostRequest>& request, FileDescriptor file, QObject* owner, ReplyHandler handler);
     /// A reply to read as it comes. The caller deletes it.
     QNetworkReply* openStream(const HostRequest& request);
 

@@ -1,0 +1,41 @@
+#include "TolviLinux/Application/LinuxApplicationPlatform.h"
+
+#include "TolviLinux/Application/LinuxDrivers.h"
+#include "TolviLinux/Application/LinuxPreferences.h"
+#include "TolviLinux/Application/XPermissions.h"
+#include "TolviLinux/Application/XWindowServices.h"
+#include "TolviLinux/Application/XdgWorkspace.h"
+#include "TolviLinux/Services/FilePreferences.h"
+
+namespace tolvi {
+namespace {
+
+class LinuxApplicationPlatform final : public ApplicationPlatform {
+public:
+    CameraExtensions& cameraExtensions() override { return cameraExtensions_; }
+    DesktopPreferences& desktopPreferences() override { return *desktopPreferences_; }
+    LoginItem& loginItem() override { return loginItem_; }
+    MicInstallation& micInstallation() override { return micInstallation_; }
+    PermissionSystem& permissionSystem() override { return permissions_; }
+    Preferences& preferences() override { return preferences_; }
+    WindowServices& windowServices() override { return windowServices_; }
+    Workspace& workspace() override { return workspace_; }
+
+private:
+    NoCameraExtensions cameraExtensions_;
+    std::unique_ptr<DesktopPreferences> desktopPreferences_ = makeLinuxPreferences();
+    XdgAutostart loginItem_;
+    UserMicInstallation micInstallation_;
+    XPermissions permissions_;
+    FilePreferences preferences_;
+    XWindowServices windowServices_;
+    XdgWorkspace workspace_;
+};
+
+} // namespace
+
+std::unique_ptr<ApplicationPlatform> makeLinuxApplicationPlatform() {
+    return std::make_unique<LinuxApplicationPlatform>();
+}
+
+} // namespace tolvi

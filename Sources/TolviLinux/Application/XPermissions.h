@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TolviLinux/X11/XConnection.h"
+#include "TolviPlatform/Application/PermissionSystem.h"
+
+#include <xcb/xtest.h>
+
+namespace tolvi {
+
+/// X grants nothing and asks nobody: a permission is what the display can do, by the same tests as the helper's. The
+/// apps that automation is about do not exist here.
+class XPermissions final : public PermissionSystem {
+public:
+    bool accessibilityTrusted() override { return x_.has(xcb_test_id); }
+    bool promptAccessibility() override { return accessibilityTrusted(); }
+
+    bool screenPreflight() override { return x_.isOpen(); }
+    bool screenRequest() override { return screenPreflight(); }
+    void registerScreenCapture(std::function<void()> done) override { done(); }
+
+    bool isRunning(std::string_view) override { return false; }
+    AutomationGrant automation(std::string_view) override { return AutomationGrant::notRunning; }
+    void askAutomation(std::string_view, std::function<void()> done) override { done(); }
+
+    bool openPane(std::string_view) override { return false; }
+
+private:
+    XConnection x_;
+};
+
+} // namespace tolvi

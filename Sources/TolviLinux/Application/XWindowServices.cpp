@@ -1,0 +1,38 @@
+#include "TolviLinux/Application/XWindowServices.h"
+
+#include "TolviLinux/Application/TrayItem.h"
+#include "TolviLinux/Application/WebEngine/WebEngine.h"
+#include "TolviLinux/Module.h"
+#include "TolviLinux/X11/XConnection.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace tolvi {
+
+void XWindowServices::setCapturable(QWidget& window, bool capturable) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return;
+    // On Qt's own connection, which keeps this in order with the window's creation and with its next picture.
+    xcb_connection_t* connection = x11->connection();
+    constexpr std::string_view name = "_TOLVI_SHARING";
+    const XOwned<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.data()), nullptr));
+    if (!atom) return;
+    const std::uint32_t value = capturable ? 1 : 0;
+    const auto request =
+        xcb_change_property_checked(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                                    atom->atom, XCB_ATOM_CARDINAL, 32, 1, &value);
+    const XOwned<xcb_generic_error_t> awaited(xcb_request_check(connection, request));
+}
+
+Subscription XWindowServices::showStatusItem(const QIcon& icon, StatusItem item) {
+    return std::make_shared<TrayItem>(*this, icon, std::move(item));
+}
+
+std::unique_ptr<WebView> XWindowServices::makeWebView(WebView::Delegate delegate) {
+    auto* make = Module::entry<decltype(tolviMakeWebView)>("TolviWebEngine", "tolviMakeWebView");
+    return std::unique_ptr<WebView>(make ? make(delegate) : nullptr);
+}
+
+} // namespace tolvi

@@ -1,0 +1,136 @@
+#include "TolviMenuBar/AppDelegate.h"
+
+#include "TolviHostKit/Setup/SetupAPI.h"
+#include "TolviMenuBar/Popover/PopoverView.h"
+#include "TolviMenuBar/Shell/MenuBarIcon.h"
+#include "TolviPanel/Controls/PlainText.h"
+#include "TolviPlatform/Application/WindowServices.h"
+#include "TolviPlatform/Application/Workspace.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+namespace tolvi {
+namespace {
+
+constexpr int setupAttempts = 60;
+
+/// Any thread may call it, also before the event loop runs. Qt's own `quit` would close the open alerts, as denials.
+void leaveEventLoop() {
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(ApplicationPlatform& platform)
+    : theme_(platform.desktopPreferences()), context_{.platform = platform,
+                                                      .host = host_,
+                                                      .bundle = AppBundle::main(),
+                                                      .openStudio = [this](auto screen) { studio_.open(screen); },
+                                                      .quit = leaveEventLoop} {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QFile::decodeName((context_.bundle.resources() / "Tolvi.svg").c_str())));
+    listen_.onChange = screen_.onChange = setup_.permissions.onChange = [this] { invalidatePopover(); };
+    context_.settings.onChange = [this] {
+        hostEvents_.preferencesChanged();
+        invalidatePopover();
+    };
+    connect(&host_, &HostProcess::changed, this, &AppDelegate::sendWaitingFiles);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::start() {
+    signals_.emplace(SignalWatch::termination(signalQueue_, leaveEventLoop));
+    host_.start();
+    hostEvents_.start();
+    showStatusItem();
+    if (context_.bundle.identifier) context_.platform.workspace().registerApplication();
+    listen_.start();
+    screen_.start();
+    remotePairing_.start();
+    cableConsent_.start();
+    openSetupOnFirstLaunch(0);
+}
+
+void AppDelegate::shutDown() {
+    context_.alerts.discardAll();
+    hostEvents_.stop();
+    listen_.stop();
+    screen_.stop();
+    remotePairing_.stop();
+    cableConsent_.stop();
+    endHost();
+    studio_.close();
+}
+
+void AppDelegate::receive(const std::vector<Path>& files) {
+    waitingFiles_.insert(waitingFiles_.end(), files.begin(), files.end());
+    sendWaitingFiles();
+}
+
+HostEventRoutes AppDelegate::routes() {
+    return {
+        .translate = L10n::t,
+        .noticesEnabled = [this] { return context_.settings.hudEnabled(); },
+        .onMic = [this](const HostEvent& event) { mic_.handle(event); },
+        .onCamera = [this](const HostEvent& event) { camera_.handle(event); },
+        .onTerminal = [this](const HostEvent& event) { termBanner_.handle(event); },
+        .onAgentScreen = [this](const HostEvent& event) { agentNotice_.handle(event); },
+        .onRemotePair = [this](const HostEvent& event) { remotePairing_.handle(event); },
+        .showPill = [this](const HUDMessage& message) { context_.hud.show(message); },
+        .showDrop = [this](const HUDMessage& message, const DropNotice& drop) { dropNotice_.show(message, drop); },
+        .onNoticesDisabled =
+            [this] {
+                context_.hud.hideNow();
+                dropNotice_.hideNow();
+            },
+        .onStreamEnded =
+            [this] {
+                termBanner_.hideBanner();
+                agentNotice_.hide();
+                mic_.hide();
+                camera_.hide();
+            },
+    };
+}
+
+void AppDelegate::showStatusItem() {
+    statusItem_ = context_.platform.windowServices().showStatusItem(
+        MenuBarIcon::statusIcon(), {.label = L10n::productName(),
+                                    .pressed = [this](Rect frame) { popover().toggle(frame); },
+                                    .dropped = [this](const std::vector<Path>& files) { receive(files); }});
+}
+
+PopoverView& AppDelegate::popover() {
+    if (!popover_) {
+        const SettingsMenu menu{.context = context_,
+                                .login = setup_.login,
+                                .micDriver = micDriver_,
+                                .cameraDriver = cameraDriver_,
+                                .sendToPhone = [this] { sender_.choose(); },
+                                .checkUpdates = [this] { studio_.open("updates"); }};
+        popover_ = std::make_unique<PopoverView>(context_, setup_, listen_, screen_, menu);
+    }
+    return *popover_;
+}
+
+void AppDelegate::invalidatePopover() {
+    if (popover_) popover_->invalidate();
+}
+
+void AppDelegate::sendWaitingFiles() {
+    if (host_.status().phase != HostProcess::Status::starting) sender_.send(std::exchange(waitingFiles_, {}));
+}
+
+void AppDelegate::openSetupOnFirstLaunch(int attempt) {
+    if (attempt >= setupAttempts) return;
+    const auto request = host_.isRunning() ? SetupAPI::request(host_.endpoint(), host_.ticket()) : std::nullopt;
+    if (!request) return QTimer::singleShot(1s, this, [this, attempt] { openSetupOnFirstLaunch(attempt + 1); });
+    host_.send(request, this, [this](const HostReply& reply) {
+        if (SetupAPI::shouldOpen(reply) && !studio_.isOpen()) studio_.open();
+    });
+}
+
+} // namespace tolvi

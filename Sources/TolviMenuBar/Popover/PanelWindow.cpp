@@ -1,0 +1,94 @@
+#include "TolviMenuBar/Popover/PanelWindow.h"
+
+#include "TolviMascot/Drawing.h"
+#include "TolviPanel/Controls/Accessibility.h"
+#include "TolviPanel/Controls/PlainText.h"
+#include "TolviPanel/Controls/Stacks.h"
+#include "TolviPanel/Style/Theme.h"
+#include "TolviPanel/Texts/L10n.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace tolvi {
+namespace {
+
+constexpr int cornerRadius = 10;
+/// Keeps content that fills its own background off the outline's corners.
+constexpr int border = 4;
+constexpr int gap = 4;
+/// In some trays the press that is meant to close the window first takes its focus, which has closed it already.
+constexpr Seconds sameClick = 250ms;
+
+int fitted(int start, int length, int roomStart, int roomLength) {
+    return std::max(roomStart, std::min(start, roomStart + roomLength - length));
+}
+
+} // namespace
+
+PanelWindow::PanelWindow(QWidget* content, std::function<void(bool)> visibilityChanged)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      visibilityChanged_(std::move(visibilityChanged)) {
+    setWindowTitle(qString(L10n::productName()));
+    Accessibility::setLabel(*this, L10n::t("panel.window", "Tolvi quick panel"));
+    setLayout(Stacks::column(0, {content}, Stacks::padding(border, border)));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void PanelWindow::toggle(const Rect& itemFrame) {
+    if (isVisible()) return hide();
+    if (lostFocusAt_ && Clock::uptime() - *lostFocusAt_ < sameClick) return;
+    item_ = QRectF(itemFrame.x, itemFrame.y, itemFrame.width, itemFrame.height).toRect();
+    show();
+    activateWindow();
+}
+
+QPoint PanelWindow::menuAnchor(const Rect& control) const {
+    if (control == Rect{}) return QCursor::pos();
+    return mapToGlobal(QPointF(control.x, control.maxY() + gap)).toPoint();
+}
+
+QRect PanelWindow::room() const {
+    const QScreen* holder = QGuiApplication::screenAt(item_.center());
+    return (holder ? holder : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+void PanelWindow::place() {
+    const QRect area = room();
+    const bool isBelow = item_.center().y() < area.center().y();
+    const int top = isBelow ? item_.y() + item_.height() + gap : item_.y() - gap - height();
+    move(fitted(item_.center().x() - width() / 2, width(), area.x() + gap, area.width() - 2 * gap),
+         fitted(top, height(), area.y(), area.height()));
+    setMask(Drawing::roundedRect(rect(), cornerRadius).toFillPolygon().toPolygon());
+}
+
+bool PanelWindow::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        visibilityChanged_(true);
+        layout()->activate();
+        place();
+        break;
+    case QEvent::Hide: visibilityChanged_(false); break;
+    case QEvent::Resize: place(); break;
+    case QEvent::WindowDeactivate:
+        if (isVisible()) lostFocusAt_ = Clock::uptime();
+        hide();
+        break;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) hide();
+        break;
+    default: break;
+    }
+    return QWidget::event(event);
+}
+
+void PanelWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::bg.in(*this));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(Drawing::roundedRect(rect(), cornerRadius), QPen(Theme::popupOutline.in(*this), 2));
+}
+
+} // namespace tolvi

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace tolvi {
+
+enum class AutomationGrant { granted, denied, notAsked, notRunning };
+
+/// The privacy permissions of this process. `done` is called on the main thread, perhaps before the call returns.
+class PermissionSystem {
+public:
+    virtual ~PermissionSystem() = default;
+
+    virtual bool accessibilityTrusted() = 0;
+    /// Whether the process is trusted afterwards.
+    virtual bool promptAccessibility() = 0;
+
+    virtual bool screenPreflight() = 0;
+    virtual bool screenRequest() = 0;
+    /// Gets the application listed where the user grants screen recording.
+    virtual void registerScreenCapture(std::function<void()> done) = 0;
+
+    virtual bool isRunning(std::string_view bundle) = 0;
+    /// Never prompts, but may block. Any thread may call it.
+    virtual AutomationGrant automation(std::string_view bundle) = 0;
+    virtual void askAutomation(std::string_view bundle, std::function<void()> done) = 0;
+
+    /// False where the system's settings have no such pane.
+    virtual bool openPane(std::string_view anchor) = 0;
+};
+
+} // namespace tolvi

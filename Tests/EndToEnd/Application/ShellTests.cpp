@@ -1,0 +1,67 @@
+#include "EndToEnd/Application/HostWords.h"
+#include "Support/RunningApplication.h"
+#include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Text.h"
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+namespace tolvi::test {
+namespace {
+
+using testing::HasSubstr;
+
+std::string processFile(int pid, std::string_view name) {
+    return Files::read(Path("/proc") / std::to_string(pid) / name).value_or("");
+}
+
+TEST(ApplicationShell, RunsOnceOpensStudioOnASecondLaunchAndEndsWithItsHost) {
+    RunningApplication app;
+    app.launch();
+    const int host = app.host.launches().at(0).pid;
+    app.awaitRequest("GET /api/setup");
+    app.await(app.statusItem);
+    EXPECT_FALSE(Text::includes(processFile(app.program().pid(), "maps"), "WebEngine"));
+
+    EXPECT_EQ(app.desktop.run({Paths::program("Tolvi")}).status, 0);
+    app.awaitRequest("GET /studio/");
+    app.type(app.studio, {"alt+F4"});
+    app.awaitGone(app.studio);
+    EXPECT_EQ(app.desktop.run({Paths::program("Tolvi")}).status, 0);
+    app.awaitRequest("GET /studio/", 2);
+    EXPECT_EQ(app.host.launches().size(), 1U);
+
+    EXPECT_EQ(app.quit(), 0);
+    EXPECT_NE(kill(host, 0), 0);
+}
+
+TEST(ApplicationShell, OpensTheSetupWhenTheHostAsksAndEndsTheHostWhenTheDisplayGoes) {
+    RunningApplication app;
+    app.host.reply("GET /api/setup", R"({"autoOpen":true})");
+    app.launch();
+    app.await(app.studio);
+
+    // The stand-in leaves by itself when it is orphaned, unless it is stopped.
+    const int host = app.host.launches().at(0).pid;
+    kill(host, SIGSTOP);
+    app.type(app.studio, {"Shift_L"});
+    app.desktop.output({"xdotool", "getactivewindow", "windowkill"});
+    app.program().wait();
+    EXPECT_NE(kill(host, 0), 0);
+}
+
+TEST(ApplicationShell, MovesIntoATrayThatStartsLater) {
+    RunningApplication app;
+    app.launch();
+    EXPECT_GT(app.await(app.statusItem).frame.y, 800);
+    app.desktop.serve({"trayer", "--edge", "top", "--align", "left", "--widthtype", "request"});
+    ASSERT_TRUE(eventually([&] { return app.await(app.statusItem).frame.y < 30; }));
+    app.openPopover();
+    EXPECT_LT(app.await(app.popover).frame.y, 60);
+    app.press("Quit Tolvi");
+    EXPECT_EQ(app.program().wait(), 0);
+}
+
+} // namespace
+} // namespace tolvi::test
