@@ -18,17 +18,19 @@ constexpr int setupAttempts = 60;
 
 /// Any thread may call it, also before the event loop runs. Qt's own `quit` would close the open alerts, as denials.
 void leaveEventLoop() {
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
 }
 
 } // namespace
 
-AppDelegate::AppDelegate(ApplicationPlatform& platform)
+AppDelegate::AppDelegate(ApplicationPlatform& platform, ReleaseSetup release)
     : theme_(platform.desktopPreferences()), context_{.platform = platform,
                                                       .host = host_,
                                                       .bundle = AppBundle::main(),
                                                       .openStudio = [this](auto screen) { studio_.open(screen); },
-                                                      .quit = leaveEventLoop} {
+                                                      .quit = leaveEventLoop},
+      updater_(context_, std::move(release)) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QFile::decodeName((context_.bundle.resources() / "Tolvi.svg").c_str())));
     listen_.onChange = screen_.onChange = setup_.permissions.onChange = [this] { invalidatePopover(); };
@@ -79,12 +81,14 @@ HostEventRoutes AppDelegate::routes() {
         .onTerminal = [this](const HostEvent& event) { termBanner_.handle(event); },
         .onAgentScreen = [this](const HostEvent& event) { agentNotice_.handle(event); },
         .onRemotePair = [this](const HostEvent& event) { remotePairing_.handle(event); },
+        .onUpdate = [this](const HostEvent& event) { handleUpdate(event); },
         .showPill = [this](const HUDMessage& message) { context_.hud.show(message); },
         .showDrop = [this](const HUDMessage& message, const DropNotice& drop) { dropNotice_.show(message, drop); },
         .onNoticesDisabled =
             [this] {
                 context_.hud.hideNow();
                 dropNotice_.hideNow();
+                updateNotice_.hideNow();
             },
         .onStreamEnded =
             [this] {
@@ -94,6 +98,12 @@ HostEventRoutes AppDelegate::routes() {
                 camera_.hide();
             },
     };
+}
+
+void AppDelegate::handleUpdate(const HostEvent& event) {
+    const auto* install = std::get_if<HostEvent::UpdateInstall>(&event.value);
+    if (!install) return updateNotice_.show(event);
+    updater_.install(install->version, install->unattended);
 }
 
 void AppDelegate::showStatusItem() {
@@ -110,7 +120,7 @@ PopoverView& AppDelegate::popover() {
                                 .micDriver = micDriver_,
                                 .cameraDriver = cameraDriver_,
                                 .sendToPhone = [this] { sender_.choose(); },
-                                .checkUpdates = [this] { studio_.open("updates"); }};
+                                .checkUpdates = [this] { updater_.checkNow(); }};
         popover_ = std::make_unique<PopoverView>(context_, setup_, listen_, screen_, menu);
     }
     return *popover_;

@@ -13,6 +13,8 @@
 #include "TolviMenuBar/Notices/TermBannerController.h"
 #include "TolviMenuBar/Setup/SystemSetup.h"
 #include "TolviMenuBar/Studio/StudioWindowController.h"
+#include "TolviMenuBar/Update/UpdateNoticeController.h"
+#include "TolviMenuBar/Update/Updater.h"
 #include "TolviPanel/Style/ApplicationTheme.h"
 
 namespace tolvi {
@@ -22,7 +24,7 @@ class PopoverView;
 /// Owns every controller for the life of the process, and wires them together.
 class AppDelegate : public QObject {
 public:
-    explicit AppDelegate(ApplicationPlatform& platform);
+    AppDelegate(ApplicationPlatform& platform, ReleaseSetup release);
     ~AppDelegate() override;
 
     void start();
@@ -39,6 +41,7 @@ public:
 
 private:
     HostEventRoutes routes();
+    void handleUpdate(const HostEvent& event);
     void showStatusItem();
     PopoverView& popover();
     void invalidatePopover();
@@ -66,6 +69,9 @@ private:
     DropNoticeController dropNotice_{context_};
     TermBannerController termBanner_{context_};
     AgentScreenNoticeController agentNotice_{context_};
+
+    Updater updater_;
+    UpdateNoticeController updateNotice_{context_, updater_};
 
     HostEventsClient hostEvents_{host_, routes()};
     std::unique_ptr<PopoverView> popover_; ///< Made when it is first opened.

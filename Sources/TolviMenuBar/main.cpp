@@ -17,7 +17,7 @@ namespace {
     QApplication::setApplicationName("Tolvi");
 
     const auto platform = makeLinuxApplicationPlatform();
-    AppDelegate delegate(*platform);
+    AppDelegate delegate(*platform, ReleaseSetup::ofThisBuild());
     // When the X server goes, as at a logout, a library calls `exit`. The host must not outlive that.
     on_exit(
         [](int status, void* owner) {
@@ -28,7 +28,8 @@ namespace {
     delegate.start();
     delegate.receive(files);
     instance.serve([&delegate](const std::vector<Path>& more) {
-        QMetaObject::invokeMethod(&delegate, [&delegate, more] { more.empty() ? delegate.reopen() : delegate.receive(more); });
+        QMetaObject::invokeMethod(&delegate,
+                                  [&delegate, more] { more.empty() ? delegate.reopen() : delegate.receive(more); });
     });
 
     const int status = QApplication::exec();

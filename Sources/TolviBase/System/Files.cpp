@@ -46,7 +46,8 @@ std::optional<std::string> Files::read(const Path& path, std::size_t limit) {
 std::optional<Crypto::Digest> Files::sha256(const Path& path, std::int64_t size) {
     const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     struct stat facts {};
-    if (!file || fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size != size) return std::nullopt;
+    if (!file || fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size != size)
+        return std::nullopt;
     Crypto::Sha256 hash;
     Bytes buffer(1 << 20);
     while (size >= 0) {

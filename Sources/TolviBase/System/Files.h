@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TolviBase/System/Environment.h"
-#include "TolviBase/Values/Crypto.h"
 #include "TolviBase/System/FileDescriptor.h"
+#include "TolviBase/Values/Crypto.h"
 
 #include <sys/types.h>
 

@@ -86,7 +86,8 @@ std::string UpdateInstallPlan::stagingBlock(const BundleTools& tools, const std:
 }
 
 Words UpdateInstallPlan::launcher(const BundleTools& tools, const std::string& script) const {
-    const Words command{"/bin/sh", "-c", "/bin/sh -c " + shellQuote(script) + " tolvi-update </dev/null >/dev/null 2>&1 &"};
+    const Words command{"/bin/sh", "-c",
+                        "/bin/sh -c " + shellQuote(script) + " tolvi-update </dev/null >/dev/null 2>&1 &"};
     return admin ? tools.elevated(command) : command;
 }
 

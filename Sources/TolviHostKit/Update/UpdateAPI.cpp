@@ -30,14 +30,16 @@ std::optional<Staged> Staged::parse(std::string_view data) {
     constexpr std::size_t maxSignatureBytes = 200;
     const Json fields = Json::parse(data).value_or(nullptr);
     const auto version = WireText::matching(fields["version"], SemVer::parse);
-    const auto file = WireText::matching(fields["file"], [](std::string_view path) { return path.starts_with('/') && !contains(path, '\0'); });
+    const auto file = WireText::matching(
+        fields["file"], [](std::string_view path) { return path.starts_with('/') && !contains(path, '\0'); });
     const auto bytes = UpdateManifest::integer(fields["bytes"]);
     const auto sha256 = fields["sha256"].string();
     const auto encoded = fields["manifest"].string();
     const auto manifest = encoded ? Base64::decode(*encoded) : std::nullopt;
     const auto sig = fields["sig"].string();
     const auto channel = WireText::matching(fields["channel"], UpdateManifest::isChannel);
-    if (fields["platform"] != "macos" || !version || !file || !bytes || !sha256 || !manifest || !sig || !channel) return std::nullopt;
+    if (fields["platform"] != "macos" || !version || !file || !bytes || !sha256 || !manifest || !sig || !channel)
+        return std::nullopt;
     if (manifest->size() > UpdateManifest::maxBytes || sig->size() > maxSignatureBytes) return std::nullopt;
     return Staged{*version, *file, *bytes, *sha256, std::string(asText(*manifest)), *sig, *channel};
 }

@@ -39,9 +39,11 @@ bool isOf(const CodeSignature& signature, const UpdateInstallPlan::Signer& relea
 
 UpdateInstallPlan::UpdateInstallPlan(const Path& bundle, std::string newVersion, const Path& workFolder,
                                      bool parentWritable, bool unattended)
-    : app(bundle.lexically_normal()), version(std::move(newVersion)), work(workFolder.lexically_normal()), admin(!parentWritable) {
+    : app(bundle.lexically_normal()), version(std::move(newVersion)), work(workFolder.lexically_normal()),
+      admin(!parentWritable) {
     verify(SemVer::parse(version).has_value(), "bad version");
-    if (app.extension() != ".app" || !app.is_absolute()) throw UpdateInstallError::failed("not running from an app bundle");
+    if (app.extension() != ".app" || !app.is_absolute())
+        throw UpdateInstallError::failed("not running from an app bundle");
     if (admin && unattended) throw UpdateInstallError::needsAdmin();
 }
 
@@ -65,7 +67,8 @@ std::vector<Path> UpdateInstallPlan::allMountPoints(std::string_view plist) cons
 }
 
 bool UpdateInstallPlan::isBelowMountRoot(const Path& path) const {
-    return path.native().starts_with(mountRoot().native() + "/") || path.native().starts_with(resolved(mountRoot()).native() + "/");
+    return path.native().starts_with(mountRoot().native() + "/") ||
+           path.native().starts_with(resolved(mountRoot()).native() + "/");
 }
 
 Path UpdateInstallPlan::findApp(const Path& mount) {

@@ -16,7 +16,8 @@ public:
     static constexpr int waitSeconds = 60;
 
     /// An unattended install never shows the administrator's prompt.
-    UpdateInstallPlan(const Path& bundle, std::string newVersion, const Path& workFolder, bool parentWritable, bool unattended);
+    UpdateInstallPlan(const Path& bundle, std::string newVersion, const Path& workFolder, bool parentWritable,
+                      bool unattended);
 
     const Path app;
     const std::string version;
@@ -47,8 +48,10 @@ public:
     static void checkRunningSignature(const CodeSignature& running, const Signer& release);
     static void checkNewSignature(const CodeSignature& offered, const Signer& release);
 
-    /// Ends with 0 once the new application is up. Otherwise the old one is in place and, if it had quit, running again.
-    std::string swapScript(const BundleTools& tools, const std::string& team, int pid, const Words& open, int wait) const;
+    /// Ends with 0 once the new application is up. Otherwise the old one is in place and, if it had quit, running
+    /// again.
+    std::string swapScript(const BundleTools& tools, const std::string& team, int pid, const Words& open,
+                           int wait) const;
     /// Starts the script in the background and returns.
     Words launcher(const BundleTools& tools, const std::string& script) const;
 

@@ -14,8 +14,9 @@ namespace {
 
 using Failure = UpdateManifest::Failure;
 
-constexpr std::array failureNames{"badManifest", "noKeys",       "badSignature", "badSchema",  "badChannel",     "badVersion",
-                                  "badURL",      "fileMismatch", "notNewer",     "noMacEntry", "minHostBlocked", "osTooOld"};
+constexpr std::array failureNames{"badManifest", "noKeys",     "badSignature",   "badSchema",
+                                  "badChannel",  "badVersion", "badURL",         "fileMismatch",
+                                  "notNewer",    "noMacEntry", "minHostBlocked", "osTooOld"};
 
 template <class Reason>
 void expect(bool holds, const Reason& reason) {
@@ -28,7 +29,8 @@ bool isVersion(std::string_view text) {
 
 /// "0" in the pattern stands for any digit.
 bool hasShape(std::string_view text, std::string_view pattern) {
-    return std::ranges::equal(text, pattern, [](char c, char wanted) { return wanted == '0' ? Ascii::isDigit(c) : c == wanted; });
+    return std::ranges::equal(text, pattern,
+                              [](char c, char wanted) { return wanted == '0' ? Ascii::isDigit(c) : c == wanted; });
 }
 
 /// RFC 3339, with an upper-case "T" and "Z".
@@ -36,7 +38,9 @@ bool isDate(std::string_view text) {
     constexpr std::size_t maxLength = 40;
     constexpr std::string_view dateAndTime = "0000-00-00T00:00:00";
     if (text.size() > maxLength || !hasShape(text.substr(0, dateAndTime.size()), dateAndTime)) return false;
-    const auto field = [&](std::size_t at, std::size_t length = 2) { return parseDigits<int>(text.substr(at, length)).value_or(0); };
+    const auto field = [&](std::size_t at, std::size_t length = 2) {
+        return parseDigits<int>(text.substr(at, length)).value_or(0);
+    };
     const auto day = std::chrono::year(field(0, 4)) / field(5) / field(8);
     if (!day.ok() || field(11) > 23 || field(14) > 59 || field(17) > 60) return false;
 
@@ -46,13 +50,15 @@ bool isDate(std::string_view text) {
         if (zone == dateAndTime.size() + 1 || zone == std::string_view::npos) return false;
     }
     if (text.substr(zone) == "Z") return true;
-    return (hasShape(text.substr(zone), "+00:00") || hasShape(text.substr(zone), "-00:00")) && field(zone + 1) <= 23 && field(zone + 4) <= 59;
+    return (hasShape(text.substr(zone), "+00:00") || hasShape(text.substr(zone), "-00:00")) && field(zone + 1) <= 23 &&
+           field(zone + 4) <= 59;
 }
 
 bool isDottedNumber(std::string_view text) {
     const auto numbers = Text::split(text, '.');
-    return numbers.size() <= 3 && numbers[0].size() <= 3 &&
-           std::ranges::all_of(numbers, [](std::string_view number) { return WireText::isRun(number, 1, 6, Ascii::isDigit); });
+    return numbers.size() <= 3 && numbers[0].size() <= 3 && std::ranges::all_of(numbers, [](std::string_view number) {
+               return WireText::isRun(number, 1, 6, Ascii::isDigit);
+           });
 }
 
 /// So few characters are allowed that there is no room for a port, a user, a query or an escape.
@@ -61,8 +67,11 @@ bool urlAllowed(std::string_view url, std::string_view downloadHost) {
     const std::string origin = "https://" + std::string(downloadHost) + "/";
     if (url.size() > maxLength || !url.starts_with(origin)) return false;
     const std::string_view path = url.substr(origin.size());
-    const auto isPlain = [](char c) { return Ascii::isAlphanumeric(c) || c == '.' || c == '_' || c == '/' || c == '-'; };
-    return WireText::isRun(path, 1, maxLength, isPlain) && !Text::includes(path, "..") && !contains(Text::split(path, '/'), ".");
+    const auto isPlain = [](char c) {
+        return Ascii::isAlphanumeric(c) || c == '.' || c == '_' || c == '/' || c == '-';
+    };
+    return WireText::isRun(path, 1, maxLength, isPlain) && !Text::includes(path, "..") &&
+           !contains(Text::split(path, '/'), ".");
 }
 
 bool osAtLeast(std::string_view running, std::string_view needed) {
@@ -79,7 +88,8 @@ bool osAtLeast(std::string_view running, std::string_view needed) {
 
 /// Nothing when the key is absent; a present one, null included, must be a text that passes.
 template <class Test>
-std::optional<std::string> optionalText(const Json& fields, std::string_view key, Test passes, const std::string& rule) {
+std::optional<std::string> optionalText(const Json& fields, std::string_view key, Test passes,
+                                        const std::string& rule) {
     auto text = WireText::matching(fields[key], passes);
     expect(text || !fields.has(key), rule);
     return text;
@@ -92,7 +102,8 @@ std::map<std::string, std::string> notesOf(const Json& fields) {
     for (const auto& [language, value] : *fields["notes"].fields()) {
         const auto note = value.string();
         expect(note && Text::utf16Length(*note) <= UpdateManifest::notesMax, "notes." + language + " must be text");
-        if (isOneOf(language, {"en", "es", "pt", "fr", "de", "it", "ja", "zh", "ko", "ar", "ru"})) notes[language] = *note;
+        if (isOneOf(language, {"en", "es", "pt", "fr", "de", "it", "ja", "zh", "ko", "ar", "ru"}))
+            notes[language] = *note;
     }
     return notes;
 }

@@ -5,6 +5,7 @@
 #include "TolviLinux/Application/XPermissions.h"
 #include "TolviLinux/Application/XWindowServices.h"
 #include "TolviLinux/Application/XdgWorkspace.h"
+#include "TolviLinux/Bundle/LinuxBundleTools.h"
 #include "TolviLinux/Services/FilePreferences.h"
 
 namespace tolvi {
@@ -12,6 +13,7 @@ namespace {
 
 class LinuxApplicationPlatform final : public ApplicationPlatform {
 public:
+    BundleTools& bundleTools() override { return bundleTools_; }
     CameraExtensions& cameraExtensions() override { return cameraExtensions_; }
     DesktopPreferences& desktopPreferences() override { return *desktopPreferences_; }
     LoginItem& loginItem() override { return loginItem_; }
@@ -22,6 +24,7 @@ public:
     Workspace& workspace() override { return workspace_; }
 
 private:
+    LinuxBundleTools bundleTools_{ThisProcess::executable().parent_path() / "TolviBundleTool"};
     NoCameraExtensions cameraExtensions_;
     std::unique_ptr<DesktopPreferences> desktopPreferences_ = makeLinuxPreferences();
     XdgAutostart loginItem_;

@@ -16,6 +16,9 @@ public:
     /// The files among a launcher's arguments, which are paths or URLs.
     static std::vector<Path> filesAmong(std::span<char* const> arguments);
 
+    /// Whether a first instance is up and serving. It shows nothing for being asked.
+    static bool answers();
+
     /// Waits a while for an instance that is just starting or ending.
     Role claim(const std::vector<Path>& files);
     /// For the first instance. Later launches wait until this is called.

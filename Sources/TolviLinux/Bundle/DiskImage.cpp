@@ -20,8 +20,8 @@ bool isPlain(archive_entry* entry) {
 } // namespace
 
 bool pack(const Path& bundle, const Path& image) {
-    const Command tar{{"tar", "--create", "--gzip", "--hard-dereference", "--owner=0", "--group=0", "--force-local", "--file", image,
-                       "--directory", bundle.parent_path(), "--", bundle.filename()}};
+    const Command tar{{"tar", "--create", "--gzip", "--hard-dereference", "--owner=0", "--group=0", "--force-local",
+                       "--file", image, "--directory", bundle.parent_path(), "--", bundle.filename()}};
     const auto result = ChildProcess::run(tar, Deadline::never());
     return result && result->status == 0;
 }
@@ -32,7 +32,8 @@ bool unpack(const Path& image, const Path& folder) {
     const std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
     archive_read_support_format_tar(reader.get());
     archive_read_support_filter_gzip(reader.get());
-    if (archive_read_open_filename(reader.get(), image.c_str(), 65536) != ARCHIVE_OK || chdir(folder.c_str()) != 0) return false;
+    if (archive_read_open_filename(reader.get(), image.c_str(), 65536) != ARCHIVE_OK || chdir(folder.c_str()) != 0)
+        return false;
 
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;

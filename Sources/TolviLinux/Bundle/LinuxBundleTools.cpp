@@ -14,8 +14,8 @@ namespace {
 
 /// What leads a program to the user's desktop. Nothing else is passed on, since a command line is public.
 bool describesDesktop(std::string_view variable) {
-    constexpr std::array prefixes{"DBUS_", "DISPLAY", "HOME", "LANG", "LC_", "LOGNAME", "PATH", "PULSE_SERVER", "QT_",
-                                  "SHELL", "TOLVI_",  "USER", "XAUTHORITY", "XDG_"};
+    constexpr std::array prefixes{"DBUS_",        "DISPLAY", "HOME",  "LANG",   "LC_",  "LOGNAME",    "PATH",
+                                  "PULSE_SERVER", "QT_",     "SHELL", "TOLVI_", "USER", "XAUTHORITY", "XDG_"};
     return std::ranges::any_of(prefixes, [&](const char* prefix) { return variable.starts_with(prefix); });
 }
 
@@ -37,7 +37,8 @@ std::vector<Words> LinuxBundleTools::adoptionByRoot(const Release& release) cons
 Words LinuxBundleTools::open(bool isRunByRoot) const {
     Words words;
     if (isRunByRoot) {
-        words = {"/usr/bin/setpriv", "--reuid", std::to_string(getuid()), "--regid", std::to_string(getgid()), "--init-groups", "/usr/bin/env", "-i"};
+        words = {"/usr/bin/setpriv",       "--reuid",       std::to_string(getuid()), "--regid",
+                 std::to_string(getgid()), "--init-groups", "/usr/bin/env",           "-i"};
         for (const auto& [name, value] : ThisProcess::environment()) {
             if (describesDesktop(name)) words.push_back(std::string(name).append("=").append(value));
         }

@@ -10,7 +10,9 @@ class LinuxBundleTools final : public BundleTools {
 public:
     explicit LinuxBundleTools(Path tool) : tool_(std::move(tool)) {}
 
-    Words attach(const Path& image, const Path& mountRoot) const override { return {tool_, "attach", image, mountRoot}; }
+    Words attach(const Path& image, const Path& mountRoot) const override {
+        return {tool_, "attach", image, mountRoot};
+    }
     Words detach(const Path& mountPoint) const override { return {"/bin/rm", "-rf", "--", mountPoint}; }
     Words copy() const override { return {"/bin/cp", "-RPT", "--preserve=mode", "--"}; }
 

@@ -61,7 +61,9 @@ bool Seal::write(const Path& bundle, const std::string& identifier, const std::s
     const auto statement = Statement::of(bundle, identifier, team);
     if (!statement) return false;
     const std::string signature = Base64::encode(Crypto::ed25519Sign(seed, *statement));
-    return Files::write(bundle / sealFile, Json::object({{"identifier", identifier}, {"team", team}, {"signature", signature}}).text(), sealMode);
+    return Files::write(bundle / sealFile,
+                        Json::object({{"identifier", identifier}, {"team", team}, {"signature", signature}}).text(),
+                        sealMode);
 }
 
 std::optional<Seal> Seal::verify(const Path& bundle, const UpdateKeys& trusted) {
@@ -69,7 +71,8 @@ std::optional<Seal> Seal::verify(const Path& bundle, const UpdateKeys& trusted) 
     const auto identifier = fields["identifier"].string();
     const auto team = fields["team"].string();
     const auto statement = identifier && team ? Statement::of(bundle, *identifier, *team) : std::nullopt;
-    const auto keyID = statement ? signer(*statement, fields["signature"].string().value_or(""), trusted) : std::nullopt;
+    const auto keyID =
+        statement ? signer(*statement, fields["signature"].string().value_or(""), trusted) : std::nullopt;
     if (!keyID) return std::nullopt;
     return Seal{*identifier, *team, *keyID};
 }

@@ -48,7 +48,8 @@ bool pack(Arguments words) {
 bool sign(Arguments words) {
     const auto seed = readSeed(words[0]);
     const auto manifest = Files::read(words[1]);
-    return seed && manifest && writeLine(standardOutput, Base64::encode(Crypto::ed25519Sign(*seed, asBytes(*manifest))));
+    return seed && manifest &&
+           writeLine(standardOutput, Base64::encode(Crypto::ed25519Sign(*seed, asBytes(*manifest))));
 }
 
 bool attach(Arguments words) {
@@ -64,15 +65,16 @@ bool verify(Arguments words) {
 
 bool describe(Arguments words) {
     const auto found = trustedSeal(words[0]);
-    return found && writeLine(standardError, fmt::format("Identifier={}\nTeamIdentifier={}\nAuthority={}{} ({})", found->identifier,
-                                                         found->team, Seal::authority, found->keyID, found->team));
+    return found && writeLine(standardError,
+                              fmt::format("Identifier={}\nTeamIdentifier={}\nAuthority={}{} ({})", found->identifier,
+                                          found->team, Seal::authority, found->keyID, found->team));
 }
 
 bool require(Arguments words) {
     const auto found = trustedSeal(words[3]);
     const Json info = infoOf(words[3]);
-    return found && found->identifier == words[0] && found->team == words[2] && info["CFBundleIdentifier"] == words[0] &&
-           info["CFBundleShortVersionString"] == words[1];
+    return found && found->identifier == words[0] && found->team == words[2] &&
+           info["CFBundleIdentifier"] == words[0] && info["CFBundleShortVersionString"] == words[1];
 }
 
 bool open(Arguments words) {
@@ -107,6 +109,7 @@ constexpr Action actions[] = {
 
 int main(int argc, char** argv) try {
     using namespace tolvi;
+    ignoreBrokenPipes();
     const Words words(argv + std::min(argc, 1), argv + argc);
     for (const Action& action : actions) {
         const auto form = Text::split(action.usage, ' ');

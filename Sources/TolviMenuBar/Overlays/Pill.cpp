@@ -62,8 +62,8 @@ QWidget* Pill::makeRow() const {
     if (dot) addOrnament(makeDot(*dot));
     addOrnament(new SymbolView(message.symbol, Fonts::system(isCompact ? 12 : 13, Fonts::semibold), symbolColor));
 
-    auto* text = new TextLabel(message.text, Fonts::system(isCompact ? 12.5 : 13, Fonts::semibold), Theme::text,
-                               {.cut = Qt::ElideMiddle});
+    auto* text =
+        new TextLabel(message.text, Fonts::system(isCompact ? 12.5 : 13, Fonts::semibold), Theme::text, {.cut = cut});
     if (maxTextWidth) text->setMaximumWidth(*maxTextWidth);
     row->addWidget(text, 1);
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include <Qt>
+
 namespace tolvi {
 
 /// The one row of a notice panel. From the left: the mark, a dot, the symbol, the text, buttons, a close button.
@@ -26,9 +28,10 @@ struct Pill {
 
     /// The slimmer form of a pill that stays while something is shared.
     bool isCompact = false;
-    // Beyond either the text is cut in the middle.
+    // Beyond either the text is cut.
     std::optional<int> maxTextWidth;
     std::optional<int> maxWidth;
+    Qt::TextElideMode cut = Qt::ElideMiddle;
 
     /// Without the capsule around it. The caller owns it.
     QWidget* makeRow() const;

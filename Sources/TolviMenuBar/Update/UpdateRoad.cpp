@@ -7,6 +7,8 @@
 #include "TolviBase/Values/Encoding.h"
 #include "TolviHostKit/Update/UpdateInstallPlan.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace tolvi {
@@ -91,7 +93,8 @@ void UpdateRoad::copyOutOfImage(const UpdateInstallPlan& plan, const Path& image
     const std::string listing = outputOf(tools_.attach(image, plan.mountRoot()));
     const auto mount = plan.mountPoint(listing);
     const ScopeExit detach([&] {
-        for (const Path& point : mount ? std::vector{*mount} : plan.allMountPoints(listing)) attempt(tools_.detach(point));
+        for (const Path& point : mount ? std::vector{*mount} : plan.allMountPoints(listing))
+            attempt(tools_.detach(point));
     });
     if (!mount) throw Error::failed("the disk image did not mount");
 

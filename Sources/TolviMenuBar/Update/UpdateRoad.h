@@ -8,7 +8,8 @@ namespace tolvi {
 class UpdateInstallPlan;
 
 /// The file work of one install, from the host's staged image to the start of the swap script. Each thing is checked
-/// before it is used, and it is the checked copy that is used. It waits for its tools, so it is not for the main thread.
+/// before it is used, and it is the checked copy that is used. It waits for its tools, so it is not for the main
+/// thread.
 class UpdateRoad {
 public:
     struct Request {

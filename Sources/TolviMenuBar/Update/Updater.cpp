@@ -52,7 +52,8 @@ void Updater::travel(const UpdateAPI::Staged& staged) {
 
 void Updater::report(const std::optional<UpdateInstallError>& error) {
     const auto code = error ? std::optional(error->code()) : std::nullopt;
-    const auto request = UpdateAPI::reportRequest(attempt_->endpoint, attempt_->version, !error, code, context_.host.ticket());
+    const auto request =
+        UpdateAPI::reportRequest(attempt_->endpoint, attempt_->version, !error, code, context_.host.ticket());
     // Whatever came of the report.
     context_.host.send(request, this, [this, error](const HostReply&) {
         const Attempt attempt = *std::exchange(attempt_, std::nullopt);
@@ -64,10 +65,11 @@ void Updater::report(const std::optional<UpdateInstallError>& error) {
 void Updater::explain(const Attempt& attempt, const UpdateInstallError& error) {
     logLine("Tolvi update " + attempt.version + " not installed: " + error.what());
     if (attempt.unattended) return;
-    const std::string body =
-        error.isVerifyFailure()
-            ? L10n::t("update.failed.verify", "The downloaded update didn't pass Tolvi's checks, so nothing was changed.")
-            : L10n::t("update.failed.other", "Nothing was changed. You can download Tolvi from " + setup_.webSite + ".");
+    const std::string body = error.isVerifyFailure()
+                                 ? L10n::t("update.failed.verify",
+                                           "The downloaded update didn't pass Tolvi's checks, so nothing was changed.")
+                                 : L10n::t("update.failed.other",
+                                           "Nothing was changed. You can download Tolvi from " + setup_.webSite + ".");
     context_.alerts.show({.title = L10n::t("update.failed", "Tolvi couldn't install the update"),
                           .body = body,
                           .buttons = {L10n::t("update.ok", "OK")},

@@ -4,8 +4,6 @@
 #include "TolviHostKit/Update/UpdateInstallError.h"
 #include "TolviMenuBar/Update/UpdateRoad.h"
 
-
-
 #include <QObject>
 
 namespace tolvi {

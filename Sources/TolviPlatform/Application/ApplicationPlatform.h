@@ -2,6 +2,7 @@
 
 namespace tolvi {
 
+class BundleTools;
 class CameraExtensions;
 class DesktopPreferences;
 class LoginItem;
@@ -16,6 +17,7 @@ class ApplicationPlatform {
 public:
     virtual ~ApplicationPlatform() = default;
 
+    virtual BundleTools& bundleTools() = 0;
     virtual CameraExtensions& cameraExtensions() = 0;
     virtual DesktopPreferences& desktopPreferences() = 0;
     virtual LoginItem& loginItem() = 0;

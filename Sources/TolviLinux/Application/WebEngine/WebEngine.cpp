@@ -117,8 +117,9 @@ private:
         QFile library(":/qtwebchannel/qwebchannel.js");
         library.open(QIODevice::ReadOnly);
         QWebEngineScript script;
-        script.setSourceCode(QString(bridgeScript)
-                                 .arg(QString::fromUtf8(library.readAll()), QString::fromStdString(delegate_.handlerName)));
+        script.setSourceCode(
+            QString(bridgeScript)
+                .arg(QString::fromUtf8(library.readAll()), QString::fromStdString(delegate_.handlerName)));
         script.setInjectionPoint(QWebEngineScript::DocumentCreation);
         script.setWorldId(QWebEngineScript::MainWorld);
         script.setRunsOnSubFrames(true);
