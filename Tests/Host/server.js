@@ -6,6 +6,7 @@
 //   launches.jsonl  written: what each launch was given
 //   requests.jsonl  written: each request
 'use strict';
+const { spawn } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
@@ -55,12 +56,25 @@ async function nextReply(call) {
   return set.list[Math.min(given, set.list.length - 1)];
 }
 
+// The receiver takes the phone's place.
+async function shareScreen(seconds) {
+  const helper = process.env.TOLVI_HELPER;
+  const stream = spawn(helper, ['screen-stream', '--input', 'none'], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const phone = spawn(helper, ['screen-receive', '--ack', '0'], { stdio: [stream.stdout, 'ignore', 'pipe'] });
+  phone.stderr.on('data', (figures) => fs.writeSync(1, `the phone measured: ${figures}`));
+  await sleep(seconds * 1000);
+  stream.stdin.destroy();
+}
+
 async function serve(request, response) {
   const { method, url, headers } = request;
   const call = `${method} ${url.split('?')[0]}`;
   const accepted = accepts(headers['x-tolvi-ticket']);
-  record('requests.jsonl', { call, url, headers, accepted, ...(await readBody(request)) });
+  const content = await readBody(request);
+  record('requests.jsonl', { call, url, headers, accepted, ...content });
   if (url.startsWith('/api/') && !accepted) return response.writeHead(401).end();
+  const seconds = call === 'POST /api/screen/consent' && state().sharesScreenSeconds;
+  if (seconds && JSON.parse(content.body).allow) shareScreen(seconds);
 
   const reply = await nextReply(call);
   if (!reply && call === 'GET /api/events') {

@@ -42,9 +42,13 @@ Sandbox::Sandbox() {
 Sandbox::~Sandbox() {
     // Gently and in reverse, so that the X server removes its socket.
     for (; !servers_.empty(); servers_.pop_back()) servers_.back()->process().stop(5s);
+    signalAll(SIGKILL);
+}
+
+void Sandbox::signalAll(int number) const {
     static_cast<void>(eventually([&] {
         const std::vector<pid_t> left = inhabitants();
-        for (const pid_t pid : left) kill(pid, SIGKILL);
+        for (const pid_t pid : left) kill(pid, number);
         return left.empty();
     }));
 }

@@ -31,6 +31,9 @@ public:
     Json helperReply(Words words, std::string_view input = {}) const;
     Program startHelper(Words words);
 
+    /// Signals every process of the sandbox until none is left.
+    void signalAll(int number) const;
+
     /// Starts one private message bus, as both the session bus and the system bus.
     void startBus();
     /// Waits until a name on that bus has an owner.

@@ -85,6 +85,7 @@ void StandInHost::save() const {
                                      {"errors", behaviour_.errors},
                                      {"exitCode", behaviour_.exitCode},
                                      {"ignoresTerm", behaviour_.ignoresTerm},
+                                     {"sharesScreenSeconds", behaviour_.sharesScreenSeconds},
                                      {"replies", replies_}});
     std::filesystem::rename(write("draft", state.text()), path() / "state.json");
 }

@@ -22,6 +22,8 @@ public:
         std::optional<std::string> errors; ///< Its standard error.
         std::optional<int> exitCode;       ///< It exits before the banner.
         bool ignoresTerm = false;
+        /// On an allowed screen request it runs the helper's stream into its receiver, and prints the figures.
+        std::optional<int> sharesScreenSeconds;
     };
 
     struct Reply {
