@@ -29,6 +29,7 @@
 #include "TolviHelper/Terminals/DevTerminalActions.h"
 #include "TolviHelper/Terminals/PtyAttachActions.h"
 #include "TolviHelper/Terminals/PtySession.h"
+#include "TolviHelper/Screen/ScreenVerbs.h"
 #include "TolviHelper/Windows/Arrange.h"
 #include "TolviHelper/Windows/DeskWatch.h"
 #include "TolviHelper/Windows/MosaicWatch.h"
@@ -188,6 +189,11 @@ constexpr Verb verbs[] = {
     {"mosaic-watch", [](const Call& call) { MosaicWatch::run(call.platform, MosaicHotkey::parseAll(call.words)); }},
 
     // Screen stream
+    {"screen-stream", [](const Call& call) { ScreenStream::run(call.words, call.platform); }},
+    {"screen-receive", [](const Call& call) {
+        const auto args = require(ScreenReceiveArgs::parse(call.words), "usage: screen-receive [--ack 1|0]");
+        ScreenReceive::run(args, call.platform.videoCodecs());
+    }},
 
     // Sound
 
