@@ -12,9 +12,29 @@ constexpr Seconds warmUp = 2s;
 const char* const peerName = "`ffmpeg -f x11grab`";
 
 test::Program startPeer(test::Desktop& desktop) {
-    return desktop.start({"ffmpeg", "-nostdin", "-v", "error", "-f", "x11grab", "-framerate", "60", "-i",
-                          desktop.environment.at("DISPLAY"), "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset",
-                          "ultrafast", "-tune", "zerolatency", "-flush_packets", "1", "-f", "h264", "-"});
+    return desktop.start({"ffmpeg",
+                          "-nostdin",
+                          "-v",
+                          "error",
+                          "-f",
+                          "x11grab",
+                          "-framerate",
+                          "60",
+                          "-i",
+                          desktop.environment.at("DISPLAY"),
+                          "-pix_fmt",
+                          "yuv420p",
+                          "-c:v",
+                          "libx264",
+                          "-preset",
+                          "ultrafast",
+                          "-tune",
+                          "zerolatency",
+                          "-flush_packets",
+                          "1",
+                          "-f",
+                          "h264",
+                          "-"});
 }
 
 pid_t serverOf(const test::Desktop& desktop) {
@@ -90,7 +110,8 @@ const Benchmark screen("screen", [] {
 
     test::StreamClient stream(desktop, {});
     Samples delays;
-    const Cost ours = costOf(stream.program().pid(), server, scenery, [&](Seconds time) { delays = follow(stream, time); });
+    const Cost ours =
+        costOf(stream.program().pid(), server, scenery, [&](Seconds time) { delays = follow(stream, time); });
     stream.finish();
     test::Program peer = startPeer(desktop);
     const Cost theirs = costOf(peer.pid(), server, scenery, [&](Seconds time) { follow(peer, time); });

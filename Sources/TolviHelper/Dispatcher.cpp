@@ -7,6 +7,7 @@
 
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/Values/Collections.h"
+#include "TolviBase/Values/Numbers.h"
 #include "TolviCore/Args.h"
 #include "TolviCore/Output.h"
 #include "TolviCore/Windows/WindowArgs.h"
@@ -21,6 +22,8 @@
 #include "TolviHelper/Input/Touchpad.h"
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
+#include "TolviHelper/Screen/ScreenVerbs.h"
+#include "TolviHelper/System/Capture.h"
 #include "TolviHelper/System/ClipboardVerbs.h"
 #include "TolviHelper/System/FileVerbs.h"
 #include "TolviHelper/System/Info.h"
@@ -29,7 +32,6 @@
 #include "TolviHelper/Terminals/DevTerminalActions.h"
 #include "TolviHelper/Terminals/PtyAttachActions.h"
 #include "TolviHelper/Terminals/PtySession.h"
-#include "TolviHelper/Screen/ScreenVerbs.h"
 #include "TolviHelper/Windows/Arrange.h"
 #include "TolviHelper/Windows/DeskWatch.h"
 #include "TolviHelper/Windows/MosaicWatch.h"
@@ -66,6 +68,11 @@ void saveSignature(const Call& call) {
     Platform& ports = call.platform;
     Signature::run({ports.imageCodec(), ports.preferences(), ports.clipboard(), ports.focus(), ports.keyboard()},
                    insert);
+}
+
+Capture::Ports capturePorts(Platform& ports) {
+    return {ports.screenCapture(), ports.displays(),    ports.userSession(),
+            ports.imageCodec(),    ports.videoCodecs(), ports.preferences()};
 }
 
 // clang-format off
@@ -227,6 +234,19 @@ constexpr Verb verbs[] = {
     {"secret", [](const Call& call) {
         const auto request = require(SecretRequest::parse(call.words), "usage: secret get|set|delete <account>");
         Secret::run(call.platform.secretStore(), request);
+    }},
+    {"display-thumbnail", [](const Call& call) {
+        constexpr std::string_view usage = "bad display thumbnail";
+        call.expectWords(2, usage);
+        const DisplayId display = parseInteger<DisplayId>(call.words[0]).value_or(0);
+        if (display == 0) fail(usage);
+        Capture::displayThumbnail(capturePorts(call.platform), display,
+                                  require(WindowArgs::maxWidth(call.words[1]), usage));
+    }},
+    {"capture", [](const Call& call) {
+        if (Args::first(call.words) == "screenshot") return Capture::screenshot(capturePorts(call.platform));
+        if (Args::first(call.words) == "record") Capture::record(capturePorts(call.platform));
+        fail("bad capture action");
     }},
 
     // Clipboard and files

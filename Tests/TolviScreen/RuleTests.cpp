@@ -21,21 +21,53 @@ TEST(ScreenStreamArgs, StoresEachOption) {
     EXPECT_EQ(parse("--display 4294967295 --codec hevc --width 64 --height 8192 --max-long-side 256 --fps 0000000030 "
                     "--bitrate 100000 --carrier wifi --mode extend --cursor 0 --input log --serial --fps "
                     "--name a\tb\u200Ec --agent 1 --size more"),
-              (Args{Args::Source::display, UINT32_MAX, {}, Args::CodecChoice::hevc, 64, 8192, 256, 30, 100000,
-                    EncoderSettings::Carrier::wifi, Args::Mode::extend, false, Args::InputMode::log, "--fps", "abc", {},
-                    true, DisplaySize::more}));
+              (Args{Args::Source::display,
+                    UINT32_MAX,
+                    {},
+                    Args::CodecChoice::hevc,
+                    64,
+                    8192,
+                    256,
+                    30,
+                    100000,
+                    EncoderSettings::Carrier::wifi,
+                    Args::Mode::extend,
+                    false,
+                    Args::InputMode::log,
+                    "--fps",
+                    "abc",
+                    {},
+                    true,
+                    DisplaySize::more}));
     EXPECT_EQ(parse("--source window --window 7 --agent 1").value().window, 7U);
     EXPECT_EQ(parse("--source synthetic --crop 1,2,9999,100").value().crop, (CropRect{1, 2, 9999, 100}));
     EXPECT_TRUE(parse("--name " + std::string(62, 'n') + "e\u0301"));
 }
 
 TEST(ScreenStreamArgs, RefusesTheWholeList) {
-    for (const char* line :
-         {"--fps", "fps 30", "--FPS 30", "--fps 121", "--fps +5", "--fps 00000000030", "--fps 5 --fps 5", "--width 63",
-          "--display 4294967296", "--cursor true", "--codec H264", "--name \t", "--mode extend --size default",
-          "--size larger", "--window 7", "--source window", "--crop 0,0,99,5000", "--crop 5000,0,5001,100",
-          "--crop 0,0,,5000", "--crop 1,2,300", "--crop 0,0,100,100 --mode extend",
-          "--crop 0,0,100,100 --source window --window 7", "--agent 1 --mode extend --source synthetic"}) {
+    for (const char* line : {"--fps",
+                             "fps 30",
+                             "--FPS 30",
+                             "--fps 121",
+                             "--fps +5",
+                             "--fps 00000000030",
+                             "--fps 5 --fps 5",
+                             "--width 63",
+                             "--display 4294967296",
+                             "--cursor true",
+                             "--codec H264",
+                             "--name \t",
+                             "--mode extend --size default",
+                             "--size larger",
+                             "--window 7",
+                             "--source window",
+                             "--crop 0,0,99,5000",
+                             "--crop 5000,0,5001,100",
+                             "--crop 0,0,,5000",
+                             "--crop 1,2,300",
+                             "--crop 0,0,100,100 --mode extend",
+                             "--crop 0,0,100,100 --source window --window 7",
+                             "--agent 1 --mode extend --source synthetic"}) {
         EXPECT_FALSE(parse(line)) << line;
     }
     EXPECT_FALSE(parse("--name " + std::string(64, 'n')));
@@ -120,9 +152,10 @@ TEST(SyntheticSource, DrawsBarsMarkerAndNumber) {
     const YuvView picture = source.next();
     EXPECT_EQ(picture.width, 1280);
     // Frame 41: the bars have moved by 164, the marker starts at 874, and the digits at 72 and 168.
-    const std::array<int, 3> spots[] = {{155, 700, 210}, {156, 700, 170}, {873, 700, 41},  {874, 700, 235}, {884, 700, 41},
-                                        {47, 48, 210},   {48, 48, 16},    {72, 72, 235},   {100, 72, 16},   {100, 138, 235},
-                                        {168, 72, 16},   {239, 215, 235}, {263, 239, 16}, {264, 239, 170}};
+    const std::array<int, 3> spots[] = {{155, 700, 210}, {156, 700, 170}, {873, 700, 41}, {874, 700, 235},
+                                        {884, 700, 41},  {47, 48, 210},   {48, 48, 16},   {72, 72, 235},
+                                        {100, 72, 16},   {100, 138, 235}, {168, 72, 16},  {239, 215, 235},
+                                        {263, 239, 16},  {264, 239, 170}};
     for (const auto& [x, y, luma] : spots) EXPECT_EQ(picture.luma.row(y)[x], luma) << x << "," << y;
     EXPECT_EQ(picture.cr.row(350)[0], 146);
 }

@@ -46,7 +46,8 @@ struct ScreenEncoderTest : testing::Test {
     }
 
     FakeCodecs codecs;
-    ScreenEncoder encoder{codecs, EncoderSettings::make(VideoCodec::h264, {640, 480}, 60, Carrier::wifi, 50'000'000), {}};
+    ScreenEncoder encoder{
+        codecs, EncoderSettings::make(VideoCodec::h264, {640, 480}, 60, Carrier::wifi, 50'000'000), {}};
 };
 
 TEST_F(ScreenEncoderTest, NumbersFramesAndConfigurations) {

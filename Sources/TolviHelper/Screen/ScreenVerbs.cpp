@@ -18,8 +18,9 @@ void write(const std::optional<ScreenPacket>& packet) {
 class Receiver {
 public:
     Receiver(bool answers, VideoCodecs& codecs)
-        : answers_(answers), decoder_(
-                                 codecs, [this](const auto& output) { decoded(output); }, [this](int) { stats_.failed(); }) {}
+        : answers_(answers),
+          decoder_(
+              codecs, [this](const auto& output) { decoded(output); }, [this](int) { stats_.failed(); }) {}
 
     const ScreenStats& stats() const { return stats_; }
 
@@ -70,7 +71,8 @@ void ScreenStream::run(Arguments words, Platform& platform) {
 void ScreenReceive::run(const ScreenReceiveArgs& args, VideoCodecs& codecs) {
     ignoreBrokenPipes();
     Receiver receiver(args.ack, codecs);
-    readPackets(standardInput, ScreenProtocol::maxPayload, [&](const ScreenPacket& packet) { receiver.handle(packet); });
+    readPackets(standardInput, ScreenProtocol::maxPayload,
+                [&](const ScreenPacket& packet) { receiver.handle(packet); });
     logLine(receiver.stats().toJson().text());
 }
 

@@ -87,7 +87,8 @@ void StreamSession::findSource() {
         break;
     case Source::synthetic:
         displayId_ = mainDisplay.id;
-        source_ = std::make_unique<SyntheticPictures>(captureQueue_, mainDisplay.frame, args_.crop.value_or(CropRect{}));
+        source_ =
+            std::make_unique<SyntheticPictures>(captureQueue_, mainDisplay.frame, args_.crop.value_or(CropRect{}));
         break;
     }
     sourcePixels_ = source_->pixels();

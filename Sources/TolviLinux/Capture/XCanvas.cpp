@@ -13,8 +13,8 @@ namespace tolvi {
 namespace {
 
 xcb_rectangle_t wire(const Rect& rect) {
-    return {clampedCast<std::int16_t>(rect.x), clampedCast<std::int16_t>(rect.y), clampedCast<std::uint16_t>(rect.width),
-            clampedCast<std::uint16_t>(rect.height)};
+    return {clampedCast<std::int16_t>(rect.x), clampedCast<std::int16_t>(rect.y),
+            clampedCast<std::uint16_t>(rect.width), clampedCast<std::uint16_t>(rect.height)};
 }
 
 } // namespace

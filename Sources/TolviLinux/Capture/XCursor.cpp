@@ -12,7 +12,8 @@ Rect XCursor::frame() const {
 }
 
 bool XCursor::looksLike(const XCursor& other) const {
-    return frame() == other.frame() && (!image_ || !other.image_ || image_->cursor_serial == other.image_->cursor_serial);
+    return frame() == other.frame() &&
+           (!image_ || !other.image_ || image_->cursor_serial == other.image_->cursor_serial);
 }
 
 void XCursor::draw(XCanvas& canvas, Point origin, int top, int bottom) const {

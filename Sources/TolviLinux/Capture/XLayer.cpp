@@ -90,7 +90,8 @@ void XLayer::update(const State& state, const XPictureFormats& formats, bool may
 
 void XLayer::wipe() {
     std::vector<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>> requests;
-    for (const xcb_window_t window : windows_) requests.emplace_back(window, xcb_get_window_attributes(x_.get(), window));
+    for (const xcb_window_t window : windows_)
+        requests.emplace_back(window, xcb_get_window_attributes(x_.get(), window));
 
     xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, surface_.picture, {}, 1, &everything);
     willRepaint_ = false;

@@ -35,7 +35,8 @@ std::vector<Rect> differences(std::span<const XSurface> before, std::span<const 
     const auto bottom = std::ranges::mismatch(before, after).in1 - before.begin();
     before = before.subspan(bottom);
     after = after.subspan(bottom);
-    const auto top = std::mismatch(before.rbegin(), before.rend(), after.rbegin(), after.rend()).first - before.rbegin();
+    const auto top =
+        std::mismatch(before.rbegin(), before.rend(), after.rbegin(), after.rend()).first - before.rbegin();
     std::vector<Rect> frames;
     for (const auto stack : {before, after}) {
         for (const XSurface& surface : stack.first(stack.size() - top)) frames.push_back(surface.frame);
@@ -46,14 +47,16 @@ std::vector<Rect> differences(std::span<const XSurface> before, std::span<const 
 } // namespace
 
 XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter)
-    : x_(x), formats_(formats), identities_(identities), filter_(std::move(filter)),
-      identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"), x.atom("_TOLVI_SHARING")},
+    : x_(x), formats_(formats), identities_(identities),
+      filter_(std::move(filter)), identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"),
+                                               x.atom("_TOLVI_SHARING")},
       damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
       shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event) {
     const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     const XServerGrab grab(x_);
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &events);
-    if (!x_.succeeded(xcb_composite_redirect_subwindows_checked(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC))) {
+    if (!x_.succeeded(
+            xcb_composite_redirect_subwindows_checked(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC))) {
         throw CaptureError("the windows cannot be redirected");
     }
     for (const auto& entry : readStack()) layers_.try_emplace(entry.first, x_, entry.first);
@@ -108,7 +111,8 @@ void XScene::handle(const xcb_generic_event_t& event) {
         isRearranged_ = true;
     }
     switch (event.response_type) {
-    case XCB_MAP_NOTIFY: return mapped(as<xcb_map_notify_event_t>(event).event, as<xcb_map_notify_event_t>(event).window);
+    case XCB_MAP_NOTIFY:
+        return mapped(as<xcb_map_notify_event_t>(event).event, as<xcb_map_notify_event_t>(event).window);
     case XCB_UNMAP_NOTIFY:
         return unmapped(as<xcb_unmap_notify_event_t>(event).event, as<xcb_unmap_notify_event_t>(event).window);
     case XCB_CONFIGURE_NOTIFY: {

@@ -37,16 +37,16 @@ xcb_randr_mode_t createMode(XConnection& x, xcb_randr_output_t output, const Rec
                                .vtotal = down(30),
                                .name_len = static_cast<std::uint16_t>(name.size())};
     mode.dot_clock = std::uint32_t{mode.htotal} * mode.vtotal * refreshHz;
-    const auto made =
-        x.reply(xcb_randr_create_mode_reply, xcb_randr_create_mode(x.get(), x.root(), mode, mode.name_len, name.data()));
+    const auto made = x.reply(xcb_randr_create_mode_reply,
+                              xcb_randr_create_mode(x.get(), x.root(), mode, mode.name_len, name.data()));
     return made ? made->mode : xcb_randr_mode_t{XCB_NONE};
 }
 
 bool setCrtc(XConnection& x, xcb_randr_crtc_t crtc, const Rect& frame, xcb_randr_mode_t mode,
              xcb_randr_output_t output) {
-    const auto request = xcb_randr_set_crtc_config(x.get(), crtc, XCB_CURRENT_TIME, XCB_CURRENT_TIME,
-                                                   static_cast<std::int16_t>(frame.x), static_cast<std::int16_t>(frame.y),
-                                                   mode, XCB_RANDR_ROTATION_ROTATE_0, mode == XCB_NONE ? 0 : 1, &output);
+    const auto request = xcb_randr_set_crtc_config(
+        x.get(), crtc, XCB_CURRENT_TIME, XCB_CURRENT_TIME, static_cast<std::int16_t>(frame.x),
+        static_cast<std::int16_t>(frame.y), mode, XCB_RANDR_ROTATION_ROTATE_0, mode == XCB_NONE ? 0 : 1, &output);
     const auto result = x.reply(xcb_randr_set_crtc_config_reply, request);
     return result && result->status == XCB_RANDR_SET_CONFIG_SUCCESS;
 }
@@ -59,8 +59,8 @@ void removeMode(XConnection& x, xcb_randr_output_t output, xcb_randr_mode_t mode
 } // namespace
 
 std::optional<xcb_randr_output_t> light(XConnection& x, const Rect& frame, int refreshHz) {
-    const auto all =
-        x.reply(xcb_randr_get_screen_resources_current_reply, xcb_randr_get_screen_resources_current(x.get(), x.root()));
+    const auto all = x.reply(xcb_randr_get_screen_resources_current_reply,
+                             xcb_randr_get_screen_resources_current(x.get(), x.root()));
     if (!all) return std::nullopt;
     // Drivers list their virtual outputs last, and those are the better choice.
     const std::span outputs(xcb_randr_get_screen_resources_current_outputs(all.get()), all->num_outputs);

@@ -37,16 +37,18 @@ bool fitScreen(XConnection& x, const Rect& wanted) {
     if (!root || rectOf(*root) == wanted) return root != nullptr;
     // Keeps the density by which apps choose their font sizes.
     const double millimeters = 1.0 * x.screen().width_in_millimeters / x.screen().width_in_pixels;
-    const auto request = xcb_randr_set_screen_size_checked(
-        x.get(), x.root(), clampedCast<std::uint16_t>(wanted.width), clampedCast<std::uint16_t>(wanted.height),
-        roundedCast<std::uint32_t>(wanted.width * millimeters), roundedCast<std::uint32_t>(wanted.height * millimeters));
+    const auto request = xcb_randr_set_screen_size_checked(x.get(), x.root(), clampedCast<std::uint16_t>(wanted.width),
+                                                           clampedCast<std::uint16_t>(wanted.height),
+                                                           roundedCast<std::uint32_t>(wanted.width * millimeters),
+                                                           roundedCast<std::uint32_t>(wanted.height * millimeters));
     return x.succeeded(request) || rectOf(*root).intersection(wanted) == wanted;
 }
 
 void deleteMonitor(XConnection& x, xcb_atom_t name) {
     const auto reply = x.reply(xcb_randr_get_monitors_reply, xcb_randr_get_monitors(x.get(), x.root(), false));
     if (!reply) return;
-    for (auto at = xcb_randr_get_monitors_monitors_iterator(reply.get()); at.rem > 0; xcb_randr_monitor_info_next(&at)) {
+    for (auto at = xcb_randr_get_monitors_monitors_iterator(reply.get()); at.rem > 0;
+         xcb_randr_monitor_info_next(&at)) {
         if (at.data->name != name) continue;
         xcb_randr_delete_monitor(x.get(), x.root(), name);
         if (at.data->nOutput > 0) XSpareOutput::darken(x, *xcb_randr_monitor_info_outputs(at.data));
@@ -150,7 +152,8 @@ private:
 bool XVirtualDisplays::isAvailable() {
     constexpr std::uint32_t minorWithMonitors = 5;
     if (!x_.has(xcb_randr_id)) return false;
-    const auto version = x_.reply(xcb_randr_query_version_reply, xcb_randr_query_version(x_.get(), 1, minorWithMonitors));
+    const auto version =
+        x_.reply(xcb_randr_query_version_reply, xcb_randr_query_version(x_.get(), 1, minorWithMonitors));
     return version && version->minor_version >= minorWithMonitors;
 }
 

@@ -73,14 +73,16 @@ public:
         if (!session_ || x264_encoder_headers(session_.get(), &units, &count) < 0) return false;
         parameterSets_.clear();
         for (const x264_nal_t& unit : std::span(units, count)) {
-            if (unit.i_type == NAL_SPS || unit.i_type == NAL_PPS) parameterSets_.push_back(toBytes(withoutLength(unit)));
+            if (unit.i_type == NAL_SPS || unit.i_type == NAL_PPS)
+                parameterSets_.push_back(toBytes(withoutLength(unit)));
         }
         control_ = control;
         return true;
     }
 
     std::optional<Frame> encode(const YuvView& picture, std::uint64_t timeUs, Request request) override {
-        if (picture.width != format_.width || picture.height != format_.height || !prepare(request)) return std::nullopt;
+        if (picture.width != format_.width || picture.height != format_.height || !prepare(request))
+            return std::nullopt;
         x264_picture_t input;
         x264_picture_init(&input);
         input.i_type = request == Request::any ? X264_TYPE_AUTO : X264_TYPE_IDR;

@@ -52,7 +52,8 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
     const Point origin = desktopOrigin(x_);
     std::vector<WindowRow> rows;
     for (const XWindow& window : *windows) {
-        if (scope == Scope::all || window.isOnScreen()) rows.push_back(windowRow(window, identities_.of(window), origin));
+        if (scope == Scope::all || window.isOnScreen())
+            rows.push_back(windowRow(window, identities_.of(window), origin));
     }
     return rows;
 }

@@ -26,9 +26,11 @@ std::string paramsHash(const Json& welcome) {
 }
 
 std::string transcript(std::string_view kind, const Parties& parties) {
-    const std::array<std::string_view, 10> fields{
-        ScreenProtocol::name, kind, parties.hostKey, parties.deviceKey, parties.clientKx, parties.hostKx,
-        parties.clientNonce, parties.hostNonce, parties.helloHash, parties.paramsHash};
+    const std::array<std::string_view, 10> fields{ScreenProtocol::name, kind,
+                                                  parties.hostKey,      parties.deviceKey,
+                                                  parties.clientKx,     parties.hostKx,
+                                                  parties.clientNonce,  parties.hostNonce,
+                                                  parties.helloHash,    parties.paramsHash};
     return Text::joined(fields, "|");
 }
 

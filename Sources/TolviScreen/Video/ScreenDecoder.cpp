@@ -22,7 +22,8 @@ ScreenDecoder::ScreenDecoder(VideoCodecs& codecs, std::function<void(const Outpu
     : codecs_(codecs), onOutput_(std::move(onOutput)), onError_(std::move(onError)) {}
 
 void ScreenDecoder::configure(const VideoConfig& config) {
-    const bool isSameFormat = session_ && config.codec == config_->codec && config.parameterSets == config_->parameterSets;
+    const bool isSameFormat =
+        session_ && config.codec == config_->codec && config.parameterSets == config_->parameterSets;
     if (!isSameFormat) {
         auto opened = codecs_.openDecoder(config.codec, config.parameterSets);
         const auto* error = std::get_if<VideoCodecError>(&opened);

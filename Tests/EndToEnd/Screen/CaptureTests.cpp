@@ -50,8 +50,9 @@ bool hasMagenta(const Image& image) {
 }
 
 Image rootGrab(const Desktop& desktop, int width, int height) {
-    const Result grab = desktop.run({"ffmpeg", "-f", "x11grab", "-draw_mouse", "0", "-i", desktop.environment.at("DISPLAY"),
-                                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+    const Result grab =
+        desktop.run({"ffmpeg", "-f", "x11grab", "-draw_mouse", "0", "-i", desktop.environment.at("DISPLAY"),
+                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
     return {width, height, toBytes(grab.output)};
 }
 
@@ -102,7 +103,8 @@ TEST(ScreenCapture, DrawsThePointerWhereItMoves) {
     desktop.output({"xdotool", "mousemove", "50", "50"});
     stream.awaitPicture([&](const Image& image) { return isMarkedNear(image, 50, 50); });
     desktop.output({"xdotool", "mousemove", "300", "200"});
-    stream.awaitPicture([&](const Image& image) { return isMarkedNear(image, 300, 200) && !isMarkedNear(image, 50, 50); });
+    stream.awaitPicture(
+        [&](const Image& image) { return isMarkedNear(image, 300, 200) && !isMarkedNear(image, 50, 50); });
 }
 
 TEST(ScreenCapture, SharpensAStillScreenOnceAndThenRests) {

@@ -51,7 +51,8 @@ TEST_P(SyntheticStream, AnnouncesItselfAndDecodesElsewhere) {
     const VideoConfig& config = stream.configs[0];
     EXPECT_EQ(config.configId, 1);
     EXPECT_EQ(config.parameterSets.size(), GetParam() == "h264" ? 2U : 3U);
-    for (const VideoFrame& frame : stream.frames) EXPECT_EQ(NALUnits::isKeyframe(frame.data, config.codec), frame.keyframe);
+    for (const VideoFrame& frame : stream.frames)
+        EXPECT_EQ(NALUnits::isKeyframe(frame.data, config.codec), frame.keyframe);
     EXPECT_EQ(sandbox.output({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
                               "stream=profile,width,height,has_b_frames,nb_read_frames", "-of", "csv=p=0",
                               stream.videoFile()}),
@@ -63,8 +64,9 @@ TEST_P(SyntheticStream, AnnouncesItselfAndDecodesElsewhere) {
 }
 
 TEST_P(SyntheticStream, FollowsResizeBitrateAndFps) {
-    for (const char* ignored : {R"({"t":"resize","w":63,"h":500})", R"({"t":"resize","w":500})", R"({"t":"fps","fps":0})",
-                                R"({"t":"fps","fps":1.5})", R"({"t":"bitrate"})", R"({"t":7})", "[]", "{"}) {
+    for (const char* ignored :
+         {R"({"t":"resize","w":63,"h":500})", R"({"t":"resize","w":500})", R"({"t":"fps","fps":0})",
+          R"({"t":"fps","fps":1.5})", R"({"t":"bitrate"})", R"({"t":7})", "[]", "{"}) {
         stream.control(ignored);
     }
     stream.control(R"({"t":"resize","w":1281,"h":8192})");
@@ -153,7 +155,8 @@ TEST(ScreenVerbs, StreamEndsInEachWayWithItsStatus) {
     EXPECT_EQ(closedInput.ready()["modeNote"], "extend-unavailable");
     closedInput.program().closeInput();
     EXPECT_EQ(closedInput.wait(), 0);
-    EXPECT_THAT(closedInput.program().errors(), HasSubstr("screen: Accessibility is off: input from the device is ignored"));
+    EXPECT_THAT(closedInput.program().errors(),
+                HasSubstr("screen: Accessibility is off: input from the device is ignored"));
 
     StreamClient closedOutput(sandbox, options);
     closedOutput.program().closeOutput();
@@ -170,9 +173,10 @@ TEST(ScreenVerbs, StreamEndsInEachWayWithItsStatus) {
 
     StreamClient noDisplay(sandbox, {});
     EXPECT_EQ(noDisplay.wait(), 7);
-    EXPECT_THAT(noDisplay.messages, testing::ElementsAre(Json::object({{"t", "helper.error"},
-                                                                       {"code", "permission"},
-                                                                       {"message", "Screen Recording is off for Tolvi"}})));
+    EXPECT_THAT(
+        noDisplay.messages,
+        testing::ElementsAre(Json::object(
+            {{"t", "helper.error"}, {"code", "permission"}, {"message", "Screen Recording is off for Tolvi"}})));
     EXPECT_EQ(noDisplay.program().errors(), "screen: permission: Screen Recording is off for Tolvi\n");
 }
 

@@ -53,8 +53,8 @@ private:
         std::vector<std::uint32_t> row(width_);
         for (std::int16_t y = 0; y < pageHeight_; ++y) {
             for (std::uint32_t& pixel : row) pixel = static_cast<std::uint32_t>(random_());
-            xcb_put_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, page_, pen_, width_, 1, 0, y, 0, screen_.root_depth, width_ * 4,
-                          reinterpret_cast<const std::uint8_t*>(row.data()));
+            xcb_put_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, page_, pen_, width_, 1, 0, y, 0, screen_.root_depth,
+                          width_ * 4, reinterpret_cast<const std::uint8_t*>(row.data()));
         }
     }
 

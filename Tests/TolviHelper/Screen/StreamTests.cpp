@@ -93,7 +93,8 @@ struct OneShotDesktop final : ScreenCapture, Displays {
 
 TEST(DisplayPictures, DropsAPictureUnlessTheWindowListVouchesForIt) {
     const std::vector<WindowRow> rows{{.id = 7, .title = "Private Browsing", .onScreen = true}};
-    const std::tuple<bool, std::set<WindowId>, bool> cases[] = {{true, {7}, true}, {true, {8}, false}, {false, {7}, false}};
+    const std::tuple<bool, std::set<WindowId>, bool> cases[] = {
+        {true, {7}, true}, {true, {8}, false}, {false, {7}, false}};
     for (const auto& [isReadable, leftOut, passes] : cases) {
         FakeWindows windows;
         windows.rows = isReadable ? std::optional(rows) : std::nullopt;

@@ -39,7 +39,8 @@ bool WindowPictures::mayStream(std::uint64_t) {
 WindowRow WindowPictures::checkedWindow() {
     auto row = windows_.window(id_);
     const bool isPrivate = row && ScreenPrivacy::isPrivate(*row);
-    if (WindowSourceGuard::check(isPrivate, row.has_value()) == WindowSourceGuard::Decision::keep) return std::move(*row);
+    if (WindowSourceGuard::check(isPrivate, row.has_value()) == WindowSourceGuard::Decision::keep)
+        return std::move(*row);
     if (isPrivate) throw StreamFailure{"private", "that window became protected"};
     throw StreamFailure{"no-window", "the window is gone"};
 }

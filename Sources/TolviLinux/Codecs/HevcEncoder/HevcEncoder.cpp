@@ -53,7 +53,8 @@ public:
     }
 
     std::optional<Frame> encode(const YuvView& picture, std::uint64_t timeUs, Request request) override {
-        if (picture.width != format_.width || picture.height != format_.height || !prepare(request)) return std::nullopt;
+        if (picture.width != format_.width || picture.height != format_.height || !prepare(request))
+            return std::nullopt;
         x265_picture input;
         x265_picture_init(parameters_.get(), &input);
         input.sliceType = request == Request::any ? X265_TYPE_AUTO : X265_TYPE_IDR;
