@@ -29,7 +29,7 @@ TEST_F(CaptureVerbs, StillsLeavePrivateWindowsOut) {
     EXPECT_EQ(screenshot.format(), "png,1280,800");
     expectOnlyThePublicWindow(screenshot);
 
-    const std::string display = desktop.helperReply({"displays"}).items().at(0)["id"].text();
+    const std::string display = desktop.helperReply({"displays"}).items().at(0)["id"].string().value();
     const Picture thumbnail =
         Picture::fromReply(desktop, desktop.helperReply({"display-thumbnail", display, "320"})["data"]);
     EXPECT_EQ(thumbnail.format(), "mjpeg,320,200");
