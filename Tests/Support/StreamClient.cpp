@@ -118,10 +118,10 @@ std::vector<Image> StreamClient::decode(std::size_t first, std::size_t end, int 
     const VideoConfig& config = configOf(frames.at(std::min(end, frames.size()) - 1));
     const auto width = static_cast<int>(config.width / shrink);
     const auto height = static_cast<int>(config.height / shrink);
-    const Result result = sandbox_.run({"ffmpeg", "-v", "error", "-f", std::string(codecName(config.codec)), "-i",
-                                        videoFile(first, end), "-vsync", "passthrough", "-vf",
-                                        fmt::format("select=gte(n\\,{}),scale={}:{}", skipped, width, height), "-f",
-                                        "rawvideo", "-pix_fmt", "bgra", "-"});
+    const Result result =
+        sandbox_.run({"ffmpeg", "-v", "error", "-f", std::string(codecName(config.codec)), "-i", videoFile(first, end),
+                      "-vsync", "drop", "-vf", fmt::format("select=gte(n\\,{}),scale={}:{}", skipped, width, height),
+                      "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
     if (result.status != 0 || !result.errors.empty()) throw std::runtime_error("ffmpeg: " + result.errors);
     std::vector<Image> images;
     for (ByteReader reader(asBytes(result.output)); reader.remaining() > 0;) {

@@ -1,6 +1,6 @@
 #include "TolviLinux/Capture/XSpareOutput.h"
 
-#include <span>
+#include "TolviBase/Values/Bytes.h"
 
 namespace tolvi::XSpareOutput {
 namespace {
@@ -15,7 +15,11 @@ XOwned<xcb_randr_get_crtc_info_reply_t> crtcInfo(XConnection& x, xcb_randr_crtc_
 
 std::optional<xcb_randr_crtc_t> freeCrtc(XConnection& x, xcb_randr_output_t output) {
     const auto info = outputInfo(x, output);
-    if (!info || info->connection == XCB_RANDR_CONNECTION_CONNECTED || info->crtc != XCB_NONE) return std::nullopt;
+    if (!info || info->crtc != XCB_NONE) return std::nullopt;
+    // An output with no socket behind it can go on saying "connected" once it has been lit.
+    const std::string_view name = asText({xcb_randr_get_output_info_name(info.get()), info->name_len});
+    const bool isVirtual = name.starts_with("VIRTUAL") || name.starts_with("DUMMY");
+    if (info->connection == XCB_RANDR_CONNECTION_CONNECTED && !isVirtual) return std::nullopt;
     for (const xcb_randr_crtc_t crtc : std::span(xcb_randr_get_output_info_crtcs(info.get()), info->num_crtcs)) {
         if (const auto use = crtcInfo(x, crtc); use && use->num_outputs == 0) return crtc;
     }

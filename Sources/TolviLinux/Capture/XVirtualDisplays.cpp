@@ -12,6 +12,8 @@
 #include <utility>
 
 #include <fmt/core.h>
+#include <sys/uio.h>
+#include <xcb/xcbext.h>
 
 namespace tolvi {
 namespace {
@@ -55,23 +57,32 @@ void deleteMonitor(XConnection& x, xcb_atom_t name) {
     }
 }
 
+/// By hand, because `xcb_randr_set_monitor` of libxcb 1.15 sends one more buffer than it has filled in.
+bool setMonitor(XConnection& x, const xcb_randr_monitor_info_t& info, xcb_randr_output_t output) {
+    struct {
+        xcb_randr_set_monitor_request_t head;
+        xcb_randr_monitor_info_t info;
+        xcb_randr_output_t output;
+    } request{{.window = x.root()}, info, output};
+    // The two before ours are for xcb's own use.
+    iovec buffers[] = {{}, {}, {&request, sizeof request - (info.nOutput == 0 ? sizeof output : 0)}};
+    const xcb_protocol_request_t kind{1, &xcb_randr_id, XCB_RANDR_SET_MONITOR, true};
+    return x.succeeded({xcb_send_request(x.get(), XCB_REQUEST_CHECKED, &buffers[2], &kind)});
+}
+
 bool addMonitor(XConnection& x, xcb_atom_t name, const VirtualDisplay::Mode& mode) {
     const Rect others = extent(x);
     const Rect frame{others.maxX(), 0, static_cast<double>(mode.width), static_cast<double>(mode.height)};
     if (frame.maxX() > INT16_MAX || !fitScreen(x, others.united(frame))) return false;
     const auto output = XSpareOutput::light(x, frame, mode.refreshHz);
-    struct {
-        xcb_randr_monitor_info_t info;
-        xcb_randr_output_t output;
-    } monitor{{.name = name,
-               .nOutput = output.has_value(),
-               .x = static_cast<std::int16_t>(frame.x),
-               .width = static_cast<std::uint16_t>(mode.width),
-               .height = static_cast<std::uint16_t>(mode.height),
-               .width_in_millimeters = roundedCast<std::uint32_t>(mode.widthMillimeters),
-               .height_in_millimeters = roundedCast<std::uint32_t>(mode.heightMillimeters)},
-              output.value_or(XCB_NONE)};
-    if (x.succeeded(xcb_randr_set_monitor_checked(x.get(), x.root(), &monitor.info))) return true;
+    const xcb_randr_monitor_info_t info{.name = name,
+                                        .nOutput = output.has_value(),
+                                        .x = static_cast<std::int16_t>(frame.x),
+                                        .width = static_cast<std::uint16_t>(mode.width),
+                                        .height = static_cast<std::uint16_t>(mode.height),
+                                        .width_in_millimeters = roundedCast<std::uint32_t>(mode.widthMillimeters),
+                                        .height_in_millimeters = roundedCast<std::uint32_t>(mode.heightMillimeters)};
+    if (setMonitor(x, info, output.value_or(XCB_NONE))) return true;
     if (output) XSpareOutput::darken(x, *output);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "TolviLinux/Codecs/H264Encoder.h"
 
+#include "TolviLinux/Codecs/ColourCodes.h"
 #include "TolviLinux/Codecs/RateControl.h"
 
 #include <cerrno>
@@ -10,9 +11,6 @@ namespace tolvi {
 namespace {
 
 constexpr int sliceThreads = 4;
-constexpr int smpte170m = 6;
-constexpr int bt709Primaries = 1;
-constexpr int srgbTransfer = 13;
 
 /// Left to itself x264 derives the level from the bit rate too, and each change of rate would need a new configuration.
 int level(const VideoEncoder::Format& format) {
@@ -46,9 +44,9 @@ x264_param_t parameters(const VideoEncoder::Format& format, const RateControl& c
     p.b_annexb = 0;
     p.b_repeat_headers = 0;
     p.b_stitchable = 1; // The parameter sets then stay the same whatever the quality.
-    p.vui.i_colmatrix = smpte170m;
-    p.vui.i_colorprim = bt709Primaries;
-    p.vui.i_transfer = srgbTransfer;
+    p.vui.i_colmatrix = ColourCodes::matrix;
+    p.vui.i_colorprim = ColourCodes::primaries;
+    p.vui.i_transfer = ColourCodes::transfer;
     p.rc.i_rc_method = X264_RC_CRF;
     p.rc.f_rf_constant = control.quality;
     p.rc.i_vbv_max_bitrate = control.refillKbps;

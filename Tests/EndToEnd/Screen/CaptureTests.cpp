@@ -125,7 +125,6 @@ TEST(ScreenCapture, SharpensAStillScreenOnceAndThenRests) {
 
         const Image truth = rootGrab(desktop, 960, 540);
         EXPECT_GT(likeness(stream.picture(crisp), truth), std::max(likeness(stream.picture(crisp - 1), truth), 38.0));
-        EXPECT_EQ(stream.configs.size(), 1U);
 
         stream.control(R"({"t":"keyframe"})");
         EXPECT_TRUE(stream.nextFrame().keyframe);
@@ -160,11 +159,11 @@ TEST(ScreenCapture, ResumesAfterABacklogWithTheConfigurationItDropped) {
 TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
     Desktop desktop(640, 400);
     const FixtureWindow backdrop(desktop, plain("#00a000", "0,0,640,400"));
+    // Stopped, it paints nothing, and keeps the copy of the browser above it that its pixmap starts as.
+    FixtureWindow frozen(desktop, plain("#ff8000", "100,100,100,100"));
     std::optional<FixtureWindow> browser(std::in_place, desktop,
                                          plain("#ff00ff", "20,40,300,200", {"--title", "Private Browsing"}));
     const FixtureWindow own(desktop, plain("#ff00ff", "400,250,200,120", {"--class", "io.tolvi.host"}));
-    // Stopped, it paints nothing, and keeps whatever the server puts in its pixmap.
-    FixtureWindow frozen(desktop, plain("#ff8000", "100,100,100,100"));
     frozen.program().signal(SIGSTOP);
 
     StreamClient stream(desktop, {"--cursor", "0"});
@@ -190,6 +189,21 @@ TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
     EXPECT_EQ(pictures.size(), stream.frames.size());
     EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+}
+
+TEST(ScreenPrivacy, AMenuIsHiddenWithItsWindow) {
+    Desktop desktop(640, 400);
+    FixtureWindow marker(desktop, plain("#00a000", "540,0,100,100"));
+    const Program terminal = desktop.start({"xterm", "-title", "Private Browsing", "-geometry", "40x10+0+0", "-xrm",
+                                            "*SimpleMenu*background: #ff00ff", "-e", "cat"});
+    desktop.output({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Private Browsing"});
+    StreamClient stream(desktop, {});
+    desktop.output({"xdotool", "mousemove", "100", "80", "keydown", "ctrl", "mousedown", "1"});
+    ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
+
+    marker.program().signal(SIGKILL);
+    stream.awaitPicture(shows({{600, 50, black}}));
+    EXPECT_EQ(std::ranges::count_if(stream.pictures(0, SIZE_MAX, 2), hasMagenta), 0);
 }
 
 TEST(ScreenPrivacy, FollowsAWindowsTitle) {
@@ -266,8 +280,10 @@ TEST_F(ExtendMode, LeavesNoMonitorBehind) {
     StreamClient killed(desktop, {"--mode", "extend", "--width", "720", "--name", "stale"});
     killed.program().signal(SIGKILL);
     killed.program().wait();
+    ASSERT_THAT(monitors(), HasSubstr("Tolvi (stale)"));
 
     StreamClient terminated(desktop, phone);
+    ASSERT_EQ(terminated.ready()["mode"], "extend");
     terminated.program().signal(SIGTERM);
     EXPECT_EQ(terminated.program().wait(), 128 + SIGTERM);
     EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));

@@ -42,6 +42,12 @@ void CapturedPictures::setRate(std::int64_t fps) {
     beat_.repeat(0s, 1.0s / fps, [this] { beat(); });
 }
 
+bool CapturedPictures::mayRepeat(std::uint64_t nowUs) {
+    if (isPictureAllowed_ && mayStream(nowUs)) return true;
+    refresh();
+    return false;
+}
+
 void CapturedPictures::beat() {
     const auto update = stream_->update();
     if (!update) return;

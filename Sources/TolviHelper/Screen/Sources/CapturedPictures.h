@@ -14,7 +14,7 @@ public:
     void setSize(PixelSize size) final;
     void setRate(std::int64_t fps) final;
     void refresh() final { stream_->refresh(); }
-    bool mayRepeat(std::uint64_t nowUs) final { return isPictureAllowed_ && mayStream(nowUs); }
+    bool mayRepeat(std::uint64_t nowUs) final;
     YuvView yuv() final { return stream_->yuv(); }
 
 protected:

@@ -1,3 +1,4 @@
+#include "TolviLinux/Codecs/ColourCodes.h"
 #include "TolviLinux/Codecs/RateControl.h"
 #include "TolviLinux/Codecs/VideoModules.h"
 
@@ -7,10 +8,6 @@
 
 namespace tolvi {
 namespace {
-
-constexpr int smpte170m = 6;
-constexpr int bt709Primaries = 1;
-constexpr int srgbTransfer = 13;
 
 void describe(x265_param& p, const VideoEncoder::Format& format, int fps, const RateControl& control) {
     x265_param_default_preset(&p, "ultrafast", "zerolatency");
@@ -28,9 +25,9 @@ void describe(x265_param& p, const VideoEncoder::Format& format, int fps, const 
     p.bEmitVUITimingInfo = 0;
     p.vui.bEnableVideoSignalTypePresentFlag = 1;
     p.vui.bEnableColorDescriptionPresentFlag = 1;
-    p.vui.matrixCoeffs = smpte170m;
-    p.vui.colorPrimaries = bt709Primaries;
-    p.vui.transferCharacteristics = srgbTransfer;
+    p.vui.matrixCoeffs = ColourCodes::matrix;
+    p.vui.colorPrimaries = ColourCodes::primaries;
+    p.vui.transferCharacteristics = ColourCodes::transfer;
     p.rc.rateControlMode = X265_RC_CRF;
     p.rc.rfConstant = control.quality;
     p.rc.vbvMaxBitrate = control.refillKbps;
