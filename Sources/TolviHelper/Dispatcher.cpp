@@ -36,6 +36,7 @@
 #include "TolviHelper/Windows/DeskWatch.h"
 #include "TolviHelper/Windows/MosaicWatch.h"
 #include "TolviHelper/Windows/WindowList.h"
+#include "TolviHelper/System/Control.h"
 #include "TolviHelper/Windows/WindowThumbnail.h"
 
 #include <algorithm>
@@ -70,6 +71,10 @@ void saveSignature(const Call& call) {
                    insert);
 }
 
+Actions::Outcome control(Platform& ports, const ControlCommand& command) {
+    return System::perform({ports.soundOutputs(), ports.mediaPlayers(), ports.machine()}, command);
+}
+
 Capture::Ports capturePorts(Platform& ports) {
     return {ports.screenCapture(), ports.displays(),    ports.userSession(),
             ports.imageCodec(),    ports.videoCodecs(), ports.preferences()};
@@ -94,8 +99,7 @@ constexpr Verb verbs[] = {
     {"input-daemon", [](const Call& call) {
         call.expectWords(0, "usage: input-daemon");
         Platform& ports = call.platform;
-        const auto control = [](const ControlCommand&) { return Actions::Outcome{Status::failed, "control failed"}; };
-        InputDaemon(ports.keyboard(), ports.pointer(), ports.focus(), control).run();
+        InputDaemon(ports.keyboard(), ports.pointer(), ports.focus(), std::bind_front(control, std::ref(ports))).run();
     }},
     {"touchpad", [](const Call& call) {
         Platform& ports = call.platform;
@@ -217,6 +221,9 @@ constexpr Verb verbs[] = {
     }},
 
     // System services
+    {"control", [](const Call& call) {
+        Actions::finish(control(call.platform, require(ControlCommand::parse(call.words), "bad control")));
+    }},
     {"nowplaying", [](const Call& call) { Info::nowPlaying(call.platform.mediaPlayers()); }},
     {"nowplaying-artwork", [](const Call& call) {
         Info::artwork(call.platform.mediaPlayers(), call.platform.imageCodec());
