@@ -21,6 +21,7 @@ class Pointer;
 class PowerService;
 class Preferences;
 class Scripting;
+class SoundOutputs;
 class TerminalApps;
 class UserSession;
 class WindowCapture;
@@ -53,6 +54,9 @@ public:
 
     // Power
     virtual PowerService& powerService() = 0;
+
+    // Sound
+    virtual SoundOutputs& soundOutputs() = 0;
 
     // Terminals
     virtual TerminalApps& terminalApps() = 0;
