@@ -2,6 +2,7 @@
 #include "Support/SoundServer.h"
 #include "TolviListen/Protocol/ListenAudio.h"
 
+#include <algorithm>
 #include <future>
 
 namespace tolvi::bench {

@@ -8,6 +8,8 @@
 #include "TolviPlatform/SoundCapture.h"
 #include "TolviPlatform/UserSession.h"
 
+#include <algorithm>
+
 namespace tolvi {
 namespace {
 
