@@ -12,7 +12,6 @@ namespace tolvi {
 namespace {
 
 constexpr pa_sample_spec format{PA_SAMPLE_FLOAT32NE, SoundCapture::sampleRate, SoundCapture::channels};
-constexpr Seconds tick = 5ms;
 constexpr int maxEventsAtOnce = 256;
 
 /// Records one playing stream into the mixer. The server ends it when that stream ends or moves to another output.
@@ -82,8 +81,10 @@ private:
     void run(const std::stop_token& stop) {
         while (!stop.stop_requested()) {
             if (std::exchange(hasChanged_, false)) updateTaps();
+            const std::uint64_t idleUs = hasChanged_ ? 0 : saturatingSubtract(mixer_.wakeUs(), Clock::continuousUs());
+            const Seconds idle = std::chrono::microseconds(idleUs);
             // All that has arrived is read first, so that a delay of ours does not look like a player's pause.
-            for (int i = 0; i < maxEventsAtOnce && server_.dispatch(i == 0 ? tick : 0s);) ++i;
+            for (int i = 0; i < maxEventsAtOnce && server_.dispatch(i == 0 ? idle : 0s);) ++i;
             if (!server_.isReady()) return listener_.onStopped(pa_strerror(server_.error()));
             while (const auto block = mixer_.next(Clock::continuousUs()))
                 listener_.onSound(block->samples, block->timeUs);

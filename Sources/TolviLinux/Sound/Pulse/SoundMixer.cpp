@@ -30,6 +30,14 @@ void SoundMixer::pause(std::uint32_t player) {
     if (const auto lane = lanes_.find(player); lane != lanes_.end()) lane->second.liveUntilUs = 0;
 }
 
+std::uint64_t SoundMixer::wakeUs() const {
+    std::uint64_t firstUs = lanes_.empty() ? nextUs_ + blockUs : UINT64_MAX;
+    for (const auto& [player, lane] : lanes_) {
+        firstUs = std::min(firstUs, lane.blocks.empty() ? lane.liveUntilUs : lane.blocks.front().timeUs + patienceUs);
+    }
+    return firstUs;
+}
+
 std::optional<SoundMixer::Block> SoundMixer::next(std::uint64_t nowUs) {
     std::erase_if(
         lanes_, [nowUs](const auto& entry) { return entry.second.blocks.empty() && entry.second.liveUntilUs < nowUs; });

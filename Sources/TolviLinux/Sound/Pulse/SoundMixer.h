@@ -26,6 +26,8 @@ public:
     void pause(std::uint32_t player);
     /// With the time of its first sample.
     std::optional<Block> next(std::uint64_t nowUs);
+    /// When `next` can have something without any more sound being added.
+    std::uint64_t wakeUs() const;
 
 private:
     struct Lane {
