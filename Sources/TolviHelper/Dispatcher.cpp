@@ -7,8 +7,10 @@
 
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/Values/Collections.h"
+#include "TolviBase/Values/Numbers.h"
 #include "TolviCore/Args.h"
 #include "TolviCore/Output.h"
+#include "TolviCore/Sound/AudioOutputs.h"
 #include "TolviCore/Windows/WindowArgs.h"
 #include "TolviHelper/Apps/AppVerbs.h"
 #include "TolviHelper/Apps/DockVerbs.h"
@@ -22,6 +24,10 @@
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
 #include "TolviHelper/Screen/ScreenVerbs.h"
+#include "TolviHelper/System/Capture.h"
+#include "TolviHelper/Sound/Audio.h"
+#include "TolviHelper/Sound/ListenLoopbackReceiver.h"
+#include "TolviHelper/Sound/ListenSenderSession.h"
 #include "TolviHelper/System/ClipboardVerbs.h"
 #include "TolviHelper/System/FileVerbs.h"
 #include "TolviHelper/System/Info.h"
@@ -34,6 +40,7 @@
 #include "TolviHelper/Windows/DeskWatch.h"
 #include "TolviHelper/Windows/MosaicWatch.h"
 #include "TolviHelper/Windows/WindowList.h"
+#include "TolviHelper/System/Control.h"
 #include "TolviHelper/Windows/WindowThumbnail.h"
 
 #include <algorithm>
@@ -68,6 +75,15 @@ void saveSignature(const Call& call) {
                    insert);
 }
 
+Actions::Outcome control(Platform& ports, const ControlCommand& command) {
+    return System::perform({ports.soundOutputs(), ports.mediaPlayers(), ports.machine()}, command);
+}
+
+Capture::Ports capturePorts(Platform& ports) {
+    return {ports.screenCapture(), ports.displays(),    ports.userSession(),
+            ports.imageCodec(),    ports.videoCodecs(), ports.preferences()};
+}
+
 // clang-format off
 constexpr Verb verbs[] = {
     // Keyboard and pointer
@@ -87,8 +103,7 @@ constexpr Verb verbs[] = {
     {"input-daemon", [](const Call& call) {
         call.expectWords(0, "usage: input-daemon");
         Platform& ports = call.platform;
-        const auto control = [](const ControlCommand&) { return Actions::Outcome{Status::failed, "control failed"}; };
-        InputDaemon(ports.keyboard(), ports.pointer(), ports.focus(), control).run();
+        InputDaemon(ports.keyboard(), ports.pointer(), ports.focus(), std::bind_front(control, std::ref(ports))).run();
     }},
     {"touchpad", [](const Call& call) {
         Platform& ports = call.platform;
@@ -196,6 +211,28 @@ constexpr Verb verbs[] = {
     }},
 
     // Sound
+    {"audio", [](const Call& call) { Audio::run(call.platform.soundOutputs()); }},
+    {"audio-outputs", [](const Call& call) { Audio::outputs(call.platform.soundOutputs()); }},
+    {"audio-output-set", [](const Call& call) {
+        const auto uid = require(AudioOutputs::parseSetArgs(call.words), "usage: audio-output-set <uid>");
+        Audio::setOutput(call.platform.soundOutputs(), uid);
+    }},
+    {"audio-stream", [](const Call& call) {
+        const auto options = require(ListenStreamOptions::parse(call.words),
+            "usage: audio-stream --source system|synthetic [--app <bundle id>] --codec pcm|aac-eld --bitrate <bps> "
+            "--frame-ms 10 --mute 0|1");
+        ListenSenderSession(options, call.platform).run();
+    }},
+    {"audio-mute-restore", [](const Call& call) {
+        const auto options =
+            require(ListenMuteRestoreOptions::parse(call.words), "usage: audio-mute-restore --device <uid> --muted 0|1");
+        Audio::restoreMute(call.platform.soundOutputs(), options.device, options.muted);
+    }},
+    {"audio-receive", [](const Call& call) {
+        const auto options =
+            require(ListenReceiveOptions::parse(call.words), "usage: audio-receive [--json] [--via usb|wifi]");
+        ListenLoopbackReceiver(options, call.platform.soundCodecs()).run();
+    }},
 
     // Camera
 
@@ -210,6 +247,9 @@ constexpr Verb verbs[] = {
     }},
 
     // System services
+    {"control", [](const Call& call) {
+        Actions::finish(control(call.platform, require(ControlCommand::parse(call.words), "bad control")));
+    }},
     {"nowplaying", [](const Call& call) { Info::nowPlaying(call.platform.mediaPlayers()); }},
     {"nowplaying-artwork", [](const Call& call) {
         Info::artwork(call.platform.mediaPlayers(), call.platform.imageCodec());
@@ -227,6 +267,19 @@ constexpr Verb verbs[] = {
     {"secret", [](const Call& call) {
         const auto request = require(SecretRequest::parse(call.words), "usage: secret get|set|delete <account>");
         Secret::run(call.platform.secretStore(), request);
+    }},
+    {"display-thumbnail", [](const Call& call) {
+        constexpr std::string_view usage = "bad display thumbnail";
+        call.expectWords(2, usage);
+        const DisplayId display = parseInteger<DisplayId>(call.words[0]).value_or(0);
+        if (display == 0) fail(usage);
+        Capture::displayThumbnail(capturePorts(call.platform), display,
+                                  require(WindowArgs::maxWidth(call.words[1]), usage));
+    }},
+    {"capture", [](const Call& call) {
+        if (Args::first(call.words) == "screenshot") return Capture::screenshot(capturePorts(call.platform));
+        if (Args::first(call.words) == "record") Capture::record(capturePorts(call.platform));
+        fail("bad capture action");
     }},
 
     // Clipboard and files
