@@ -18,7 +18,8 @@ constexpr int setupAttempts = 60;
 
 /// Any thread may call it, also before the event loop runs. Qt's own `quit` would close the open alerts, as denials.
 void leaveEventLoop() {
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
 }
 
 } // namespace

@@ -28,7 +28,8 @@ namespace {
     delegate.start();
     delegate.receive(files);
     instance.serve([&delegate](const std::vector<Path>& more) {
-        QMetaObject::invokeMethod(&delegate, [&delegate, more] { more.empty() ? delegate.reopen() : delegate.receive(more); });
+        QMetaObject::invokeMethod(&delegate,
+                                  [&delegate, more] { more.empty() ? delegate.reopen() : delegate.receive(more); });
     });
 
     const int status = QApplication::exec();

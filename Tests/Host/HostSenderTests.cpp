@@ -16,7 +16,6 @@
 
 #include <QNetworkProxy>
 #include <QTcpServer>
-
 #include <fcntl.h>
 
 namespace tolvi::test {
@@ -171,7 +170,7 @@ TEST_F(HostSenderTest, UploadsRunSideBySideAndHoldUpNothingElse) {
     std::vector<std::optional<int>> statuses;
     const auto upload = [&](const Path& file, std::int64_t size) {
         host.upload(DropAPI::outboxRequest(host.endpoint(), "a+b &é%41.bin", size, host.ticket()),
- FileDescriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC)), &host,
+                    FileDescriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC)), &host,
                     [&](const HostReply& reply) { statuses.push_back(reply.status); });
     };
     standIn.hold(call);

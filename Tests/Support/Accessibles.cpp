@@ -49,8 +49,12 @@ struct Accessibles::Connection {
         const Json box = name.empty() ? Json() : ask(reference, "Component", "GetExtents", "u", {0});
         if (box.items().size() == 4) {
             const auto at = [&](std::size_t index) { return box.items()[index].number().value(); };
-            found.push_back(
-                {name, {at(0), at(1), at(2), at(3)}, !window, (state & checkedState) != 0, (state & activeState) != 0, window.value_or(name)});
+            found.push_back({name,
+                             {at(0), at(1), at(2), at(3)},
+                             !window,
+                             (state & checkedState) != 0,
+                             (state & activeState) != 0,
+                             window.value_or(name)});
         }
         if (state & managesDescendantsState) return;
         for (const Words& child : children(reference)) collect(child, window.value_or(name), found);

@@ -14,7 +14,7 @@ public:
         bool isWindow = false;
         bool isChecked = false;
         bool isActive = false; ///< Of the window that has the focus.
-        std::string window; ///< The name of the one that it lies in.
+        std::string window;    ///< The name of the one that it lies in.
     };
 
     explicit Accessibles(const Desktop& desktop);

@@ -1,6 +1,7 @@
 #include "Support/RunningApplication.h"
 
 #include "TolviBase/System/Files.h"
+#include "TolviBase/Values/PropertyList.h"
 #include "TolviBase/Values/Text.h"
 
 #include <csignal>
@@ -24,6 +25,10 @@ RunningApplication::RunningApplication() {
 
 RunningApplication::~RunningApplication() {
     if (program_) program_->process().stop(patience);
+}
+
+void RunningApplication::switchNoticesOff() const {
+    desktop.write(settingsFile(), PropertyList::xml(Json::object({{"hudEnabled", false}})));
 }
 
 void RunningApplication::launch(const Path& program, const Words& arguments) {

@@ -18,12 +18,15 @@ public:
     StandInHost host;
     Desktop desktop{1400, 900};
 
+    /// Before the launch, for a test whose events would also show brief notices.
+    void switchNoticesOff() const;
     /// Returns when the application follows the host's events.
     void launch(const Path& program = Paths::program("Tolvi"), const Words& arguments = {});
     Program& program() { return *program_; }
     /// By SIGTERM; gives the exit status.
     int quit();
     Path home() const { return desktop.environment.at("HOME"); }
+    Path settingsFile() const { return home() / ".config/tolvi/io.tolvi.host.plist"; }
     /// A copy of the built bundle at that path, with all that the application needs of it. Gives its program.
     static Path copyBundle(const Path& bundle);
 

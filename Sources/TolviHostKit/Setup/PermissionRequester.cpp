@@ -20,8 +20,9 @@ void requestAutomation(PermissionSystem& system, const Bundles& targets, std::si
                        const Completion& done) {
     for (; next < targets.size(); ++next) {
         if (system.automation(targets[next]) != AutomationGrant::notAsked) continue;
-        return system.askAutomation(
-            targets[next], [&system, targets, next, done] { requestAutomation(system, targets, next + 1, true, done); });
+        return system.askAutomation(targets[next], [&system, targets, next, done] {
+            requestAutomation(system, targets, next + 1, true, done);
+        });
     }
     std::vector<AutomationGrant> grants;
     for (const std::string_view bundle : targets) grants.push_back(system.automation(bundle));

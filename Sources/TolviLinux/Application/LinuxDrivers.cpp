@@ -22,9 +22,8 @@ MicInstallation::Result UserMicInstallation::runScript(const Path& script, const
 }
 
 void NoCameraExtensions::submit(Change, std::string_view, Observer observer) {
-    QTimer::singleShot(0, [failed = std::move(observer.failed)] {
-        failed(Failure::other, "This system has no camera extensions.");
-    });
+    QTimer::singleShot(
+        0, [failed = std::move(observer.failed)] { failed(Failure::other, "This system has no camera extensions."); });
 }
 
 void NoCameraExtensions::find(std::string_view, std::function<void(const std::vector<Properties>&)> found) {

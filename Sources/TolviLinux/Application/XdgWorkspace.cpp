@@ -92,8 +92,9 @@ std::optional<Path> XdgWorkspace::placeInTrash(const Path& original, const std::
     // A trash that exists already may have any mode.
     if (!Files::isFolder(trash) && !Files::makePrivateFolder(trash)) return std::nullopt;
     std::filesystem::create_directory(trash / "files", error);
-    const std::string record = "[Trash Info]\nPath=" + Url::percentEncoded(original.string(), "/") + "\nDeletionDate=" +
-                               QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() + "\n";
+    const std::string record = "[Trash Info]\nPath=" + Url::percentEncoded(original.string(), "/") +
+                               "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() +
+                               "\n";
     if (error || (Files::exists(original) && !Files::write(trash / "info" / (name + ".trashinfo"), record))) {
         return std::nullopt;
     }

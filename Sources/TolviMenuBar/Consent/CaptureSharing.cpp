@@ -31,7 +31,8 @@ constinit const CaptureSharing::Device CaptureSharing::camera{
 
 CaptureSharing::CaptureSharing(AppContext& context, const Device& device, Installer installer, Seconds lifetime)
     : context_(context), device_(device), installer_(std::move(installer)), lifetime_(lifetime),
-      pill_(device.pill, [&host = context.host, &device] { host.send(device.stopRequest(host.endpoint(), host.ticket())); }) {
+      pill_(device.pill,
+            [&host = context.host, &device] { host.send(device.stopRequest(host.endpoint(), host.ticket())); }) {
     lapse_.setSingleShot(true);
     lapse_.setTimerType(Qt::PreciseTimer);
     lapse_.callOnTimeout([this] { alert_.abort(); });
@@ -61,8 +62,9 @@ void CaptureSharing::hide() {
 }
 
 void CaptureSharing::enqueue(const HostEvent::CaptureConsent& request) {
-    const bool isKnown = (alert_ && shownId_ == request.id) ||
-                         std::ranges::any_of(waiting_, [&](const Waiting& one) { return one.request.id == request.id; });
+    const bool isKnown = (alert_ && shownId_ == request.id) || std::ranges::any_of(waiting_, [&](const Waiting& one) {
+                             return one.request.id == request.id;
+                         });
     if (isKnown || waiting_.size() == waitingMax) return;
     waiting_.push_back({request, Clock::uptime()});
     askNext();

@@ -48,7 +48,8 @@ void ListenSharing::askNext() {
     alert_ = question.show(context_.alerts, [this, id = next->id](auto decision) {
         if (!decision) return;
         const HostProcess& host = context_.host;
-        poll_.command(ListenAPI::consentRequest(host.endpoint(), id, decision->allow, decision->remember, host.ticket()));
+        poll_.command(
+            ListenAPI::consentRequest(host.endpoint(), id, decision->allow, decision->remember, host.ticket()));
         askNext();
     });
 }

@@ -32,8 +32,8 @@ std::optional<QuickPanelModel::ScreenLine> ScreenSharing::panelLine() const {
     if (status_->phones.empty()) return std::nullopt;
     const bool isOneTablet = status_->phones.size() == 1 && status_->phones[0].kind == "ipad";
     const std::string device = HUDFormatter::deviceName(isOneTablet ? "ipad" : "iphone", L10n::t);
-    return QuickPanelModel::ScreenLine{false,
-                                       HUDFormatter::fill(L10n::t("panel.screen.start", "Use %@ as a display"), device)};
+    return QuickPanelModel::ScreenLine{
+        false, HUDFormatter::fill(L10n::t("panel.screen.start", "Use %@ as a display"), device)};
 }
 
 void ScreenSharing::apply(const std::optional<ScreenAPI::Status>& status) {
@@ -54,7 +54,8 @@ void ScreenSharing::askConsent(const ScreenAPI::Status::Pending& pending) {
     alert_ = question.show(context_.alerts, [this, id = pending.id](auto decision) {
         if (!decision) return;
         const HostProcess& host = context_.host;
-        poll_.command(ScreenAPI::consentRequest(host.endpoint(), id, decision->allow, decision->remember, host.ticket()));
+        poll_.command(
+            ScreenAPI::consentRequest(host.endpoint(), id, decision->allow, decision->remember, host.ticket()));
         poll_.refresh();
     });
 }

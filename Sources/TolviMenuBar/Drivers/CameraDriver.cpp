@@ -93,7 +93,8 @@ void CameraDriver::finish(Action action, bool afterRestart) {
 void CameraDriver::fail(CameraExtensions::Failure failure, const std::string& description) {
     endRequest();
     if (failure == CameraExtensions::Failure::outsideApplications) {
-        report(L10n::t("camera.driver.needsApplications", "Move Tolvi to the Applications folder first, then try again."));
+        report(
+            L10n::t("camera.driver.needsApplications", "Move Tolvi to the Applications folder first, then try again."));
     } else if (failure != CameraExtensions::Failure::cancelled) {
         report(description);
     }

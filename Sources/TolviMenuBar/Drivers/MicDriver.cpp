@@ -19,8 +19,9 @@ Alert outcomeAlert(MicDriver::Action action, const MicInstallation::Result& resu
         return DriverAlerts::news(L10n::t("mic.driver.removed", "Tolvi Microphone was removed"));
     }
     return DriverAlerts::news(L10n::t("mic.driver.installed", "Tolvi Microphone is installed"),
-                              L10n::t("mic.driver.installedBody", "Choose “Tolvi Microphone” as the microphone in any "
-                                                                  "app, then turn on “Computer microphone” on your phone."));
+                              L10n::t("mic.driver.installedBody",
+                                      "Choose “Tolvi Microphone” as the microphone in any "
+                                      "app, then turn on “Computer microphone” on your phone."));
 }
 
 } // namespace
@@ -39,9 +40,8 @@ bool MicDriver::canChange() const {
 void MicDriver::confirm(Action action) {
     if (std::exchange(busy_, true)) return;
     const MicAPI::DriverText text = MicAPI::driverText(action, L10n::t);
-    alerts_.confirm(text.title, text.body, text.cancel, text.confirm, [this, action](bool confirmed) {
-        confirmed ? run(action) : finish(action, {Status::cancelled});
-    });
+    alerts_.confirm(text.title, text.body, text.cancel, text.confirm,
+                    [this, action](bool confirmed) { confirmed ? run(action) : finish(action, {Status::cancelled}); });
 }
 
 Path MicDriver::script(Action action) const {

@@ -103,8 +103,9 @@ void TermBannerController::hideAsk() {
 void TermBannerController::confirm(const Ask& ask, Answer choice, const std::string& device) {
     if (confirming_ || asking_ != ask) return;
     const bool isFull = choice == Answer::full;
-    const std::string title = isFull ? HUDFormatter::fill(L10n::t("term.fullTitle", "Allow everything on “%@”?"), device)
-                                     : HUDFormatter::termAsks(device, L10n::t);
+    const std::string title = isFull
+                                  ? HUDFormatter::fill(L10n::t("term.fullTitle", "Allow everything on “%@”?"), device)
+                                  : HUDFormatter::termAsks(device, L10n::t);
     const std::string body = (isFull ? fullBody : onceShellBody)() + "\n\n" + HUDFormatter::fill(codeLine(), ask.code);
     confirming_ = context_.alerts.confirm(title, body, L10n::t("term.cancel", "Cancel"),
                                           (isFull ? allowAll : justOnce)(), [this, ask, choice](bool confirmed) {

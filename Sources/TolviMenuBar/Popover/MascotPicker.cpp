@@ -84,10 +84,11 @@ QWidget* MascotPicker::makeMouthSwitch() {
     for (const MascotMouth mouth : MascotMouths::all) {
         const std::string_view value = MascotMouths::rawValue(mouth);
         const std::string title = mouth == MascotMouth::color ? L10n::mouthColor() : L10n::mouthMono();
-        auto* segment = new FlatButton({.title = title, .leading = false}, FlatStyle::compactProminent(), [this, value] {
-            settings_.setMouth(value);
-            showChoices();
-        });
+        auto* segment =
+            new FlatButton({.title = title, .leading = false}, FlatStyle::compactProminent(), [this, value] {
+                settings_.setMouth(value);
+                showChoices();
+            });
         segment->setCheckable(true);
         updates_.emplace_back([this, segment, value] {
             constexpr FlatStyle unchosen{Theme::clear, Theme::text, Theme::clear, true};

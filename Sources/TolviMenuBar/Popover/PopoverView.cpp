@@ -54,7 +54,8 @@ QuickPanelActions PopoverView::actions() {
         .showSettings = [this](Rect anchor) { showSettings(anchor); },
         .chooseKeepAwakeMode = [this](Rect anchor) { chooseKeepAwakeMode(anchor); },
         .setSwitch = [this](const QuickPanelAPI::Switch& change) { poller_.set(change); },
-        .focusAgent = [&host](const auto& id) { host.send(QuickPanelAPI::focusRequest(host.endpoint(), host.ticket(), id)); },
+        .focusAgent =
+            [&host](const auto& id) { host.send(QuickPanelAPI::focusRequest(host.endpoint(), host.ticket(), id)); },
         .stopListening = [this] { listen_.stopListening(); },
         .quit = context_.quit,
         .toggleScreen = [this] { screen_.isSharing() ? screen_.stopSharing() : screen_.startSharing(); },

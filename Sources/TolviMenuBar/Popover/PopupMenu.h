@@ -20,6 +20,7 @@ struct Item {
 };
 
 /// Returns at once. The menu shows the items as they are now, and is gone when it closes.
-void show(const std::vector<Item>& items, QWidget& owner, QPoint position, std::function<void()> closed = [] {});
+void show(
+    const std::vector<Item>& items, QWidget& owner, QPoint position, std::function<void()> closed = [] {});
 
 } // namespace tolvi::PopupMenu

@@ -46,8 +46,10 @@ Json StudioBridge::appState() const {
     const std::string home = ThisProcess::homeFolder();
     const std::optional<std::string>& identifier = context_.bundle.identifier;
     Words others;
-    for (const Path& copy : context_.platform.workspace().copiesOf(identifier ? *identifier : AppBundle::usualIdentifier)) {
-        if (copy == place.path || Text::includes(copy.string(), "/.Trash/") || others.size() == otherCopiesMax) continue;
+    for (const Path& copy :
+         context_.platform.workspace().copiesOf(identifier ? *identifier : AppBundle::usualIdentifier)) {
+        if (copy == place.path || Text::includes(copy.string(), "/.Trash/") || others.size() == otherCopiesMax)
+            continue;
         others.push_back(InstallLocation::display(copy, home));
     }
     return Json::object({{"path", InstallLocation::display(place.path, home)},

@@ -21,8 +21,12 @@ inline std::string event(std::string_view type, std::initializer_list<Json::Fiel
 inline std::string pending(const std::vector<std::string>& ids, bool isPhone = true) {
     Json::Array requests;
     for (const std::string& id : ids) {
-        requests.push_back(aboutAda({{"id", id}, {"phone", isPhone}, {"verified", true}, {"name", "Ada"},
-                                     {"fingerprint", "AB12 CD34"}, {"sas", "4821"}}));
+        requests.push_back(aboutAda({{"id", id},
+                                     {"phone", isPhone},
+                                     {"verified", true},
+                                     {"name", "Ada"},
+                                     {"fingerprint", "AB12 CD34"},
+                                     {"sas", "4821"}}));
     }
     return Json::object({{"available", true}, {"pending", requests}}).text();
 }
