@@ -111,6 +111,18 @@ void RunningApplication::openPopover() {
     require([&] { return await(popover).isActive; }, "the focus on the popover");
 }
 
+void RunningApplication::startTray() {
+    desktop.serve({"trayer", "--edge", "top", "--align", "left"});
+    const auto isEmbedded = [&] {
+        const std::string tree = desktop.run({"xwininfo", "-tree", "-name", "panel"}).output;
+        const std::size_t name = tree.find(" \"Tolvi\":");
+        if (name == std::string::npos) return false;
+        const std::size_t id = tree.rfind(' ', name - 1) + 1;
+        return Text::includes(desktop.run({"xwininfo", "-id", tree.substr(id, name - id)}).output, "IsViewable");
+    };
+    require(isEmbedded, "the status item in the tray");
+}
+
 void RunningApplication::chooseSetting(int position) {
     press("More", popover);
     Words keys(position, "Down");
@@ -138,7 +150,10 @@ Words RunningApplication::opened() const {
 void RunningApplication::require(const std::function<bool()>& condition, const std::string& awaited) {
     if (pollUntil(patience, 30ms, condition)) return;
     std::string names;
-    for (const Element& element : accessibles_.showing()) names += (element.isWindow ? "\n" : " | ") + element.name;
+    for (const Element& element : accessibles_.showing()) {
+        names += fmt::format("{}{} ({}, {})", element.isWindow ? "\n" : " | ", element.name, element.frame.x,
+                             element.frame.y);
+    }
     throw std::runtime_error(fmt::format("waited for {}; showing:{}\n{}", awaited, names, program_->errors()));
 }
 

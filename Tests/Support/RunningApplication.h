@@ -42,6 +42,9 @@ public:
     /// Keys as xdotool names them, once the window of that name has the focus.
     void type(std::string_view window, const Words& keys);
     void openPopover();
+    /// Starts a tray at the top left, and waits for the status item in it. It has no accessible name there.
+    void startTray();
+    void pointAtTray() const { desktop.output({"xdotool", "mousemove", "12", "12"}); }
     /// By its title's place among the items that are enabled, from 1.
     void chooseSetting(int position);
 

@@ -19,7 +19,7 @@ std::string snapshot(bool isQuiet) {
     return Json::object({{"phones", Json::Array{Json::object({{"via", "usb"}, {"kind", "iphone"}, {"name", "Ada"}})}},
                          {"dnd", Json::object({{"on", isQuiet}})},
                          {"keepAwake", Json::object({{"mode", "activity"}})},
-                         {"arrange", Json::object()}})
+                         {"arrange", Json::object({{"supported", true}})}})
         .text();
 }
 

@@ -30,28 +30,28 @@ TEST(ApplicationSending, FilesArriveWholeByDropPickerAndDesktopEntry) {
     expectUpload(2);
 
     Program source = app.desktop.start({Paths::fixture("DragSource"), file});
-    const auto dropOnStatusItem = [&] {
+    const auto dropAfter = [&](const std::function<void()>& aim) {
         app.pointAt("Files");
         app.desktop.output({"xdotool", "mousedown", "1"});
         while (source.readLine() != "dragging") {
         }
-        app.pointAt(app.statusItem, app.statusItem);
+        aim();
         app.desktop.output({"xdotool", "mousemove_relative", "1", "1"});
         while (source.readLine() != "accepted") {
         }
         app.desktop.output({"xdotool", "mouseup", "1"});
     };
-    dropOnStatusItem();
+    dropAfter([&] { app.pointAt(app.statusItem, app.statusItem); });
     expectUpload(3);
-    app.desktop.serve({"trayer", "--edge", "top"});
-    ASSERT_TRUE(eventually([&] { return app.await(app.statusItem).frame.y < 30; }));
-    dropOnStatusItem();
-    expectUpload(4);
 
     const std::string picker = "Choose files to send to your phone";
     app.openPopover();
     app.chooseSetting(1);
     app.type(picker, {"a", "space", "b", "Down", "Return"});
+    expectUpload(4);
+
+    app.startTray();
+    dropAfter([&] { app.pointAtTray(); });
     expectUpload(5);
 }
 
