@@ -71,6 +71,8 @@ bool PanelWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Show: visibilityChanged_(true); break;
     case QEvent::Hide: visibilityChanged_(false); break;
+    // While the window manager adopts a window with no frame, Qt can lose its position, and menus would open astray.
+    case QEvent::WindowActivate:
     case QEvent::Resize: place(); break;
     case QEvent::WindowDeactivate:
         if (isVisible()) lostFocusAt_ = Clock::uptime();
