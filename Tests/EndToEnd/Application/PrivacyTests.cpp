@@ -30,12 +30,12 @@ protected:
         return Rgb::at(image, image.width / 2, image.height / 2).isNear(magenta);
     }
 
-    /// The pointer is not in the picture, and the backdrop is black for the moment that it takes to repaint.
-    void expectNothingShownSince(std::size_t first) {
+    /// Every window of the application has blue in it. The backdrop has none, also while it is black for a repaint.
+    void expectNothingShown() {
         stream.control(R"({"t":"keyframe"})");
         stream.nextFrame();
         stream.awaitPicture(isBare);
-        for (const Image& image : stream.pictures(first, SIZE_MAX, 2)) {
+        for (const Image& image : stream.pictures(0, SIZE_MAX, 2)) {
             int lit = 0;
             for (int y = 0; y < image.height * 95 / 100; ++y) {
                 for (int x = 0; x < image.width; ++x) lit += Rgb::at(image, x, y).blue > 100 ? 1 : 0;
@@ -71,7 +71,7 @@ TEST_F(ApplicationPrivacy, NoFrameHoldsAnAlertAPillOrThePopover) {
     app.host.pushEvent(event("camera-consent", {{"id", firstId}}));
     for (const std::string& title : {cableAlert, remoteAlert, micAlert, cameraAlert}) app.await(title);
     stream.catchUp();
-    expectNothingShownSince(0);
+    expectNothingShown();
 }
 
 TEST_F(ApplicationPrivacy, TheListenAlertShowsAndStudioOnlyWhileItsGuardAllows) {
@@ -80,7 +80,7 @@ TEST_F(ApplicationPrivacy, TheListenAlertShowsAndStudioOnlyWhileItsGuardAllows) 
     page.open();
     page.evaluate("new Promise(requestAnimationFrame)");
     stream.catchUp();
-    expectNothingShownSince(0);
+    expectNothingShown();
 
     const auto keepReporting = [&] {
         page.evaluate("window.beat = setInterval(() => shell({op: 'secrets', visible: false}), 100)");
