@@ -126,7 +126,8 @@ TEST_F(MenuBarTest, PermissionsAskTheHostSparinglyAndRunOneRequestAtATime) {
     std::vector<bool> gotOutcome;
     system.holdsRegistration = true;
     for (int count = 0; count < 2; ++count) {
-        permissions.request(MacPermission::screen, [&](const auto& outcome) { gotOutcome.push_back(outcome.has_value()); });
+        permissions.request(MacPermission::screen,
+                            [&](const auto& outcome) { gotOutcome.push_back(outcome.has_value()); });
     }
     system.isGranted = true;
     system.registered();

@@ -15,7 +15,9 @@ struct FakeCameraExtensions final : CameraExtensions {
     std::vector<Properties> installed;
 
     void submit(Change, std::string_view, Observer observer) override { requests.push_back(std::move(observer)); }
-    void find(std::string_view, std::function<void(const std::vector<Properties>&)> found) override { found(installed); }
+    void find(std::string_view, std::function<void(const std::vector<Properties>&)> found) override {
+        found(installed);
+    }
 };
 
 struct FakeMicInstallation final : MicInstallation {
@@ -57,7 +59,8 @@ TEST_F(MenuBarTest, TheCameraInstallerFollowsItsLatestRequestOnly) {
     request(Action::uninstall).failed(CameraExtensions::Failure::cancelled, "cancelled");
     EXPECT_EQ(alertTitle(), "");
     request(Action::uninstall).failed(CameraExtensions::Failure::outsideApplications, "code 3");
-    EXPECT_TRUE(named(QApplication::activeModalWidget(), "Move Tolvi to the Applications folder first, then try again."));
+    EXPECT_TRUE(
+        named(QApplication::activeModalWidget(), "Move Tolvi to the Applications folder first, then try again."));
     EXPECT_EQ(driver.state(), State::enabled);
     request(Action::uninstall).finished(true);
     EXPECT_TRUE(named(QApplication::activeModalWidget(), "It goes away completely after this Mac restarts."));

@@ -71,7 +71,8 @@ protected:
 
     OffscreenApplication application;
     StandInHost standIn;
-    HostProcess host{HostLaunchPlan::development(standIn.path(), {{"PATH", ThisProcess::variable("PATH").value_or("")}})};
+    HostProcess host{
+        HostLaunchPlan::development(standIn.path(), {{"PATH", ThisProcess::variable("PATH").value_or("")}})};
     Platform platform;
     AppContext context{.platform = platform, .host = host};
 };
