@@ -35,10 +35,12 @@ TEST(ApplicationSending, FilesArriveWholeByDropPickerAndDesktopEntry) {
         app.desktop.output({"xdotool", "mousedown", "1"});
         while (source.readLine() != "dragging") {
         }
-        aim();
-        app.desktop.output({"xdotool", "mousemove_relative", "1", "1"});
-        while (source.readLine() != "accepted") {
-        }
+        // A source learns of its target only as the pointer moves.
+        EXPECT_TRUE(eventually([&] {
+            aim();
+            app.desktop.output({"xdotool", "mousemove_relative", "1", "1"});
+            return source.hasOutput(100ms) && source.readLine() == "accepted";
+        }));
         app.desktop.output({"xdotool", "mouseup", "1"});
     };
     dropAfter([&] { app.pointAt(app.statusItem, app.statusItem); });
