@@ -9,6 +9,7 @@
 #include "TolviBase/Values/Collections.h"
 #include "TolviCore/Args.h"
 #include "TolviCore/Output.h"
+#include "TolviCore/Sound/AudioOutputs.h"
 #include "TolviCore/Windows/WindowArgs.h"
 #include "TolviHelper/Apps/AppVerbs.h"
 #include "TolviHelper/Apps/DockVerbs.h"
@@ -22,6 +23,9 @@
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
 #include "TolviHelper/Screen/ScreenVerbs.h"
+#include "TolviHelper/Sound/Audio.h"
+#include "TolviHelper/Sound/ListenLoopbackReceiver.h"
+#include "TolviHelper/Sound/ListenSenderSession.h"
 #include "TolviHelper/System/ClipboardVerbs.h"
 #include "TolviHelper/System/FileVerbs.h"
 #include "TolviHelper/System/Info.h"
@@ -196,6 +200,28 @@ constexpr Verb verbs[] = {
     }},
 
     // Sound
+    {"audio", [](const Call& call) { Audio::run(call.platform.soundOutputs()); }},
+    {"audio-outputs", [](const Call& call) { Audio::outputs(call.platform.soundOutputs()); }},
+    {"audio-output-set", [](const Call& call) {
+        const auto uid = require(AudioOutputs::parseSetArgs(call.words), "usage: audio-output-set <uid>");
+        Audio::setOutput(call.platform.soundOutputs(), uid);
+    }},
+    {"audio-stream", [](const Call& call) {
+        const auto options = require(ListenStreamOptions::parse(call.words),
+            "usage: audio-stream --source system|synthetic [--app <bundle id>] --codec pcm|aac-eld --bitrate <bps> "
+            "--frame-ms 10 --mute 0|1");
+        ListenSenderSession(options, call.platform).run();
+    }},
+    {"audio-mute-restore", [](const Call& call) {
+        const auto options =
+            require(ListenMuteRestoreOptions::parse(call.words), "usage: audio-mute-restore --device <uid> --muted 0|1");
+        Audio::restoreMute(call.platform.soundOutputs(), options.device, options.muted);
+    }},
+    {"audio-receive", [](const Call& call) {
+        const auto options =
+            require(ListenReceiveOptions::parse(call.words), "usage: audio-receive [--json] [--via usb|wifi]");
+        ListenLoopbackReceiver(options, call.platform.soundCodecs()).run();
+    }},
 
     // Camera
 

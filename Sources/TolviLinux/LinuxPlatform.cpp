@@ -18,6 +18,9 @@
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
+#include "TolviLinux/Sound/LinuxSoundCapture.h"
+#include "TolviLinux/Sound/LinuxSoundCodecs.h"
+#include "TolviLinux/Sound/LinuxSoundOutputs.h"
 #include "TolviLinux/System/LinuxMachine.h"
 #include "TolviLinux/System/MprisPlayers.h"
 #include "TolviLinux/System/SecretService.h"
@@ -58,6 +61,11 @@ public:
 
     // Power
     PowerService& powerService() override { return powerService_; }
+
+    // Sound
+    SoundOutputs& soundOutputs() override { return soundOutputs_; }
+    SoundCapture& soundCapture() override { return soundCapture_; }
+    SoundCodecs& soundCodecs() override { return soundCodecs_; }
 
     // Terminals
     TerminalApps& terminalApps() override { return terminalApps_; }
@@ -100,6 +108,11 @@ private:
 
     // Power
     SystemdPowerService powerService_;
+
+    // Sound
+    LinuxSoundOutputs soundOutputs_;
+    LinuxSoundCapture soundCapture_;
+    LinuxSoundCodecs soundCodecs_;
 
     // Terminals
     XTerminalApps terminalApps_{desktop_};

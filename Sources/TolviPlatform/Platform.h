@@ -22,6 +22,9 @@ class Preferences;
 class ScreenCapture;
 class Scripting;
 class SecretStore;
+class SoundCapture;
+class SoundCodecs;
+class SoundOutputs;
 class TerminalApps;
 class UserSession;
 class VideoCodecs;
@@ -61,6 +64,11 @@ public:
 
     // Power
     virtual PowerService& powerService() = 0;
+
+    // Sound
+    virtual SoundOutputs& soundOutputs() = 0;
+    virtual SoundCapture& soundCapture() = 0;
+    virtual SoundCodecs& soundCodecs() = 0;
 
     // Terminals
     virtual TerminalApps& terminalApps() = 0;
