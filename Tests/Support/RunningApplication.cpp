@@ -1,6 +1,7 @@
 #include "Support/RunningApplication.h"
 
 #include "TolviBase/System/Files.h"
+#include "TolviBase/Values/PropertyList.h"
 #include "TolviBase/Values/Text.h"
 
 #include <csignal>
@@ -18,12 +19,18 @@ std::string pixel(double position) {
 
 RunningApplication::RunningApplication() {
     desktop.environment["TOLVI_REPO"] = host.path();
+    // The web engine deletes an object of its own with the wrong size whenever a page closes.
+    desktop.environment["ASAN_OPTIONS"] += ":new_delete_type_mismatch=0";
     const Path opener = desktop.write("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$HOME/opened\"\n", 0755);
     desktop.environment["PATH"].insert(0, opener.parent_path().string() + ":");
 }
 
 RunningApplication::~RunningApplication() {
     if (program_) program_->process().stop(patience);
+}
+
+void RunningApplication::switchNoticesOff() const {
+    desktop.write(settingsFile(), PropertyList::xml(Json::object({{"hudEnabled", false}})));
 }
 
 void RunningApplication::launch(const Path& program, const Words& arguments) {
@@ -106,6 +113,18 @@ void RunningApplication::openPopover() {
     require([&] { return await(popover).isActive; }, "the focus on the popover");
 }
 
+void RunningApplication::startTray() {
+    desktop.serve({"trayer", "--edge", "top", "--align", "left"});
+    const auto isEmbedded = [&] {
+        const std::string tree = desktop.run({"xwininfo", "-tree", "-name", "panel"}).output;
+        const std::size_t name = tree.find(" \"Tolvi\":");
+        if (name == std::string::npos) return false;
+        const std::size_t id = tree.rfind(' ', name - 1) + 1;
+        return Text::includes(desktop.run({"xwininfo", "-id", tree.substr(id, name - id)}).output, "IsViewable");
+    };
+    require(isEmbedded, "the status item in the tray");
+}
+
 void RunningApplication::chooseSetting(int position) {
     press("More", popover);
     Words keys(position, "Down");
@@ -133,7 +152,10 @@ Words RunningApplication::opened() const {
 void RunningApplication::require(const std::function<bool()>& condition, const std::string& awaited) {
     if (pollUntil(patience, 30ms, condition)) return;
     std::string names;
-    for (const Element& element : accessibles_.showing()) names += (element.isWindow ? "\n" : " | ") + element.name;
+    for (const Element& element : accessibles_.showing()) {
+        names += fmt::format("{}{} ({}, {})", element.isWindow ? "\n" : " | ", element.name, element.frame.x,
+                             element.frame.y);
+    }
     throw std::runtime_error(fmt::format("waited for {}; showing:{}\n{}", awaited, names, program_->errors()));
 }
 

@@ -18,12 +18,15 @@ public:
     StandInHost host;
     Desktop desktop{1400, 900};
 
+    /// Before the launch, for a test whose events would also show brief notices.
+    void switchNoticesOff() const;
     /// Returns when the application follows the host's events.
     void launch(const Path& program = Paths::program("Tolvi"), const Words& arguments = {});
     Program& program() { return *program_; }
     /// By SIGTERM; gives the exit status.
     int quit();
     Path home() const { return desktop.environment.at("HOME"); }
+    Path settingsFile() const { return home() / ".config/tolvi/io.tolvi.host.plist"; }
     /// A copy of the built bundle at that path, with all that the application needs of it. Gives its program.
     static Path copyBundle(const Path& bundle);
 
@@ -39,6 +42,9 @@ public:
     /// Keys as xdotool names them, once the window of that name has the focus.
     void type(std::string_view window, const Words& keys);
     void openPopover();
+    /// Starts a tray at the top left, and waits for the status item in it. It has no accessible name there.
+    void startTray();
+    void pointAtTray() const { desktop.output({"xdotool", "mousemove", "12", "12"}); }
     /// By its title's place among the items that are enabled, from 1.
     void chooseSetting(int position);
 

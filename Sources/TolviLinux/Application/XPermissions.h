@@ -1,9 +1,8 @@
 #pragma once
 
-#include "TolviLinux/X11/XConnection.h"
+#include "TolviLinux/Input/XInjector.h"
+#include "TolviLinux/Windows/XWindowCapture.h"
 #include "TolviPlatform/Application/PermissionSystem.h"
-
-#include <xcb/xtest.h>
 
 namespace tolvi {
 
@@ -11,10 +10,10 @@ namespace tolvi {
 /// apps that automation is about do not exist here.
 class XPermissions final : public PermissionSystem {
 public:
-    bool accessibilityTrusted() override { return x_.has(xcb_test_id); }
+    bool accessibilityTrusted() override { return injector_.isAvailable(); }
     bool promptAccessibility() override { return accessibilityTrusted(); }
 
-    bool screenPreflight() override { return x_.isOpen(); }
+    bool screenPreflight() override { return capture_.isAllowed(); }
     bool screenRequest() override { return screenPreflight(); }
     void registerScreenCapture(std::function<void()> done) override { done(); }
 
@@ -25,7 +24,8 @@ public:
     bool openPane(std::string_view) override { return false; }
 
 private:
-    XConnection x_;
+    XInjector injector_;
+    XWindowCapture capture_;
 };
 
 } // namespace tolvi

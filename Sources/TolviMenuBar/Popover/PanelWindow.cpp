@@ -40,6 +40,10 @@ void PanelWindow::toggle(const Rect& itemFrame) {
     if (isVisible()) return hide();
     if (lostFocusAt_ && Clock::uptime() - *lostFocusAt_ < sameClick) return;
     item_ = QRectF(itemFrame.x, itemFrame.y, itemFrame.width, itemFrame.height).toRect();
+    // The content is brought up to date first, so that the window opens at its size and place.
+    visibilityChanged_(true);
+    layout()->activate();
+    place();
     show();
     activateWindow();
 }
@@ -65,12 +69,10 @@ void PanelWindow::place() {
 
 bool PanelWindow::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Show:
-        visibilityChanged_(true);
-        layout()->activate();
-        place();
-        break;
+    case QEvent::Show: visibilityChanged_(true); break;
     case QEvent::Hide: visibilityChanged_(false); break;
+    // While the window manager adopts a window with no frame, Qt can lose its position, and menus would open astray.
+    case QEvent::WindowActivate:
     case QEvent::Resize: place(); break;
     case QEvent::WindowDeactivate:
         if (isVisible()) lostFocusAt_ = Clock::uptime();

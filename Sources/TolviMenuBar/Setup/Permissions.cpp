@@ -61,6 +61,7 @@ void Permissions::refreshAutomation() {
     if (players.empty()) return publish(automation_, AutomationGrant::notRunning);
     queue_.async([this, players] {
         std::vector<AutomationGrant> grants;
+        grants.reserve(players.size());
         for (const std::string_view bundle : players) grants.push_back(system_.automation(bundle));
         QMetaObject::invokeMethod(this, [this, grants] { publish(automation_, AutomationGrants::combine(grants)); });
     });

@@ -20,7 +20,7 @@ QImage developmentImage() {
     constexpr int foldersSearched = 4;
     Path folder = ThisProcess::executable().parent_path();
     for (int searched = 0; searched < foldersSearched; ++searched, folder = folder.parent_path()) {
-        const QImage image(QFile::decodeName((folder / "Resources/TolviMenuBar.png").c_str()));
+        QImage image(QFile::decodeName((folder / "Resources/TolviMenuBar.png").c_str()));
         if (!image.isNull()) return image;
     }
     return {};

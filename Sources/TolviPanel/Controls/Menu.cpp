@@ -35,7 +35,7 @@ public:
                            const QWidget* menu) const override {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (type != CT_MenuItem || !item) return QCommonStyle::sizeFromContents(type, option, size, menu);
-        if (item->menuItemType == QStyleOptionMenuItem::Separator) return {0, separatorHeight};
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) return {2 * textInset, separatorHeight};
         return {indent(*item) + std::min(size.width(), widestText) + 2 * textInset, itemHeight};
     }
 

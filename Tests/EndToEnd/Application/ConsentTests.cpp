@@ -31,6 +31,7 @@ TEST(ApplicationConsent, EachKindRaisesOneAlertAndPostsTheAnswer) {
         {"GET /api/remote/pairing", "", remoteAlert, "POST /api/remote/pairing", "Deny", false},
     };
     RunningApplication app;
+    app.switchNoticesOff();
     app.launch();
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.title);
@@ -57,6 +58,7 @@ TEST(ApplicationConsent, EachKindRaisesOneAlertAndPostsTheAnswer) {
 TEST(ApplicationConsent, EscapeAndClosingDenyAndQuittingAnswersNothing) {
     const std::string call = "POST /api/screen/consent";
     RunningApplication app;
+    app.switchNoticesOff();
     app.host.reply("GET /api/screen", pending({firstId, secondId, "00000000000000aa"}, /*isPhone=*/false));
     app.launch();
 
@@ -74,6 +76,7 @@ TEST(ApplicationConsent, EscapeAndClosingDenyAndQuittingAnswersNothing) {
 
 TEST(ApplicationConsent, AWithdrawnRequestClosesItsAlertWhileSharingPollsPause) {
     RunningApplication app;
+    app.switchNoticesOff();
     app.launch();
     app.host.reply("GET /api/cable/consent", pending({firstId}));
     app.await(cableAlert);
@@ -120,6 +123,7 @@ TEST(ApplicationConsent, PillsStackTakeNoFocusAndStop) {
         {cameraPill, 150, "Stop using the phone as this Mac's camera", "POST /api/camera/stop"},
     };
     RunningApplication app;
+    app.switchNoticesOff();
     const FixtureWindow editor(app.desktop);
     app.host.reply("GET /api/screen", streaming());
     app.host.reply("GET /api/listen", streaming());

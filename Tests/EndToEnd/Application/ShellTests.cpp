@@ -55,9 +55,10 @@ TEST(ApplicationShell, MovesIntoATrayThatStartsLater) {
     RunningApplication app;
     app.launch();
     EXPECT_GT(app.await(app.statusItem).frame.y, 800);
-    app.desktop.serve({"trayer", "--edge", "top", "--align", "left", "--widthtype", "request"});
-    ASSERT_TRUE(eventually([&] { return app.await(app.statusItem).frame.y < 30; }));
-    app.openPopover();
+    app.startTray();
+    EXPECT_FALSE(app.find(app.statusItem));
+    app.pointAtTray();
+    app.desktop.output({"xdotool", "click", "1"});
     EXPECT_LT(app.await(app.popover).frame.y, 60);
     app.press("Quit Tolvi");
     EXPECT_EQ(app.program().wait(), 0);

@@ -3,6 +3,7 @@
 #include "TolviLinux/Application/WebEngine/PageChannel.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
@@ -51,6 +52,8 @@ constexpr const char* bridgeScript = R"js((() => {
 std::unique_ptr<QWebEngineProfile> makeOffTheRecordProfile() {
     // Drawing with the graphics card would need an OpenGL context from the application's very start.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // To describe that context in its log, Qt 6.4 would follow a null pointer.
+    QLoggingCategory::setFilterRules("qt.webenginecontext=false");
     // The engine refuses to start as root with its sandbox. It reads this once, and no child of ours should inherit it.
     constexpr const char* noSandbox = "QTWEBENGINE_DISABLE_SANDBOX";
     if (geteuid() == 0) qputenv(noSandbox, "1");
@@ -66,7 +69,8 @@ public:
         settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        // So that an address such as "mailto:" reaches the delegate, which never lets the engine have it.
+        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
         timeout_.setSingleShot(true);
         timeout_.callOnTimeout(&view_, &QWebEngineView::stop);
         watchNavigation();
