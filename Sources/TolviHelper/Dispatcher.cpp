@@ -24,11 +24,12 @@
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
 #include "TolviHelper/Screen/ScreenVerbs.h"
-#include "TolviHelper/System/Capture.h"
 #include "TolviHelper/Sound/Audio.h"
 #include "TolviHelper/Sound/ListenLoopbackReceiver.h"
 #include "TolviHelper/Sound/ListenSenderSession.h"
+#include "TolviHelper/System/Capture.h"
 #include "TolviHelper/System/ClipboardVerbs.h"
+#include "TolviHelper/System/Control.h"
 #include "TolviHelper/System/FileVerbs.h"
 #include "TolviHelper/System/Info.h"
 #include "TolviHelper/System/Secret.h"
@@ -40,7 +41,6 @@
 #include "TolviHelper/Windows/DeskWatch.h"
 #include "TolviHelper/Windows/MosaicWatch.h"
 #include "TolviHelper/Windows/WindowList.h"
-#include "TolviHelper/System/Control.h"
 #include "TolviHelper/Windows/WindowThumbnail.h"
 
 #include <algorithm>

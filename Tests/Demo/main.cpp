@@ -82,7 +82,8 @@ void playAlone(const Path& screenshot) {
     const Interruption interruption(app.desktop, app.host);
     app.desktop.output({"xsetroot", "-solid", "#8d88a3"});
     // Something that moves, for the stream to carry.
-    app.desktop.serve({"xterm", "-title", "Clock", "-geometry", "80x24+60+60", "-e", "while date -Ins; do sleep 0.02; done"});
+    app.desktop.serve(
+        {"xterm", "-title", "Clock", "-geometry", "80x24+60+60", "-e", "while date -Ins; do sleep 0.02; done"});
     prepare(app.desktop, app.host);
     app.launch();
     app.press("Allow", screenAlert);

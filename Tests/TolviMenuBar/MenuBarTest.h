@@ -23,6 +23,7 @@ protected:
         DesktopPreferences& desktopPreferences() override { return look; }
         Preferences& preferences() override { return *this; }
         WindowServices& windowServices() override { return *this; }
+        BundleTools& bundleTools() override { std::abort(); }
         CameraExtensions& cameraExtensions() override { std::abort(); }
         LoginItem& loginItem() override { std::abort(); }
         MicInstallation& micInstallation() override { std::abort(); }

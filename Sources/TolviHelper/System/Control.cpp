@@ -14,8 +14,9 @@ bool changeSound(SoundOutputs& sound, const ControlCommand& command) {
     if (!output || !output->uid) return false;
     if (command.kind == Kind::muteToggle) return output->muted && sound.setMuted(*output->uid, !*output->muted);
     if (!output->volume) return false;
-    const float volume = command.kind == Kind::volumeSet ? static_cast<float>(command.percent) / 100
-                                                         : *output->volume + (command.kind == Kind::volumeUp ? volumeStep : -volumeStep);
+    const float volume = command.kind == Kind::volumeSet
+                             ? static_cast<float>(command.percent) / 100
+                             : *output->volume + (command.kind == Kind::volumeUp ? volumeStep : -volumeStep);
     return static_cast<bool>(sound.setVolume(*output->uid, std::clamp(volume, 0.0F, 1.0F)));
 }
 

@@ -36,7 +36,8 @@ TEST(ControlVerb, AsksTheLoginServiceAndThePlayer) {
     Sandbox sandbox;
     sandbox.startBus();
     StubLoginService login(sandbox);
-    for (const auto& [command, method] : {std::pair{"sleep", "Suspend"}, {"shutdown", "PowerOff"}, {"restart", "Reboot"}}) {
+    for (const auto& [command, method] :
+         {std::pair{"sleep", "Suspend"}, {"shutdown", "PowerOff"}, {"restart", "Reboot"}}) {
         EXPECT_EQ(sandbox.helper({"control", command}), failed);
         login.onCall(method, "", agree);
         EXPECT_EQ(sandbox.helper({"control", command}), Result{});
