@@ -21,6 +21,7 @@
 #include "TolviHelper/Input/Touchpad.h"
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
+#include "TolviHelper/Screen/ScreenVerbs.h"
 #include "TolviHelper/System/ClipboardVerbs.h"
 #include "TolviHelper/System/FileVerbs.h"
 #include "TolviHelper/System/Info.h"
@@ -188,6 +189,11 @@ constexpr Verb verbs[] = {
     {"mosaic-watch", [](const Call& call) { MosaicWatch::run(call.platform, MosaicHotkey::parseAll(call.words)); }},
 
     // Screen stream
+    {"screen-stream", [](const Call& call) { ScreenStream::run(call.words, call.platform); }},
+    {"screen-receive", [](const Call& call) {
+        const auto args = require(ScreenReceiveArgs::parse(call.words), "usage: screen-receive [--ack 1|0]");
+        ScreenReceive::run(args, call.platform.videoCodecs());
+    }},
 
     // Sound
 

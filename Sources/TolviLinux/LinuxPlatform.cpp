@@ -4,7 +4,10 @@
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XTerminalApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
+#include "TolviLinux/Capture/XScreenCapture.h"
+#include "TolviLinux/Capture/XVirtualDisplays.h"
 #include "TolviLinux/Clipboard/XClipboard.h"
+#include "TolviLinux/Codecs/SoftwareCodecs.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/LinuxDesktopShell.h"
 #include "TolviLinux/Input/XKeyboard.h"
@@ -48,6 +51,11 @@ public:
     Scripting& scripting() override { return scripting_; }
     UserSession& userSession() override { return userSession_; }
 
+    // Screen
+    ScreenCapture& screenCapture() override { return screenCapture_; }
+    VirtualDisplays& virtualDisplays() override { return virtualDisplays_; }
+    VideoCodecs& videoCodecs() override { return videoCodecs_; }
+
     // Power
     PowerService& powerService() override { return powerService_; }
 
@@ -84,6 +92,11 @@ private:
     LinuxDesktopShell desktopShell_{preferences_};
     NoScripting scripting_;
     LinuxUserSession userSession_;
+
+    // Screen
+    XScreenCapture screenCapture_{desktop_, identities_};
+    XVirtualDisplays virtualDisplays_{desktop_};
+    SoftwareCodecs videoCodecs_;
 
     // Power
     SystemdPowerService powerService_;

@@ -3,26 +3,29 @@
 namespace tolvi {
 
 class Apps;
+class Clipboard;
 class DesktopShell;
 class Displays;
 class Dock;
+class FileManager;
 class Focus;
 class GlobalHotkeys;
 class ImageCodec;
 class InstalledApps;
 class Keyboard;
-class Clipboard;
-class SecretStore;
-class MediaPlayers;
 class Machine;
-class Power;
-class FileManager;
+class MediaPlayers;
 class Pointer;
+class Power;
 class PowerService;
 class Preferences;
+class ScreenCapture;
 class Scripting;
+class SecretStore;
 class TerminalApps;
 class UserSession;
+class VideoCodecs;
+class VirtualDisplays;
 class WindowCapture;
 class Windows;
 
@@ -50,6 +53,11 @@ public:
     virtual DesktopShell& desktopShell() = 0;
     virtual Scripting& scripting() = 0;
     virtual UserSession& userSession() = 0;
+
+    // Screen
+    virtual ScreenCapture& screenCapture() = 0;
+    virtual VirtualDisplays& virtualDisplays() = 0;
+    virtual VideoCodecs& videoCodecs() = 0;
 
     // Power
     virtual PowerService& powerService() = 0;

@@ -35,6 +35,14 @@ struct Rect {
         return shared.isEmpty() ? Rect{} : shared;
     }
 
+    /// The smallest rectangle around both. An empty one adds nothing.
+    Rect united(const Rect& other) const {
+        if (isEmpty() || other.isEmpty()) return isEmpty() ? other : *this;
+        const double left = std::min(x, other.x);
+        const double top = std::min(y, other.y);
+        return {left, top, std::max(maxX(), other.maxX()) - left, std::max(maxY(), other.maxY()) - top};
+    }
+
     bool intersects(const Rect& other) const { return !intersection(other).isEmpty(); }
 
     bool operator==(const Rect&) const = default;

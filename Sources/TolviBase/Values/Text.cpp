@@ -170,6 +170,13 @@ bool isNumeric(std::string_view text) {
     });
 }
 
+std::string withoutControls(std::string_view text) {
+    std::u32string scalars = toScalars(text);
+    std::erase_if(scalars,
+                  [](char32_t scalar) { return (U_GET_GC_MASK(scalar) & (U_GC_CC_MASK | U_GC_CF_MASK)) != 0; });
+    return fromScalars(scalars);
+}
+
 int compareForDisplay(std::string_view a, std::string_view b) {
     UErrorCode status = U_ZERO_ERROR;
     const int order = displayCollator().compare(toIcu(a), toIcu(b), status);

@@ -30,6 +30,8 @@ std::string uppercased(std::string_view text);
 std::string normalized(std::string_view text);
 /// Without white space and line ends at either end.
 std::string trimmed(std::string_view text);
+/// Without control codes and format characters, such as joiners and directional marks.
+std::string withoutControls(std::string_view text);
 /// Without spaces and tabs at either end; line ends stay.
 std::string trimmedOfBlanks(std::string_view text);
 bool hasLineBreak(std::string_view text);

@@ -30,7 +30,9 @@ void shareClasses(std::vector<XWindow>& windows) {
     }
 }
 
-WindowRow rowOf(const XWindow& window, const AppIdentity& identity, Point origin) {
+} // namespace
+
+WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin) {
     return {.id = window.id,
             .pid = window.pid,
             .owner = identity.name.value_or(""),
@@ -43,8 +45,6 @@ WindowRow rowOf(const XWindow& window, const AppIdentity& identity, Point origin
             .sharingState = identity.sharingState(window)};
 }
 
-} // namespace
-
 std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
     auto windows = XWindow::stack(x_);
     if (!windows) return std::nullopt;
@@ -52,7 +52,8 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
     const Point origin = desktopOrigin(x_);
     std::vector<WindowRow> rows;
     for (const XWindow& window : *windows) {
-        if (scope == Scope::all || window.isOnScreen()) rows.push_back(rowOf(window, identities_.of(window), origin));
+        if (scope == Scope::all || window.isOnScreen())
+            rows.push_back(windowRow(window, identities_.of(window), origin));
     }
     return rows;
 }
@@ -61,7 +62,7 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
 std::optional<WindowRow> XWindows::find(WindowId id) {
     const auto window = XWindow::read(x_, id);
     if (!window) return std::nullopt;
-    if (window->isManaged) return rowOf(*window, identities_.of(*window), desktopOrigin(x_));
+    if (window->isManaged) return windowRow(*window, identities_.of(*window), desktopOrigin(x_));
     for (WindowRow& row : list(Scope::all).value_or(std::vector<WindowRow>{})) {
         if (row.id == id) return std::move(row);
     }

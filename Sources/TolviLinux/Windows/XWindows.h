@@ -5,6 +5,9 @@
 
 namespace tolvi {
 
+/// `origin` is the desktop's corner in the root window.
+WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin);
+
 /// A window's number and its handle are both the id of the client's own window, not of its frame.
 class XWindows final : public Windows {
 public:

@@ -1,0 +1,70 @@
+#include "TolviHelper/Screen/FrameRoad.h"
+
+#include "TolviBase/System/FileDescriptor.h"
+#include "TolviHelper/Screen/StreamFailure.h"
+#include "TolviScreen/Protocol/HostClock.h"
+
+#include <fmt/core.h>
+
+namespace tolvi {
+namespace {
+
+constexpr Seconds tickInterval = 100ms;
+
+ScreenEncoder makeEncoder(VideoCodecs& codecs, const EncoderSettings& settings) try {
+    return {codecs, settings, logLine};
+} catch (const ScreenEncoder::Failure& failure) {
+    throw StreamFailure{"encoder",
+                        fmt::format("cannot create the {} encoder ({})", codecName(settings.codec), failure.what())};
+}
+
+} // namespace
+
+FrameRoad::FrameRoad(SerialQueue& queue, PictureSource& source, PacketWriter& writer, VideoCodecs& codecs,
+                     const EncoderSettings& settings)
+    : source_(source), writer_(writer), encoder_(makeEncoder(codecs, settings)),
+      pacer_(settings.fps, HostClock::nowUs()), ticks_(queue) {}
+
+void FrameRoad::start() {
+    source_.start(encoder_.settings().size, pacer_.rate(), [this](const auto& picture) { deliver(picture); });
+    ticks_.repeat(tickInterval, [this] { tick(); });
+}
+
+void FrameRoad::setRate(std::int64_t fps) {
+    const std::int64_t before = pacer_.rate();
+    if (pacer_.setRate(fps) == before) return;
+    encoder_.setFrameRate(pacer_.rate());
+    source_.setRate(pacer_.rate());
+}
+
+void FrameRoad::setSize(PixelSize size) try {
+    if (size == encoder_.settings().size) return;
+    encoder_.reconfigure(size);
+    source_.setSize(size);
+} catch (const ScreenEncoder::Failure&) {
+    throw StreamFailure{"encoder", "reconfigure failed"};
+}
+
+// Paced by capture times, which keep the beat better than the times of arrival here.
+void FrameRoad::deliver(const PictureSource::Picture& picture) {
+    reportMotion(motion_.picture(picture.captureUs, picture.changed));
+    if (pacer_.picture(picture.captureUs, picture.changed)) send(encoder_.encode(source_.yuv(), picture.captureUs));
+}
+
+void FrameRoad::tick() {
+    const std::uint64_t nowUs = HostClock::nowUs();
+    reportMotion(motion_.tick(nowUs));
+    if (pacer_.crispDue(nowUs) && source_.mayRepeat(nowUs)) send(encoder_.encodeCrisp(source_.yuv(), nowUs));
+    // A still screen gives no picture for the keyframe that the phone is waiting for.
+    if (encoder_.owesKeyframe() && writer_.hasRoom()) source_.refresh();
+}
+
+void FrameRoad::send(std::optional<ScreenEncoder::Output> output) {
+    if (output && !writer_.frame(std::move(*output))) encoder_.requestKeyframe(true);
+}
+
+void FrameRoad::reportMotion(std::optional<bool> switched) {
+    if (switched) writer_.control(Json::object({{"t", "helper.motion"}, {"on", *switched}}));
+}
+
+} // namespace tolvi

@@ -1,0 +1,168 @@
+#include "TolviHelper/Screen/StreamSession.h"
+
+#include "TolviBase/System/FileDescriptor.h"
+#include "TolviCore/SessionLock.h"
+#include "TolviHelper/Exit.h"
+#include "TolviHelper/Screen/Sources/DisplayPictures.h"
+#include "TolviHelper/Screen/Sources/SyntheticPictures.h"
+#include "TolviHelper/Screen/Sources/WindowPictures.h"
+#include "TolviPlatform/Keyboard.h"
+
+#include <csignal>
+#include <thread>
+
+namespace tolvi {
+namespace {
+
+using Source = ScreenStreamArgs::Source;
+
+constexpr Seconds captureStopWait = 1.5s;
+
+/// The host sees the status of a process that never caught the signal.
+void dieOf(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
+
+StreamSession::StreamSession(ScreenStreamArgs args, Platform& platform)
+    : args_(std::move(args)), platform_(platform), writer_(standardOutput, [this] { stop({}); }),
+      windows_(platform.windows()) {}
+
+void StreamSession::run() {
+    const SignalWatch signals(main_, {SIGTERM, SIGINT, SIGHUP}, [this](int signal) {
+        undo();
+        dieOf(signal);
+    });
+    guarded([this] { start(); });
+    main_.run();
+    endProcess(Status::done);
+}
+
+void StreamSession::start() {
+    if (args_.agent && SessionLock::isLocked(platform_.userSession().facts())) return stopLocked();
+    if (args_.source != Source::synthetic && !platform_.screenCapture().isPermitted()) {
+        throw StreamFailure{"permission", "Screen Recording is off for Tolvi", Status::noScreenPermission};
+    }
+    const auto modeNote = extendDesktop();
+    findSource();
+    const EncoderSettings settings = encoderSettings();
+    if (!args_.agent) road_.emplace(captureQueue_, *source_, writer_, platform_.videoCodecs(), settings);
+    if (args_.input == ScreenStreamArgs::InputMode::inject && !platform_.keyboard().isTrusted()) {
+        logLine("screen: Accessibility is off: input from the device is ignored");
+    }
+    writer_.control(readyMessage(settings, modeNote));
+
+    if (road_) captureQueue_.async([this] { road_->start(); });
+    captureThread_ = std::async(std::launch::async, [this] { guarded([this] { captureQueue_.run(); }); });
+    std::thread([this] { readHost(); }).detach();
+    systemWatch_.emplace(platform_.userSession(), platform_.focus(), writer_, [this] { stopLocked(); });
+}
+
+/// Gives the reason when the stream must mirror although it was asked to extend.
+std::optional<std::string_view> StreamSession::extendDesktop() {
+    if (args_.mode != ScreenStreamArgs::Mode::extend) return std::nullopt;
+    VirtualDisplays& displays = platform_.virtualDisplays();
+    if (args_.source != Source::display || !displays.isAvailable()) return "extend-unavailable";
+    extension_ = ExtendedDisplay::create(displays, args_);
+    if (!extension_) return "extend-failed";
+    return std::nullopt;
+}
+
+void StreamSession::findSource() {
+    Displays& displays = platform_.displays();
+    ScreenCapture& capture = platform_.screenCapture();
+    const std::vector<Display> all = displays.list();
+    const Display mainDisplay = all.empty() ? Display{} : all.front();
+    displayId_ = extension_ ? extension_->id() : args_.display.value_or(mainDisplay.id);
+    switch (args_.source) {
+    case Source::display:
+        source_ = std::make_unique<DisplayPictures>(captureQueue_, capture, displays, windows_, displayId_, args_,
+                                                    [this](const Json& message) { writer_.control(message); });
+        break;
+    case Source::window:
+        source_ = std::make_unique<WindowPictures>(captureQueue_, capture, displays, windows_, args_.window.value(),
+                                                   args_.cursor);
+        break;
+    case Source::synthetic:
+        displayId_ = mainDisplay.id;
+        source_ =
+            std::make_unique<SyntheticPictures>(captureQueue_, mainDisplay.frame, args_.crop.value_or(CropRect{}));
+        break;
+    }
+    sourcePixels_ = source_->pixels();
+}
+
+EncoderSettings StreamSession::encoderSettings() const {
+    using Choice = ScreenStreamArgs::CodecChoice;
+    const bool isHevc = args_.codec == Choice::automatic ? platform_.videoCodecs().hasHardwareEncoder(VideoCodec::hevc)
+                                                         : args_.codec == Choice::hevc;
+    const PixelSize size = StreamGeometry::fit(sourcePixels_, {args_.width, args_.height}, args_.maxLongSide);
+    return EncoderSettings::make(isHevc ? VideoCodec::hevc : VideoCodec::h264, size, args_.fps, args_.carrier,
+                                 args_.bitrate);
+}
+
+Json StreamSession::readyMessage(const EncoderSettings& settings, std::optional<std::string_view> modeNote) const {
+    const bool isTrusted = platform_.keyboard().isTrusted();
+    const Json gestures =
+        Json::object({{"magnify", isTrusted}, {"rotate", isTrusted}, {"phases", isTrusted}, {"middle", isTrusted}});
+    return Json::object({{"t", "helper.ready"},
+                         {"codec", codecName(settings.codec)},
+                         {"width", settings.size.width},
+                         {"height", settings.size.height},
+                         {"fps", settings.fps},
+                         {"bitrate", settings.bitrate},
+                         {"hardware", road_ && road_->isHardware()},
+                         {"mode", extension_ ? "extend" : "mirror"},
+                         {"modeNote", modeNote},
+                         {"virtual", extension_.has_value()},
+                         {"source", args_.sourceName()},
+                         {"displayId", displayId_},
+                         {"content", source_->contentJson()},
+                         {"damage", true},
+                         {"input", isTrusted},
+                         {"text", isTrusted},
+                         {"needs", isTrusted ? "" : "accessibility"},
+                         {"gestures", gestures}});
+}
+
+void StreamSession::guarded(const Task& work) {
+    try {
+        work();
+    } catch (const StreamFailure& failure) {
+        fail(failure);
+    } catch (const std::exception& error) {
+        fail({"capture", std::string("capture stopped: ") + error.what()});
+    }
+}
+
+void StreamSession::stop(Ending ending) {
+    if (isStopping_.exchange(true)) return;
+    captureQueue_.stop();
+    main_.async([this, ending = std::move(ending)] {
+        undo();
+        // The main queue goes on meanwhile: a signal must still end a process whose host has stopped reading.
+        writer_.finish(ending.lastMessage, [ending] {
+            if (!ending.logLine.empty()) logLine(ending.logLine);
+            endProcess(ending.status);
+        });
+    });
+}
+
+void StreamSession::stopLocked() {
+    stop({.lastMessage = Json::object({{"t", "helper.locked"}})});
+}
+
+void StreamSession::fail(const StreamFailure& failure) {
+    stop({failure.status, failure.toJson(), "screen: " + failure.code + ": " + failure.message});
+}
+
+void StreamSession::undo() {
+    isStopping_ = true;
+    captureQueue_.stop();
+    if (captureThread_.valid()) captureThread_.wait_for(captureStopWait);
+    if (extension_) extension_->remove();
+}
+
+} // namespace tolvi

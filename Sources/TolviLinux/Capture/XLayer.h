@@ -1,0 +1,75 @@
+#pragma once
+
+#include "TolviLinux/Apps/AppIdentities.h"
+#include "TolviLinux/Capture/XCanvas.h"
+#include "TolviPlatform/ScreenCapture.h"
+
+#include <xcb/damage.h>
+
+namespace tolvi {
+
+/// A child of the root window with all that is inside it: what the server keeps in one pixmap.
+class XLayer {
+public:
+    /// What the server says of it now.
+    struct State {
+        Rect frame;
+        int border = 0;
+        xcb_visualid_t visual = XCB_NONE;
+        bool isTranslucent = false;
+        bool isShaped = false;
+    };
+
+    XLayer(XConnection& x, xcb_window_t window);
+    XLayer(const XLayer&) = delete;
+    XLayer& operator=(const XLayer&) = delete;
+    ~XLayer();
+
+    // Who it is. The verdict holds until `doubt`, and a layer without one must not be shown.
+    void classify(AppIdentities& identities, const WindowFilter& filter);
+    void doubt() { isClassified_ = false; }
+    bool isClassified() const { return isClassified_; }
+    bool isHidden() const { return isHidden_; }
+    /// The processes whose windows hide it.
+    const std::set<Pid>& hiddenOwners() const { return hiddenOwners_; }
+    /// Present for a menu, a tooltip and their like.
+    std::optional<Pid> popupOwner() const { return popupOwner_; }
+    bool holds(xcb_window_t window) const { return windows_.contains(window); }
+    const std::set<xcb_window_t>& windows() const { return windows_; }
+
+    // What it shows.
+    /// A new size comes with a new pixmap.
+    void resized(const Rect& frame);
+    /// `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window.
+    void update(const State& state, const XPictureFormats& formats, bool mayCopyHidden);
+    const XSurface& surface() const { return surface_; }
+    void taint() { isTainted_ = true; }
+    bool isTainted() const { return isTainted_; }
+    /// Blackens it, and asks its owners to paint it again.
+    void wipe();
+
+    void damaged(const Rect& area);
+    /// In the root window's coordinates.
+    Rect damage() const;
+    void clearDamage();
+    bool awaitsRepaint() const { return awaitsRepaint_; }
+
+private:
+    void releaseSurface();
+
+    XConnection& x_;
+    XSurface surface_;
+    xcb_damage_damage_t damageWatch_;
+    Rect damage_; ///< From the corner inside its border.
+    std::set<xcb_window_t> windows_;
+    std::set<Pid> hiddenOwners_;
+    std::optional<Pid> popupOwner_;
+    bool isClassified_ = false;
+    bool isHidden_ = false;
+    bool isFresh_ = true;
+    bool isTainted_ = false;
+    bool willRepaint_ = false;
+    bool awaitsRepaint_ = false;
+};
+
+} // namespace tolvi

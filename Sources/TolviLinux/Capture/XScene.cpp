@@ -1,0 +1,263 @@
+#include "TolviLinux/Capture/XScene.h"
+
+#include "TolviBase/System/FileDescriptor.h"
+#include "TolviLinux/X11/XMonitor.h"
+#include "TolviLinux/X11/XServerGrab.h"
+
+#include <xcb/composite.h>
+#include <xcb/shape.h>
+
+namespace tolvi {
+namespace {
+
+/// How long the pixels of a hidden window may stay on screen after it, as under a compositor that fades it out.
+constexpr Seconds remnantLifetime = 1s;
+/// After these, a window that keeps changing its identity misses a picture rather than delay it.
+constexpr int classifyAttempts = 3;
+/// From an owner's first stroke to its last, as a rule.
+constexpr Seconds repaintTime = 3ms;
+
+template <class Event>
+const Event& as(const xcb_generic_event_t& event) {
+    return reinterpret_cast<const Event&>(event);
+}
+
+template <class Geometry>
+Rect frameOf(const Geometry& geometry) {
+    Rect frame = rectOf(geometry);
+    frame.width += 2 * geometry.border_width;
+    frame.height += 2 * geometry.border_width;
+    return frame;
+}
+
+/// The frames of all that is not the same at the bottom and at the top of two stacks.
+std::vector<Rect> differences(std::span<const XSurface> before, std::span<const XSurface> after) {
+    const auto bottom = std::ranges::mismatch(before, after).in1 - before.begin();
+    before = before.subspan(bottom);
+    after = after.subspan(bottom);
+    const auto top =
+        std::mismatch(before.rbegin(), before.rend(), after.rbegin(), after.rend()).first - before.rbegin();
+    std::vector<Rect> frames;
+    for (const auto stack : {before, after}) {
+        for (const XSurface& surface : stack.first(stack.size() - top)) frames.push_back(surface.frame);
+    }
+    return frames;
+}
+
+} // namespace
+
+XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter)
+    : x_(x), formats_(formats), identities_(identities),
+      filter_(std::move(filter)), identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"),
+                                               x.atom("_TOLVI_SHARING")},
+      damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
+      shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event) {
+    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const XServerGrab grab(x_);
+    xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &events);
+    if (!x_.succeeded(
+            xcb_composite_redirect_subwindows_checked(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC))) {
+        throw CaptureError("the windows cannot be redirected");
+    }
+    for (const auto& entry : readStack()) layers_.try_emplace(entry.first, x_, entry.first);
+}
+
+bool XScene::hasNews() {
+    drainEvents();
+    return isRearranged_ || !isClassified() || std::ranges::any_of(shown_, [&](const XSurface& surface) {
+               const auto* area = std::get_if<Rect>(&target_);
+               const Rect damage = layers_.at(surface.window).damage();
+               return area ? area->intersects(damage) : !damage.isEmpty();
+           });
+}
+
+void XScene::hold(const std::function<void(const Moment&)>& paint) {
+    for (int attempt = 1;; ++attempt) {
+        // The filter and the identities may take their time, so they run before the grab.
+        drainEvents();
+        for (auto& entry : layers_) {
+            if (!entry.second.isClassified()) entry.second.classify(identities_, filter_);
+        }
+        const XServerGrab grab(x_);
+        if (!x_.sync()) throw CaptureError("the display server has gone");
+        drainEvents();
+        if (isClassified() || attempt == classifyAttempts) return paint(settle());
+    }
+}
+
+void XScene::awaitRepaint(Deadline deadline) {
+    const auto isWaiting = [&] {
+        drainEvents();
+        return std::ranges::any_of(layers_, [](const auto& entry) { return entry.second.awaitsRepaint(); });
+    };
+    if (!isWaiting()) return;
+    while (x_.isOpen() && !deadline.hasPassed() && waitReadable(xcb_get_file_descriptor(x_.get()), deadline)) {
+        if (!isWaiting()) return sleepFor(repaintTime);
+    }
+}
+
+void XScene::drainEvents() {
+    while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_event(x_.get())}) handle(*event);
+}
+
+// Errors are of windows that have gone, and an event that another client forged has its top bit set: neither matches.
+void XScene::handle(const xcb_generic_event_t& event) {
+    if (event.response_type == damageEvent_) {
+        const auto& news = as<xcb_damage_notify_event_t>(event);
+        if (XLayer* found = layer(news.drawable)) found->damaged(rectOf(news.area));
+    } else if (event.response_type == shapeEvent_) {
+        XLayer* found = layer(as<xcb_shape_notify_event_t>(event).affected_window);
+        if (found) found->damaged({0, 0, INT16_MAX, INT16_MAX});
+        isRearranged_ = true;
+    }
+    switch (event.response_type) {
+    case XCB_MAP_NOTIFY:
+        return mapped(as<xcb_map_notify_event_t>(event).event, as<xcb_map_notify_event_t>(event).window);
+    case XCB_UNMAP_NOTIFY:
+        return unmapped(as<xcb_unmap_notify_event_t>(event).event, as<xcb_unmap_notify_event_t>(event).window);
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto& news = as<xcb_configure_notify_event_t>(event);
+        if (XLayer* found = layer(news.window)) found->resized(frameOf(news));
+        hasScreenChanged_ |= news.window == x_.root();
+        isRearranged_ |= news.event == x_.root();
+        return;
+    }
+    case XCB_CIRCULATE_NOTIFY:
+    case XCB_GRAVITY_NOTIFY: isRearranged_ = true; return;
+    case XCB_CREATE_NOTIFY: return doubt(as<xcb_create_notify_event_t>(event).parent);
+    case XCB_REPARENT_NOTIFY: return doubt(as<xcb_reparent_notify_event_t>(event).event);
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& news = as<xcb_property_notify_event_t>(event);
+        if (identifying_.contains(news.atom)) doubt(news.window);
+        return;
+    }
+    default: return;
+    }
+}
+
+void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
+    if (parent != x_.root()) return;
+    layers_.try_emplace(window, x_, window);
+    isRearranged_ = haveWindowsChanged_ = true;
+}
+
+void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
+    for (auto& entry : layers_) {
+        XLayer& one = entry.second;
+        if (!one.holds(parent) && !one.holds(window)) continue;
+        // It may have been hidden without a moment to notice, and have left its pixels in its frame.
+        if (one.isClassified() && !one.isHidden()) continue;
+        wasHiding_ = true;
+        one.taint();
+    }
+    if (parent != x_.root()) return;
+    layers_.erase(window);
+    isRearranged_ = haveWindowsChanged_ = true;
+}
+
+void XScene::doubt(xcb_window_t window) {
+    for (auto& entry : layers_) {
+        if (!entry.second.holds(window)) continue;
+        if (entry.second.isHidden()) entry.second.taint();
+        wasHiding_ |= entry.second.isHidden();
+        entry.second.doubt();
+        haveWindowsChanged_ = true;
+    }
+}
+
+XLayer* XScene::layer(xcb_window_t top) {
+    const auto found = layers_.find(top);
+    return found == layers_.end() ? nullptr : &found->second;
+}
+
+bool XScene::isClassified() const {
+    return std::ranges::all_of(layers_, [](const auto& entry) { return entry.second.isClassified(); });
+}
+
+std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
+    struct Inquiry {
+        xcb_window_t window;
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_shape_query_extents_cookie_t shape;
+    };
+    std::vector<Inquiry> inquiries;
+    for (const xcb_window_t window : XWindow::children(x_, x_.root())) {
+        inquiries.push_back({window, xcb_get_window_attributes(x_.get(), window), xcb_get_geometry(x_.get(), window),
+                             xcb_shape_query_extents(x_.get(), window)});
+    }
+    std::vector<std::pair<xcb_window_t, XLayer::State>> stack;
+    for (const Inquiry& inquiry : inquiries) {
+        const auto facts = x_.reply(xcb_get_window_attributes_reply, inquiry.attributes);
+        const auto geometry = x_.reply(xcb_get_geometry_reply, inquiry.geometry);
+        const auto shape = x_.reply(xcb_shape_query_extents_reply, inquiry.shape);
+        if (!facts || !geometry || !shape || facts->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+        if (facts->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) continue;
+        stack.emplace_back(inquiry.window, XLayer::State{frameOf(*geometry), geometry->border_width, facts->visual,
+                                                         geometry->depth == 32, shape->bounding_shaped != 0});
+    }
+    return stack;
+}
+
+void XScene::restack(bool mayCopyHidden) {
+    stack_.clear();
+    for (const auto& [window, state] : readStack()) {
+        if (XLayer* found = layer(window)) {
+            found->update(state, formats_, mayCopyHidden);
+            stack_.push_back(window);
+        }
+    }
+}
+
+std::set<xcb_window_t> XScene::withheld() {
+    std::set<Pid> hiddenOwners;
+    for (const auto& [top, one] : layers_) hiddenOwners.insert(one.hiddenOwners().begin(), one.hiddenOwners().end());
+    std::set<xcb_window_t> tops;
+    for (const auto& [top, one] : layers_) {
+        const bool isHiddenPopup = one.popupOwner() && hiddenOwners.contains(*one.popupOwner());
+        if (!one.isClassified() || one.isHidden() || isHiddenPopup) tops.insert(top);
+    }
+    return tops;
+}
+
+XScene::Moment XScene::settle() {
+    const std::set<xcb_window_t> hidden = withheld();
+    const bool isHiding = std::exchange(wasHiding_, !hidden.empty()) || !hidden.empty();
+    if (std::exchange(isRearranged_, false)) restack(isHiding || hasRemnants_);
+    if (isHiding) remnantsGone_ = Deadline(remnantLifetime);
+    hasRemnants_ = !remnantsGone_.hasPassed();
+
+    Moment moment;
+    bool hasWiped = false;
+    for (const xcb_window_t top : stack_) {
+        XLayer& one = layers_.at(top);
+        if (hidden.contains(top)) {
+            moment.leftOut.insert(one.windows().begin(), one.windows().end());
+            // What it shows now must not come out when it is allowed again.
+            if (one.isClassified()) one.taint();
+        } else if (isAimedAt(one)) {
+            hasWiped |= one.isTainted();
+            if (one.isTainted()) one.wipe();
+            moment.surfaces.push_back(one.surface());
+        }
+    }
+    if (hasWiped && x_.sync()) drainEvents();
+
+    moment.dirty = differences(shown_, moment.surfaces);
+    shown_ = moment.surfaces;
+    for (auto surface = shown_.begin(); surface != shown_.end(); ++surface) {
+        XLayer& one = layers_.at(surface->window);
+        const Rect damage = one.damage();
+        const auto hidesDamage = [&](const XSurface& above) { return above.covers(damage); };
+        if (!damage.isEmpty() && std::none_of(surface + 1, shown_.end(), hidesDamage)) moment.dirty.push_back(damage);
+        one.clearDamage();
+    }
+    return moment;
+}
+
+bool XScene::isAimedAt(const XLayer& layer) const {
+    const auto* area = std::get_if<Rect>(&target_);
+    return area ? area->intersects(layer.surface().frame) : layer.holds(std::get<WindowId>(target_));
+}
+
+} // namespace tolvi

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "TolviLinux/Capture/XLayer.h"
+
+namespace tolvi {
+
+/// The windows that a capture may show, kept up to date by events.
+///
+/// X cannot leave a window out of a grab of the screen, so every child of the root is redirected into a pixmap of its
+/// own, and pictures are composed from the allowed ones. That alone would leak: the server fills each new pixmap with a
+/// copy of the screen beneath, hidden windows included, and nothing proves that its owner has painted over it. So a
+/// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
+class XScene {
+public:
+    /// The scene while the server is held.
+    struct Moment {
+        std::vector<XSurface> surfaces; ///< Bottom to top.
+        std::vector<Rect> dirty;        ///< Since the moment before, in the root window's coordinates.
+        std::set<WindowId> leftOut;
+    };
+
+    /// Needs a connection to itself.
+    XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter);
+
+    /// A rectangle is in the root window's coordinates.
+    void aim(const CaptureTarget& target) { target_ = target; }
+    /// Whether the next moment could differ from the last.
+    bool hasNews();
+    /// Calls `paint` while no other client can change anything.
+    void hold(const std::function<void(const Moment&)>& paint);
+    /// Gives the owners of wiped windows time to paint them.
+    void awaitRepaint(Deadline deadline);
+
+    // Each is true once after such a change.
+    bool takeWindowsChanged() { return std::exchange(haveWindowsChanged_, false); }
+    bool takeScreenChanged() { return std::exchange(hasScreenChanged_, false); }
+
+private:
+    void drainEvents();
+    void handle(const xcb_generic_event_t& event);
+    void mapped(xcb_window_t parent, xcb_window_t window);
+    void unmapped(xcb_window_t parent, xcb_window_t window);
+    void doubt(xcb_window_t window);
+    XLayer* layer(xcb_window_t top);
+    bool isClassified() const;
+
+    std::vector<std::pair<xcb_window_t, XLayer::State>> readStack();
+    void restack(bool mayCopyHidden);
+    std::set<xcb_window_t> withheld();
+    Moment settle();
+    bool isAimedAt(const XLayer& layer) const;
+
+    XConnection& x_;
+    const XPictureFormats& formats_;
+    AppIdentities& identities_;
+    WindowFilter filter_;
+    CaptureTarget target_;
+    std::set<xcb_atom_t> identifying_; ///< The properties that a verdict rests on.
+    std::uint8_t damageEvent_;
+    std::uint8_t shapeEvent_;
+
+    std::map<xcb_window_t, XLayer> layers_; ///< The mapped children of the root.
+    std::vector<xcb_window_t> stack_;       ///< Those with pixels, bottom to top, as of the last moment.
+    std::vector<XSurface> shown_;
+    bool isRearranged_ = true;
+    bool haveWindowsChanged_ = true;
+    bool hasScreenChanged_ = false;
+    bool wasHiding_ = true;    ///< Something hidden or unknown has been on screen since the last moment.
+    bool hasRemnants_ = false; ///< At the last moment, its pixels may not have been painted over yet.
+    Deadline remnantsGone_{0s};
+};
+
+} // namespace tolvi

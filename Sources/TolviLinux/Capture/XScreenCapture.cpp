@@ -1,0 +1,153 @@
+#include "TolviLinux/Capture/XScreenCapture.h"
+
+#include "TolviBase/Values/Numbers.h"
+#include "TolviLinux/Capture/PictureConverter.h"
+#include "TolviLinux/Capture/XCursor.h"
+#include "TolviLinux/Capture/XScene.h"
+#include "TolviLinux/X11/XMonitor.h"
+#include "TolviLinux/X11/XOrigin.h"
+
+#include <xcb/composite.h>
+#include <xcb/xcbext.h>
+
+namespace tolvi {
+namespace {
+
+// Every window is wiped at the start. A stream shows a slow one in a later picture; a still has only the one.
+constexpr Seconds streamRepaintWait = 30ms;
+constexpr Seconds stillRepaintWait = 1s;
+
+XConnection& withExtensions(XConnection& x) {
+    for (xcb_extension_t* extension :
+         {&xcb_composite_id, &xcb_damage_id, &xcb_render_id, &xcb_shape_id, &xcb_shm_id, &xcb_xfixes_id}) {
+        if (!x.has(*extension)) throw CaptureError(std::string("the display server lacks ") + extension->name);
+    }
+    // These two refuse a client that has not said which version it speaks.
+    xcb_discard_reply(x.get(), xcb_xfixes_query_version(x.get(), 2, 0).sequence);
+    xcb_discard_reply(x.get(), xcb_damage_query_version(x.get(), 1, 1).sequence);
+    return x;
+}
+
+class XCaptureStream final : public CaptureStream {
+public:
+    XCaptureStream(const Settings& settings, AppIdentities& identities, WindowFilter filter, Seconds repaintWait)
+        : formats_(withExtensions(x_)), scene_(x_, formats_, identities, std::move(filter)) {
+        configure(settings);
+        scene_.hold([](const XScene::Moment&) {});
+        scene_.awaitRepaint(Deadline(repaintWait));
+    }
+
+    void configure(const Settings& settings) override {
+        settings_ = settings;
+        aim();
+    }
+
+    void refresh() override { isOutdated_ = true; }
+
+    std::optional<Update> update() override {
+        XCursor cursor = settings_.showsCursor ? XCursor(x_) : XCursor();
+        const bool hasNews = scene_.hasNews();
+        if (!x_.isOpen()) throw CaptureError("the display server has gone");
+        if (scene_.takeScreenChanged()) aim();
+        std::vector<Rect> dirty;
+        if (!cursor.looksLike(cursor_)) dirty = {cursor_.frame(), cursor.frame()};
+        cursor_ = std::move(cursor);
+        if (!hasNews && !isOutdated_ && bounds(dirty).isEmpty()) return std::nullopt;
+
+        Update update{.takenAt = Clock::uptime()};
+        scene_.hold([&](const XScene::Moment& moment) {
+            update.leftOut = moment.leftOut;
+            paint(moment, dirty);
+        });
+        const Rect changed = relativeTo(origin(), bounds(dirty));
+        if (changed.isEmpty()) return std::nullopt;
+        const auto top = static_cast<int>(changed.y);
+        const auto bottom = static_cast<int>(changed.maxY());
+        canvas_->fetch(top, bottom);
+        cursor_.draw(*canvas_, origin(), top, bottom);
+
+        for (const Rect& rect : dirty) update.dirty.push_back(inPicture(rect));
+        update.windowsChanged = scene_.takeWindowsChanged();
+        return update;
+    }
+
+    YuvView yuv() override { return converter_.yuv(canvas_->view(), settings_.width, settings_.height); }
+    Image image() override { return PictureConverter::image(canvas_->view(), settings_.width, settings_.height); }
+
+private:
+    Point origin() const { return {area_.x, area_.y}; }
+
+    void aim() {
+        if (const auto* area = std::get_if<Rect>(&settings_.target)) {
+            const Point corner = desktopOrigin(x_);
+            cover({std::floor(area->x + corner.x), std::floor(area->y + corner.y), std::ceil(area->width),
+                   std::ceil(area->height)});
+            scene_.aim(area_);
+        } else {
+            cover(area_);
+            scene_.aim(settings_.target);
+        }
+    }
+
+    /// Moves the canvas to a piece of the root window.
+    void cover(const Rect& area) {
+        const int width = std::max(clampedCast<int>(area.width), 1);
+        const int height = std::max(clampedCast<int>(area.height), 1);
+        if (!canvas_ || canvas_->view().width != width || canvas_->view().height != height) {
+            canvas_.emplace(x_, formats_, width, height);
+        }
+        area_ = {area.x, area.y, static_cast<double>(width), static_cast<double>(height)};
+        isOutdated_ = true;
+    }
+
+    void paint(const XScene::Moment& moment, std::vector<Rect>& dirty) {
+        const bool followsWindow = std::holds_alternative<WindowId>(settings_.target);
+        // A window that is minimised or withheld keeps its last picture.
+        const bool isFrozen = followsWindow && moment.surfaces.empty();
+        if (followsWindow && !isFrozen && moment.surfaces.front().frame != area_) cover(moment.surfaces.front().frame);
+        if (!isFrozen) dirty.insert(dirty.end(), moment.dirty.begin(), moment.dirty.end());
+        if (std::exchange(isOutdated_, false)) dirty = {area_};
+        if (!isFrozen && !bounds(dirty).isEmpty()) canvas_->paint(moment.surfaces, origin(), bounds(dirty));
+    }
+
+    Rect bounds(const std::vector<Rect>& dirty) const {
+        Rect all;
+        for (const Rect& rect : dirty) all = all.united(rect.intersection(area_));
+        return all;
+    }
+
+    Rect inPicture(const Rect& rect) const {
+        const double across = settings_.width / area_.width;
+        const double down = settings_.height / area_.height;
+        return {(rect.x - area_.x) * across, (rect.y - area_.y) * down, rect.width * across, rect.height * down};
+    }
+
+    XConnection x_;
+    XPictureFormats formats_;
+    XScene scene_;
+    Settings settings_;
+    Rect area_; ///< What the canvas shows, in whole pixels of the root window.
+    std::optional<XCanvas> canvas_;
+    XCursor cursor_;
+    PictureConverter converter_;
+    bool isOutdated_ = true;
+};
+
+} // namespace
+
+std::unique_ptr<CaptureStream> XScreenCapture::open(const CaptureStream::Settings& settings, WindowFilter filter) {
+    return std::make_unique<XCaptureStream>(settings, identities_, std::move(filter), streamRepaintWait);
+}
+
+std::optional<Image> XScreenCapture::still(const Rect& area, WindowFilter filter) try {
+    if (area.isEmpty()) return std::nullopt;
+    const CaptureStream::Settings settings{area, clampedCast<int>(std::ceil(area.width)),
+                                           clampedCast<int>(std::ceil(area.height))};
+    XCaptureStream stream(settings, identities_, std::move(filter), stillRepaintWait);
+    stream.update();
+    return stream.image();
+} catch (const CaptureError&) {
+    return std::nullopt;
+}
+
+} // namespace tolvi

@@ -1,0 +1,316 @@
+#include "Support/FixtureWindow.h"
+#include "Support/Scenery.h"
+#include "Support/StreamClient.h"
+#include "Support/StubLoginService.h"
+#include "TolviCore/Screen/ScreenPrivacy.h"
+#include "TolviLinux/LinuxPlatform.h"
+#include "TolviPlatform/ScreenCapture.h"
+
+#include <cmath>
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+namespace tolvi::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr Rgb black{0, 0, 0};
+constexpr Rgb green{0, 160, 0};
+constexpr Rgb orange{255, 128, 0};
+constexpr Rgb magenta{255, 0, 255};
+
+Words plain(const char* color, const char* frame, Words more = {"--frameless"}) {
+    more.insert(more.end(), {"--plain", "--color", color, "--frame", frame});
+    return more;
+}
+
+struct Spot {
+    int x;
+    int y;
+    Rgb colour;
+};
+
+auto shows(std::vector<Spot> spots) {
+    return [spots = std::move(spots)](const Image& image) {
+        return std::ranges::all_of(spots, [&](const Spot& spot) {
+            return spot.x < image.width && spot.y < image.height && Rgb::at(image, spot.x, spot.y).isNear(spot.colour);
+        });
+    };
+}
+
+bool hasMagenta(const Image& image) {
+    const std::uint8_t* end = image.pixels.data() + image.pixels.size();
+    for (const std::uint8_t* pixel = image.pixels.data(); pixel != end; pixel += 4) {
+        if (pixel[0] > 160 && pixel[1] < 80 && pixel[2] > 160) return true;
+    }
+    return false;
+}
+
+Image rootGrab(const Desktop& desktop, int width, int height) {
+    const Result grab =
+        desktop.run({"ffmpeg", "-f", "x11grab", "-draw_mouse", "0", "-i", desktop.environment.at("DISPLAY"),
+                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+    return {width, height, toBytes(grab.output)};
+}
+
+/// In decibels, of the green channel.
+double likeness(const Image& a, const Image& b) {
+    double squares = 0;
+    for (std::size_t i = 1; i < a.pixels.size(); i += 4) squares += std::pow(a.pixels[i] - b.pixels[i], 2);
+    return 10 * std::log10(255.0 * 255 * a.width * a.height / squares);
+}
+
+std::string idOf(const FixtureWindow& window) {
+    return std::to_string(window.id());
+}
+
+TEST(ScreenCapture, ShowsTheDisplayACropAndACoveredWindow) {
+    Desktop desktop(800, 600);
+    FixtureWindow below(desktop, plain("#00a000", "100,100,400,300"));
+    FixtureWindow above(desktop, plain("#ff8000", "300,200,400,300"));
+
+    StreamClient display(desktop, {"--cursor", "0"});
+    EXPECT_EQ(display.ready()["content"].text(), R"({"h":600,"w":800,"x":0,"y":0})");
+    display.awaitPicture(shows({{96, 96, black}, {104, 104, green}, {296, 250, green}, {304, 250, orange}}));
+    StreamClient crop(desktop, {"--crop", "2500,2500,5000,5000", "--width", "200", "--codec", "hevc"});
+    EXPECT_EQ(crop.ready()["content"].text(), R"({"h":300,"w":400,"x":200,"y":150})");
+    crop.awaitPicture(shows({{44, 60, green}, {56, 60, orange}, {180, 10, black}}));
+    StreamClient window(desktop, {"--source", "window", "--window", idOf(below), "--cursor", "0"});
+    EXPECT_EQ(window.ready()["width"], 400);
+    window.awaitPicture(shows({{4, 4, green}, {395, 295, green}}));
+
+    desktop.output({"xdotool", "windowmove", idOf(above), "0", "0"});
+    display.awaitPicture(shows({{4, 4, orange}, {450, 350, green}, {650, 450, black}}));
+    below.program().signal(SIGKILL);
+    display.awaitPicture(shows({{450, 350, black}}));
+    EXPECT_EQ(window.wait(), 2);
+    EXPECT_THAT(window.program().errors(), HasSubstr("screen: no-window: the window is gone\n"));
+}
+
+TEST(ScreenCapture, DrawsThePointerWhereItMoves) {
+    Desktop desktop(400, 300);
+    const FixtureWindow window(desktop, plain("#00a000", "0,0,400,300"));
+    StreamClient stream(desktop, {});
+    const auto isMarkedNear = [](const Image& image, int x, int y) {
+        for (int i = 0; i < 20 * 20; ++i) {
+            if (Rgb::at(image, x - 10 + i % 20, y - 10 + i / 20).red > 150) return true;
+        }
+        return false;
+    };
+    desktop.output({"xdotool", "mousemove", "50", "50"});
+    stream.awaitPicture([&](const Image& image) { return isMarkedNear(image, 50, 50); });
+    desktop.output({"xdotool", "mousemove", "300", "200"});
+    stream.awaitPicture(
+        [&](const Image& image) { return isMarkedNear(image, 300, 200) && !isMarkedNear(image, 50, 50); });
+}
+
+TEST(ScreenCapture, SharpensAStillScreenOnceAndThenRests) {
+    Desktop desktop(960, 540);
+    Scenery scenery(desktop, "text");
+    for (const char* codec : {"h264", "hevc"}) {
+        SCOPED_TRACE(codec);
+        StreamClient stream(desktop, {"--cursor", "0", "--codec", codec});
+        EXPECT_TRUE(stream.nextFrame().keyframe);
+        scenery.toggleMotion();
+        EXPECT_EQ(stream.nextMessage("helper.motion")["on"], true);
+        scenery.toggleMotion();
+        EXPECT_EQ(stream.nextMessage("helper.motion")["on"], false);
+        while (!stream.frames.back().keyframe) stream.nextFrame();
+        const std::size_t crisp = stream.frames.size() - 1;
+        EXPECT_FALSE(stream.frames[crisp - 1].keyframe);
+        EXPECT_FALSE(stream.program().hasOutput(1s));
+
+        const Image truth = rootGrab(desktop, 960, 540);
+        EXPECT_GT(likeness(stream.picture(crisp), truth), std::max(likeness(stream.picture(crisp - 1), truth), 38.0));
+
+        stream.control(R"({"t":"keyframe"})");
+        EXPECT_TRUE(stream.nextFrame().keyframe);
+    }
+}
+
+TEST(ScreenCapture, ResumesAfterABacklogWithTheConfigurationItDropped) {
+    Desktop desktop(960, 540);
+    Scenery scenery(desktop, "noise");
+    scenery.toggleMotion();
+    // Nothing tells from outside when the backlog is full, so stall for longer until the resize was among the drops.
+    for (Seconds stall = 3s; stall < patience; stall *= 2) {
+        StreamClient stream(desktop, {"--bitrate", "40000000"});
+        stream.nextFrame();
+        sleepFor(stall);
+        stream.control(R"({"t":"resize","w":480,"h":540})");
+        sleepFor(stall / 4);
+        const VideoFrame resumed = stream.nextFrame([](const VideoFrame& frame) { return frame.configId == 2; });
+        const std::size_t index = stream.frames.size() - 1;
+        if (resumed.frameId == stream.frames[index - 1].frameId + 1) continue;
+
+        EXPECT_TRUE(resumed.keyframe && resumed.discontinuity);
+        EXPECT_EQ(stream.configs.back().width, 480);
+        stream.nextFrame();
+        EXPECT_EQ(stream.finish(), 0);
+        EXPECT_EQ(stream.pictures(index, SIZE_MAX, 10).size(), stream.frames.size() - index);
+        return;
+    }
+    FAIL() << "no frame was dropped";
+}
+
+TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
+    Desktop desktop(640, 400);
+    const FixtureWindow backdrop(desktop, plain("#00a000", "0,0,640,400"));
+    // Stopped, it paints nothing, and keeps the copy of the browser above it that its pixmap starts as.
+    FixtureWindow frozen(desktop, plain("#ff8000", "100,100,100,100"));
+    std::optional<FixtureWindow> browser(std::in_place, desktop,
+                                         plain("#ff00ff", "20,40,300,200", {"--title", "Private Browsing"}));
+    const FixtureWindow own(desktop, plain("#ff00ff", "400,250,200,120", {"--class", "io.tolvi.host"}));
+    frozen.program().signal(SIGSTOP);
+
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture(shows({{50, 80, green}, {500, 300, green}}));
+    {
+        const FixtureWindow vault(desktop, plain("#ff00ff", "200,60,300,250", {"--class", "KeePassXC"}));
+        const FixtureWindow ordinary(desktop, plain("#ff8000", "250,120,100,100"));
+        Words drag{"xdotool"};
+        for (int step = 0; step < 40; ++step) {
+            const auto at = [&](int start, int stride) { return std::to_string(start + stride * step); };
+            drag.insert(drag.end(), {"windowmove", idOf(vault), at(200, -4), at(60, 1), "windowsize", idOf(*browser),
+                                     at(300, 5), at(200, 3), "windowsize", idOf(frozen), at(100, 6), at(100, 4),
+                                     "windowsize", idOf(ordinary), at(100, 3), at(100, 2), "sleep", "0.01"});
+        }
+        desktop.output(drag);
+        EXPECT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
+        stream.awaitPicture(shows({{50, 80, green}, {450, 280, orange}}));
+    }
+    browser.reset();
+    stream.awaitPicture(shows({{450, 280, green}}));
+
+    EXPECT_EQ(stream.finish(), 0);
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    EXPECT_EQ(pictures.size(), stream.frames.size());
+    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+}
+
+TEST(ScreenPrivacy, AMenuIsHiddenWithItsWindow) {
+    Desktop desktop(640, 400);
+    FixtureWindow marker(desktop, plain("#00a000", "540,0,100,100"));
+    const Program terminal = desktop.start({"xterm", "-title", "Private Browsing", "-geometry", "40x10+0+0", "-xrm",
+                                            "*SimpleMenu*background: #ff00ff", "-e", "cat"});
+    desktop.output({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Private Browsing"});
+    StreamClient stream(desktop, {});
+    desktop.output({"xdotool", "mousemove", "100", "80", "keydown", "ctrl", "mousedown", "1"});
+    ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
+
+    marker.program().signal(SIGKILL);
+    stream.awaitPicture(shows({{600, 50, black}}));
+    EXPECT_EQ(std::ranges::count_if(stream.pictures(0, SIZE_MAX, 2), hasMagenta), 0);
+}
+
+TEST(ScreenPrivacy, FollowsAWindowsTitle) {
+    Desktop desktop(640, 400);
+    FixtureWindow window(desktop, plain("#ff8000", "100,100,300,200", {}));
+    const Words thatWindow{"--source", "window", "--window", idOf(window)};
+    StreamClient display(desktop, {});
+    StreamClient single(desktop, thatWindow);
+    display.awaitPicture(shows({{200, 200, orange}}));
+
+    window.program().writeLine("title News (Incognito)");
+    display.awaitPicture(shows({{200, 200, black}}));
+    EXPECT_EQ(single.wait(), 2);
+    EXPECT_EQ(single.messages.back()["message"], "that window became protected");
+    EXPECT_EQ(StreamClient(desktop, thatWindow).ready()["message"], "that window is protected");
+    EXPECT_EQ(StreamClient(desktop, {"--source", "window", "--window", "5"}).ready()["message"], "window not found");
+    EXPECT_EQ(StreamClient(desktop, {"--display", "4000000000"}).ready()["message"], "display 4000000000 not found");
+
+    window.program().writeLine("title News");
+    display.awaitPicture(shows({{200, 200, orange}}));
+}
+
+TEST(ScreenPrivacy, AStillShowsWhatLiesBehindAPrivateWindow) {
+    Desktop desktop(640, 400);
+    const FixtureWindow below(desktop, plain("#00a000", "100,100,400,200"));
+    const FixtureWindow above(desktop, plain("#ff00ff", "50,50,200,200", {"--title", "Private Browsing"}));
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    const auto platform = makeLinuxPlatform();
+    ScreenCapture& capture = platform->screenCapture();
+
+    const Image still = capture.still({0, 0, 640, 400}, ScreenPrivacy::isPrivate).value();
+    EXPECT_TRUE(shows({{150, 150, green}, {80, 90, black}})(still));
+    EXPECT_FALSE(hasMagenta(still));
+    EXPECT_TRUE(shows({{50, 50, magenta}})(capture.still({100, 100, 99, 99}, [](auto&) { return false; }).value()));
+}
+
+/// Xvfb cannot grow past its starting size, so it starts large and is shrunk to one small monitor.
+class ExtendMode : public testing::Test {
+protected:
+    ExtendMode() {
+        desktop.output({"xrandr", "--newmode", "small", "0", "640", "0", "0", "0", "400", "0", "0", "0"});
+        desktop.output({"xrandr", "--addmode", "screen", "small"});
+        desktop.output({"xrandr", "--output", "screen", "--mode", "small"});
+    }
+
+    std::string monitors() const { return desktop.output({"xrandr", "--listmonitors"}); }
+
+    Desktop desktop{2400, 1400};
+    const Words phone{"--mode", "extend", "--width", "720", "--height", "1280", "--name", "Ann's phone"};
+};
+
+TEST_F(ExtendMode, AddsAMonitorOfThePhonesSizeThatFollowsResize) {
+    StreamClient stream(desktop, phone);
+    EXPECT_EQ(stream.ready()["mode"], "extend");
+    EXPECT_EQ(stream.ready()["virtual"], true);
+    EXPECT_EQ(stream.ready()["height"], 1280);
+    EXPECT_THAT(monitors(), HasSubstr("Tolvi (Ann's phone) 720/83x1280/148+640+0"));
+    const FixtureWindow window(desktop, plain("#00a000", "740,100,200,200"));
+    stream.awaitPicture(shows({{96, 150, black}, {104, 150, green}}));
+
+    stream.control(R"({"t":"resize","w":1500,"h":1000,"size":"larger"})");
+    EXPECT_EQ(stream.nextMessage("helper.content")["content"].text(), R"({"h":800,"w":1200,"x":640,"y":0})");
+    stream.awaitPicture([](const Image& image) { return image.width == 1200 && shows({{150, 150, green}})(image); });
+    EXPECT_THAT(monitors(), HasSubstr(" 1200/139x800/92+640+0"));
+
+    EXPECT_EQ(StreamClient(desktop, phone).ready()["modeNote"], "extend-failed") << "there is no room for a second";
+    EXPECT_EQ(stream.finish(), 0);
+    EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
+    EXPECT_THAT(desktop.output({"xrandr"}), HasSubstr("current 640 x 400"));
+}
+
+TEST_F(ExtendMode, LeavesNoMonitorBehind) {
+    StubLoginService login(desktop);
+    StreamClient killed(desktop, {"--mode", "extend", "--width", "720", "--name", "stale"});
+    killed.program().signal(SIGKILL);
+    killed.program().wait();
+    ASSERT_THAT(monitors(), HasSubstr("Tolvi (stale)"));
+
+    StreamClient terminated(desktop, phone);
+    ASSERT_EQ(terminated.ready()["mode"], "extend");
+    terminated.program().signal(SIGTERM);
+    EXPECT_EQ(terminated.program().wait(), 128 + SIGTERM);
+    EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
+
+    StreamClient unheard(desktop, phone);
+    unheard.program().closeOutput();
+    unheard.control(R"({"t":"resize","w":1280,"h":720})");
+    EXPECT_EQ(unheard.program().wait(), 0);
+    EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
+
+    StreamClient locked(desktop, phone);
+    locked.nextMessage("helper.secure");
+    login.setLocked(true);
+    EXPECT_EQ(locked.wait(), 0);
+    EXPECT_EQ(locked.messages.back().text(), R"({"t":"helper.locked"})");
+    EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
+    EXPECT_EQ(StreamClient(desktop, {"--agent", "1"}).ready()["t"], "helper.locked");
+}
+
+TEST(SystemWatch, ReportsSecureInput) {
+    Desktop desktop;
+    FixtureWindow window(desktop);
+    StreamClient stream(desktop, {"--source", "synthetic", "--fps", "1"});
+    EXPECT_EQ(stream.nextMessage("helper.secure")["on"], false);
+    window.focus("password");
+    EXPECT_EQ(stream.nextMessage("helper.secure")["on"], true);
+}
+
+} // namespace
+} // namespace tolvi::test
