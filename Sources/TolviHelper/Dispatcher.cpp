@@ -9,6 +9,7 @@
 #include "TolviBase/Values/Collections.h"
 #include "TolviCore/Args.h"
 #include "TolviCore/Output.h"
+#include "TolviCore/Sound/AudioOutputs.h"
 #include "TolviCore/Windows/WindowArgs.h"
 #include "TolviHelper/Apps/AppVerbs.h"
 #include "TolviHelper/Apps/DockVerbs.h"
@@ -22,6 +23,7 @@
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
 #include "TolviHelper/Screen/ScreenVerbs.h"
+#include "TolviHelper/Sound/Audio.h"
 #include "TolviHelper/System/ClipboardVerbs.h"
 #include "TolviHelper/System/FileVerbs.h"
 #include "TolviHelper/System/Info.h"
@@ -196,6 +198,12 @@ constexpr Verb verbs[] = {
     }},
 
     // Sound
+    {"audio", [](const Call& call) { Audio::run(call.platform.soundOutputs()); }},
+    {"audio-outputs", [](const Call& call) { Audio::outputs(call.platform.soundOutputs()); }},
+    {"audio-output-set", [](const Call& call) {
+        const auto uid = require(AudioOutputs::parseSetArgs(call.words), "usage: audio-output-set <uid>");
+        Audio::setOutput(call.platform.soundOutputs(), uid);
+    }},
 
     // Camera
 

@@ -18,6 +18,7 @@
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
+#include "TolviLinux/Sound/LinuxSoundOutputs.h"
 #include "TolviLinux/System/LinuxMachine.h"
 #include "TolviLinux/System/MprisPlayers.h"
 #include "TolviLinux/System/SecretService.h"
@@ -58,6 +59,9 @@ public:
 
     // Power
     PowerService& powerService() override { return powerService_; }
+
+    // Sound
+    SoundOutputs& soundOutputs() override { return soundOutputs_; }
 
     // Terminals
     TerminalApps& terminalApps() override { return terminalApps_; }
@@ -100,6 +104,9 @@ private:
 
     // Power
     SystemdPowerService powerService_;
+
+    // Sound
+    LinuxSoundOutputs soundOutputs_;
 
     // Terminals
     XTerminalApps terminalApps_{desktop_};

@@ -22,6 +22,7 @@ class Preferences;
 class ScreenCapture;
 class Scripting;
 class SecretStore;
+class SoundOutputs;
 class TerminalApps;
 class UserSession;
 class VideoCodecs;
@@ -61,6 +62,9 @@ public:
 
     // Power
     virtual PowerService& powerService() = 0;
+
+    // Sound
+    virtual SoundOutputs& soundOutputs() = 0;
 
     // Terminals
     virtual TerminalApps& terminalApps() = 0;

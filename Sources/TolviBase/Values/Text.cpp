@@ -44,19 +44,23 @@ icu::BreakIterator& characterBreaks() {
     return *iterator;
 }
 
-const icu::Collator& displayCollator() {
-    static const auto collator = [] {
-        // The C locale would sort by code point.
-        const icu::Locale& user = icu::Locale::getDefault();
-        const bool isPosix = std::string_view(user.getVariant()) == "POSIX";
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> made(
-            icu::Collator::createInstance(isPosix ? icu::Locale::getRoot() : user, status));
-        check(status);
-        made->setStrength(icu::Collator::SECONDARY);
-        return made;
-    }();
-    return *collator;
+std::unique_ptr<icu::Collator> makeDisplayCollator(Digits digits) {
+    // The C locale would sort by code point.
+    const icu::Locale& user = icu::Locale::getDefault();
+    const bool isPosix = std::string_view(user.getVariant()) == "POSIX";
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(isPosix ? icu::Locale::getRoot() : user, status));
+    check(status);
+    made->setStrength(icu::Collator::SECONDARY);
+    made->setAttribute(UCOL_NUMERIC_COLLATION, digits == Digits::asNumbers ? UCOL_ON : UCOL_OFF, status);
+    check(status);
+    return made;
+}
+
+const icu::Collator& displayCollator(Digits digits) {
+    static const auto plain = makeDisplayCollator(Digits::asText);
+    static const auto numeric = makeDisplayCollator(Digits::asNumbers);
+    return digits == Digits::asNumbers ? *numeric : *plain;
 }
 
 std::string trimmedWhile(std::string_view text, UBool (*isSpace)(UChar32)) {
@@ -177,9 +181,9 @@ std::string withoutControls(std::string_view text) {
     return fromScalars(scalars);
 }
 
-int compareForDisplay(std::string_view a, std::string_view b) {
+int compareForDisplay(std::string_view a, std::string_view b, Digits digits) {
     UErrorCode status = U_ZERO_ERROR;
-    const int order = displayCollator().compare(toIcu(a), toIcu(b), status);
+    const int order = displayCollator(digits).compare(toIcu(a), toIcu(b), status);
     check(status);
     return order;
 }

@@ -38,8 +38,9 @@ bool hasLineBreak(std::string_view text);
 /// Every character has a numeric value, in whatever script.
 bool isNumeric(std::string_view text);
 
+enum class Digits { asText, asNumbers };
 /// The order of a list that people read, in the user's locale: negative, zero or positive. Case is ignored.
-int compareForDisplay(std::string_view a, std::string_view b);
+int compareForDisplay(std::string_view a, std::string_view b, Digits digits = Digits::asText);
 
 /// Views into `text`, empty pieces included.
 std::vector<std::string_view> split(std::string_view text, char separator);
