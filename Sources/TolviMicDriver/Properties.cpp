@@ -169,7 +169,8 @@ Status setProperty(ObjectId object, const Address* address, Size size, const voi
 const char* tlmic_device_name(const char* language) {
     const std::string_view tag = language ? language : "";
     const std::string_view first = tag.substr(0, tag.find_first_of("-_"));
-    const bool isSpanish = first.size() == 2 && (first[0] == 'e' || first[0] == 'E') && (first[1] == 's' || first[1] == 'S');
+    const bool isSpanish =
+        first.size() == 2 && (first[0] == 'e' || first[0] == 'E') && (first[1] == 's' || first[1] == 'S');
     return isSpanish ? "Tolvi Micrófono" : "Tolvi Microphone";
 }
 
