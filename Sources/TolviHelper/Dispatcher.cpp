@@ -24,6 +24,8 @@
 #include "TolviHelper/Power/PowerDaemonControl.h"
 #include "TolviHelper/Screen/ScreenVerbs.h"
 #include "TolviHelper/Sound/Audio.h"
+#include "TolviHelper/Sound/ListenLoopbackReceiver.h"
+#include "TolviHelper/Sound/ListenSenderSession.h"
 #include "TolviHelper/System/ClipboardVerbs.h"
 #include "TolviHelper/System/FileVerbs.h"
 #include "TolviHelper/System/Info.h"
@@ -203,6 +205,22 @@ constexpr Verb verbs[] = {
     {"audio-output-set", [](const Call& call) {
         const auto uid = require(AudioOutputs::parseSetArgs(call.words), "usage: audio-output-set <uid>");
         Audio::setOutput(call.platform.soundOutputs(), uid);
+    }},
+    {"audio-stream", [](const Call& call) {
+        const auto options = require(ListenStreamOptions::parse(call.words),
+            "usage: audio-stream --source system|synthetic [--app <bundle id>] --codec pcm|aac-eld --bitrate <bps> "
+            "--frame-ms 10 --mute 0|1");
+        ListenSenderSession(options, call.platform).run();
+    }},
+    {"audio-mute-restore", [](const Call& call) {
+        const auto options =
+            require(ListenMuteRestoreOptions::parse(call.words), "usage: audio-mute-restore --device <uid> --muted 0|1");
+        Audio::restoreMute(call.platform.soundOutputs(), options.device, options.muted);
+    }},
+    {"audio-receive", [](const Call& call) {
+        const auto options =
+            require(ListenReceiveOptions::parse(call.words), "usage: audio-receive [--json] [--via usb|wifi]");
+        ListenLoopbackReceiver(options, call.platform.soundCodecs()).run();
     }},
 
     // Camera

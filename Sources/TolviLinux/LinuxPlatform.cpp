@@ -18,6 +18,8 @@
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
 #include "TolviLinux/Services/NoScripting.h"
+#include "TolviLinux/Sound/LinuxSoundCapture.h"
+#include "TolviLinux/Sound/LinuxSoundCodecs.h"
 #include "TolviLinux/Sound/LinuxSoundOutputs.h"
 #include "TolviLinux/System/LinuxMachine.h"
 #include "TolviLinux/System/MprisPlayers.h"
@@ -62,6 +64,8 @@ public:
 
     // Sound
     SoundOutputs& soundOutputs() override { return soundOutputs_; }
+    SoundCapture& soundCapture() override { return soundCapture_; }
+    SoundCodecs& soundCodecs() override { return soundCodecs_; }
 
     // Terminals
     TerminalApps& terminalApps() override { return terminalApps_; }
@@ -107,6 +111,8 @@ private:
 
     // Sound
     LinuxSoundOutputs soundOutputs_;
+    LinuxSoundCapture soundCapture_;
+    LinuxSoundCodecs soundCodecs_;
 
     // Terminals
     XTerminalApps terminalApps_{desktop_};

@@ -22,6 +22,8 @@ class Preferences;
 class ScreenCapture;
 class Scripting;
 class SecretStore;
+class SoundCapture;
+class SoundCodecs;
 class SoundOutputs;
 class TerminalApps;
 class UserSession;
@@ -65,6 +67,8 @@ public:
 
     // Sound
     virtual SoundOutputs& soundOutputs() = 0;
+    virtual SoundCapture& soundCapture() = 0;
+    virtual SoundCodecs& soundCodecs() = 0;
 
     // Terminals
     virtual TerminalApps& terminalApps() = 0;

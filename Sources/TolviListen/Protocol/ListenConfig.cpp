@@ -10,7 +10,6 @@ namespace {
 constexpr std::uint32_t minSampleRate = 8000;
 constexpr std::uint32_t maxSampleRate = 192000;
 constexpr int maxFrameSamples = 4096;
-constexpr std::size_t minAscBytes = 2;
 
 } // namespace
 

@@ -15,6 +15,7 @@ std::optional<ListenCodec> named(std::string_view name);
 /// Says how to decode the audio records that carry its id.
 struct ListenConfig {
     static constexpr std::int64_t defaultAacBitrate = 128000;
+    static constexpr std::size_t minAscBytes = 2;
 
     ListenCodec codec = ListenCodec::pcm;
     int channels = 2;

@@ -1,11 +1,8 @@
+#include "TolviLinux/Codecs/LibavRelease.h"
 #include "TolviLinux/Codecs/VideoModules.h"
 
 #include <algorithm>
 #include <array>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 namespace tolvi {
 namespace {
@@ -13,12 +10,6 @@ namespace {
 /// A peer's parameter sets say how much memory a picture takes.
 constexpr std::int64_t maxPixels = 8192 * 8192;
 constexpr std::array<std::uint8_t, 4> startCode{0, 0, 0, 1};
-
-struct Release {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 
 template <class Units>
 int annexBSize(const Units& units) {
@@ -97,9 +88,9 @@ private:
         return {frame.width, frame.height, plane(0), plane(1), plane(2)};
     }
 
-    std::unique_ptr<AVCodecContext, Release> context_;
-    std::unique_ptr<AVPacket, Release> packet_{av_packet_alloc()};
-    std::unique_ptr<AVFrame, Release> frame_{av_frame_alloc()};
+    std::unique_ptr<AVCodecContext, LibavRelease> context_;
+    std::unique_ptr<AVPacket, LibavRelease> packet_{av_packet_alloc()};
+    std::unique_ptr<AVFrame, LibavRelease> frame_{av_frame_alloc()};
 };
 
 } // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TolviPlatform/SoundCodecs.h"
+
+#include <deque>
+#include <optional>
+
+namespace tolvi {
+
+/// Cuts sound that comes in pieces of any size and layout into stereo frames. A piece that is more than a frame out of
+/// step with the last costs the unfinished frame before it.
+class ListenFramer {
+public:
+    struct Frame {
+        std::uint64_t captureUs = 0;
+        SoundSamples samples;
+        bool silent = false;
+    };
+
+    ListenFramer(int frameSamples, int sampleRate) : frameSamples_(frameSamples), sampleRate_(sampleRate) {}
+
+    std::vector<Frame> push(std::span<const float> interleaved, int channels, std::uint64_t startUs);
+    std::vector<Frame> push(const std::vector<SoundSamples>& planar, std::uint64_t startUs);
+    std::size_t buffered() const { return pending_.size() / 2; }
+
+private:
+    std::uint64_t durationUs(std::size_t samples) const { return samples * 1'000'000 / sampleRate_; }
+    void align(std::uint64_t startUs);
+    std::vector<Frame> cut();
+
+    int frameSamples_;
+    int sampleRate_;
+    SoundSamples pending_;
+    std::uint64_t pendingStartUs_ = 0;
+};
+
+/// Remembers when the sound inside an encoder was captured. It counts samples, since a packet need not be a frame long.
+class ListenFrameQueue {
+public:
+    struct Entry {
+        std::uint64_t captureUs = 0;
+        bool silent = false;
+        int samples = 0;
+
+        bool operator==(const Entry&) const = default;
+    };
+
+    explicit ListenFrameQueue(int sampleRate) : sampleRate_(sampleRate) {}
+
+    void enqueue(const Entry& frame) { frames_.push_back(frame); }
+    /// The oldest samples, as one entry.
+    std::optional<Entry> dequeue(int samples);
+    /// For samples that the encoder lost.
+    void dropNewest(int samples);
+    std::size_t count() const { return frames_.size(); }
+
+private:
+    int sampleRate_;
+    std::deque<Entry> frames_;
+};
+
+} // namespace tolvi

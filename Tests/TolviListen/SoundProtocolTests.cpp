@@ -1,0 +1,82 @@
+#include "TolviBase/Values/Encoding.h"
+#include "TolviListen/Protocol/ListenAudio.h"
+#include "TolviListen/Protocol/ListenConfig.h"
+#include "TolviListen/Sound/ListenASC.h"
+#include "TolviListen/Sound/ListenPCM.h"
+
+#include <cmath>
+
+#include <gmock/gmock.h>
+
+namespace tolvi {
+namespace {
+
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+Bytes hex(std::string_view text) {
+    return Hex::decode(text).value();
+}
+
+TEST(ListenPacket, TheReaderTakesAnyPiecesAndStopsForGoodAtAHugeHeader) {
+    ListenPacketReader reader;
+    for (const std::uint8_t byte : hex("070100000002abcd")) {
+        EXPECT_FALSE(reader.next());
+        reader.append(Bytes{byte});
+    }
+    reader.append(hex("080000000000040000010000"));
+    const auto packets = reader.drain();
+    EXPECT_THAT(packets, testing::ElementsAre(ListenPacket{7, 1, hex("abcd")}, ListenPacket{8}));
+    EXPECT_FALSE(packets.at(0).type());
+    EXPECT_EQ(reader.buffered(), 6);
+
+    ListenPacketReader strict;
+    strict.append(hex("040000010001"));
+    EXPECT_THROW(strict.next(), ListenProtocolError);
+    EXPECT_THROW(strict.next(), ListenProtocolError);
+}
+
+TEST(ListenPacket, JsonIsLimitedBothWays) {
+    const auto ofSize = [](std::size_t size) { return Json::object({{"t", std::string(size - 8, 'x')}}); };
+    EXPECT_TRUE(ListenPacket::control(ofSize(4096)).value().object());
+    EXPECT_FALSE(ListenPacket::control(ofSize(4097)));
+    EXPECT_FALSE((ListenPacket{6, 0, toBytes(ofSize(4097).text())}.object()));
+    EXPECT_EQ(asText(ListenPacket::bye(std::string(5000, 'x')).payload), R"({"reason":"protocol"})");
+}
+
+TEST(ListenRecords, HaveTheirWireFormAndRefuseDamage) {
+    EXPECT_EQ(ListenConfig().payload(), hex("01020000bb8001e00000001770000000"));
+    const ListenConfig aac{.codec = ListenCodec::aacEld, .configId = 7, .asc = hex("f8f0")};
+    EXPECT_EQ(ListenConfig::parse(hex("02020000bb8001e000070001f4000002f8f0")), aac);
+    const std::pair<const char*, const char*> damaged[] = {
+        {"01020000bb8001e000000017700000", "config header"},
+        {"03020000bb8001e00000001770000000", "config header"},
+        {"01020000bb8001e0000000177000000000", "config fields"},
+        {"01030000bb8001e00000001770000000", "config fields"},
+        {"010200001f3f01e00000001770000000", "config fields"},
+        {"01020000bb8010010000001770000000", "config fields"},
+        {"02020000bb8001e00000001770000001f8", "config needs an AudioSpecificConfig"}};
+    for (const auto& row : damaged) {
+        EXPECT_THAT([&] { ListenConfig::parse(hex(row.first)); },
+                    ThrowsMessage<ListenProtocolError>(StrEq(row.second)));
+    }
+
+    EXPECT_EQ((ListenAudio{1, 2, 3, 70000, true, true, {9}}.packet().encoded()),
+              hex("0403000000100000000100000000000000020003ffff"));
+    EXPECT_THROW(ListenAudio::parse({4, 0, Bytes(15)}), ListenProtocolError);
+    EXPECT_EQ(ListenPCM::encode(SoundSamples{1, -1, 0.5, -0.5, 2, NAN}), hex("ff7f0080004000c0ff7fff7f"));
+    EXPECT_EQ(ListenPCM::decode(hex("0080ff7f01")), (SoundSamples{-1, 1}));
+}
+
+TEST(ListenASC, IsFoundOnlyInAWholeDescriptor) {
+    const Bytes cookie = hex("038080802200000004808080144015"
+                             "0000000000000000000000"
+                             "0580808002f8f0068080800102");
+    EXPECT_EQ(ListenASC::esds(hex("f8f0")), cookie);
+    EXPECT_EQ(ListenASC::extract(cookie), hex("f8f0"));
+    for (const char* other : {"", "0502f8f0", "03050000", "03000000000509f8"})
+        EXPECT_EQ(ListenASC::extract(hex(other)), hex(other));
+}
+
+} // namespace
+} // namespace tolvi
