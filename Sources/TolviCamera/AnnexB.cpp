@@ -38,7 +38,8 @@ ParameterSets parameterSets(const NalUnitViews& units) {
 }
 
 NalUnitViews pictureUnits(NalUnitViews units) {
-    std::erase_if(units, [](ByteView unit) { return type(unit) >= supplementalInformation && type(unit) <= delimiter; });
+    std::erase_if(units,
+                  [](ByteView unit) { return type(unit) >= supplementalInformation && type(unit) <= delimiter; });
     return units;
 }
 

@@ -120,7 +120,8 @@ void CameraCompositor::render(const YuvView& picture, int rotation, bool mirror,
 }
 
 void CameraCompositor::renderBlack(YuvImage& frame) const {
-    if (frame.width != outWidth_ || frame.height != outHeight_) throw std::invalid_argument("a frame of the wrong size");
+    if (frame.width != outWidth_ || frame.height != outHeight_)
+        throw std::invalid_argument("a frame of the wrong size");
     std::ranges::fill(frame.luma, std::uint8_t{lumaLevels.black});
     std::ranges::fill(frame.cb, std::uint8_t{chromaLevels.black});
     std::ranges::fill(frame.cr, std::uint8_t{chromaLevels.black});

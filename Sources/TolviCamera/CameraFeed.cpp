@@ -48,7 +48,8 @@ std::vector<CameraFeedFrame> CameraFeedReader::drain() {
     std::size_t consumed = 0;
     for (ByteReader reader(buffer_); reader.remaining() >= lengthBytes;) {
         const std::size_t length = reader.get<std::uint32_t>();
-        if (length < CameraFeedFrame::headerBytes || length > CameraFeedFrame::maxBytes) throw CameraFeedError::tooLarge;
+        if (length < CameraFeedFrame::headerBytes || length > CameraFeedFrame::maxBytes)
+            throw CameraFeedError::tooLarge;
         if (reader.remaining() < length) break;
         frames.push_back(parse(reader.take(length)));
         consumed += lengthBytes + length;

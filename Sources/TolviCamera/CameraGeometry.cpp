@@ -21,8 +21,8 @@ Extent upright(Extent picture, int rotation) {
 
 Rect fit(Extent picture, Extent frame) {
     if (std::min({picture.width, picture.height, frame.width, frame.height}) <= 0) return {};
-    const double scale = std::min(static_cast<double>(frame.width) / picture.width,
-                                  static_cast<double>(frame.height) / picture.height);
+    const double scale =
+        std::min(static_cast<double>(frame.width) / picture.width, static_cast<double>(frame.height) / picture.height);
     const auto span = [scale](int side, int room) {
         const int length = std::min(roundedCast<int>(side * scale) & ~1, room);
         const int offset = (room - length) / 4 * 2;

@@ -34,7 +34,8 @@ void CameraFeeder::push(const CameraFeedFrame& record, bool show, Seconds now) {
     }
     waiting_ = 0;
     if (!show) return;
-    stream_->enqueue([&](YuvImage& frame) { compositor_.render(*outcome.picture, record.rotation, record.mirror, frame); });
+    stream_->enqueue(
+        [&](YuvImage& frame) { compositor_.render(*outcome.picture, record.rotation, record.mirror, frame); });
 }
 
 void CameraFeeder::askKeyframe(Seconds now) {

@@ -51,7 +51,8 @@ public:
         render(picture);
         ++enqueued_;
         writer_.async([this, &picture] {
-            for (const ByteView part : std::array<ByteView, 4>{asBytes("FRAME\n"), picture.luma, picture.cb, picture.cr}) {
+            for (const ByteView part :
+                 std::array<ByteView, 4>{asBytes("FRAME\n"), picture.luma, picture.cb, picture.cr}) {
                 if (!writeAll(socket_.get(), part)) break;
             }
             ++written_;

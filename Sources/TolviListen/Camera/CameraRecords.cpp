@@ -57,7 +57,8 @@ std::optional<CameraConfig> CameraConfig::parse(ByteView payload) {
     if (!units || flags > (configMirror | configFront) || result.rotation > maxTurns * quarterTurn) return std::nullopt;
     result.sps = toBytes((*units)[0]);
     result.pps = toBytes((*units)[1]);
-    if (CameraNal::type(result.sps) != CameraNal::sps || CameraNal::type(result.pps) != CameraNal::pps) return std::nullopt;
+    if (CameraNal::type(result.sps) != CameraNal::sps || CameraNal::type(result.pps) != CameraNal::pps)
+        return std::nullopt;
     return result;
 }
 
@@ -98,7 +99,8 @@ std::optional<CameraAck> CameraAck::parse(ByteView payload) {
 
 Bytes CameraAck::payload() const {
     ByteWriter writer(ackBytes);
-    for (const std::uint32_t field : {frameId, decodeUs, latencyUs.value_or(noLatency), 0U}) writer.put<std::uint32_t>(field);
+    for (const std::uint32_t field : {frameId, decodeUs, latencyUs.value_or(noLatency), 0U})
+        writer.put<std::uint32_t>(field);
     return writer.take();
 }
 

@@ -46,7 +46,8 @@ std::optional<MicConfig> MicConfig::parse(ByteView payload) {
 }
 
 Bytes MicConfig::payload() const {
-    if (sampleRate < 0 || !std::in_range<std::uint16_t>(frameSamples())) throw ListenProtocolError::malformed("config fields");
+    if (sampleRate < 0 || !std::in_range<std::uint16_t>(frameSamples()))
+        throw ListenProtocolError::malformed("config fields");
     return ByteWriter(ListenProtocol::configFixedBytes)
         .put<std::uint8_t>(static_cast<std::uint8_t>(codec))
         .put<std::uint8_t>(channels)

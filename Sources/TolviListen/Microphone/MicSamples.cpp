@@ -25,7 +25,8 @@ Bytes MicPCM::encode(std::span<const std::int16_t> samples) {
 
 std::vector<std::int16_t> MicPCM::decode(ByteView data) {
     std::vector<std::int16_t> samples(data.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(data[2 * i] | data[2 * i + 1] << 8);
     return samples;
 }
 
