@@ -104,6 +104,8 @@ void run(const Options& options, VirtualCameras& cameras, VideoCodecs& codecs, U
     if (SessionLock::isLocked(session.facts())) leaveWith(CameraSinkEvent::exit(ExitReason::locked), Status::done);
     auto stream = cameras.start(deviceUID, {width, height, fps});
     if (!stream) leaveWith(CameraSinkEvent::exit(ExitReason::sinkExited), Status::unavailable);
+    // Fails, but loads the codec, which takes several frames' time: better before "ready" than under the first records.
+    codecs.openDecoder(VideoCodec::h264, {});
     CameraFeeder feeder(codecs, std::move(stream), [] { say(CameraSinkEvent::keyframe); });
     serve(feeder, session);
 }

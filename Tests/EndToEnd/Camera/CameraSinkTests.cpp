@@ -1,4 +1,5 @@
 #include "Support/CameraClip.h"
+#include "Support/Desktop.h"
 #include "Support/StubLoginService.h"
 #include "TolviBase/System/UnixSocket.h"
 
@@ -138,15 +139,16 @@ TEST_F(CameraSinkVerb, OutrunsAStalledConsumerAndEndsQuietlyAtABadRecord) {
     EXPECT_EQ(sink.wait(), 0);
 }
 
-TEST_F(CameraSinkVerb, StopsAtALockAndDoesNotStartUnderOne) {
-    sandbox.startBus();
-    StubLoginService login(sandbox);
-    const FileDescriptor listener = UnixSocket::listen(socket);
-    Program sink = startSink();
+TEST(CameraSinkOnADesktop, StopsAtALockAndDoesNotStartUnderOne) {
+    Desktop desktop;
+    StubLoginService login(desktop);
+    const FileDescriptor listener = UnixSocket::listen(cameraSocket(desktop));
+    Program sink = desktop.startHelper({"camera-sink"});
+    EXPECT_EQ(sink.readJson()["t"], "ready");
     login.setLocked(true);
     EXPECT_EQ(sink.readToEnd(), lockedLine);
     EXPECT_EQ(sink.wait(), 0);
-    EXPECT_EQ(sandbox.helper({"camera-sink"}), (Result{0, lockedLine}));
+    EXPECT_EQ(desktop.helper({"camera-sink"}), (Result{0, lockedLine}));
 }
 
 } // namespace
