@@ -7,6 +7,7 @@
 
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/Values/Collections.h"
+#include "TolviBase/Values/Numbers.h"
 #include "TolviCore/Args.h"
 #include "TolviCore/Output.h"
 #include "TolviCore/Sound/AudioOutputs.h"
@@ -24,6 +25,7 @@
 #include "TolviHelper/Power/KeepAwake.h"
 #include "TolviHelper/Power/PowerDaemonControl.h"
 #include "TolviHelper/Screen/ScreenVerbs.h"
+#include "TolviHelper/System/Capture.h"
 #include "TolviHelper/Sound/Audio.h"
 #include "TolviHelper/Sound/ListenLoopbackReceiver.h"
 #include "TolviHelper/Sound/ListenSenderSession.h"
@@ -39,6 +41,7 @@
 #include "TolviHelper/Windows/DeskWatch.h"
 #include "TolviHelper/Windows/MosaicWatch.h"
 #include "TolviHelper/Windows/WindowList.h"
+#include "TolviHelper/System/Control.h"
 #include "TolviHelper/Windows/WindowThumbnail.h"
 
 #include <algorithm>
@@ -73,6 +76,15 @@ void saveSignature(const Call& call) {
                    insert);
 }
 
+Actions::Outcome control(Platform& ports, const ControlCommand& command) {
+    return System::perform({ports.soundOutputs(), ports.mediaPlayers(), ports.machine()}, command);
+}
+
+Capture::Ports capturePorts(Platform& ports) {
+    return {ports.screenCapture(), ports.displays(),    ports.userSession(),
+            ports.imageCodec(),    ports.videoCodecs(), ports.preferences()};
+}
+
 // clang-format off
 constexpr Verb verbs[] = {
     // Keyboard and pointer
@@ -92,8 +104,7 @@ constexpr Verb verbs[] = {
     {"input-daemon", [](const Call& call) {
         call.expectWords(0, "usage: input-daemon");
         Platform& ports = call.platform;
-        const auto control = [](const ControlCommand&) { return Actions::Outcome{Status::failed, "control failed"}; };
-        InputDaemon(ports.keyboard(), ports.pointer(), ports.focus(), control).run();
+        InputDaemon(ports.keyboard(), ports.pointer(), ports.focus(), std::bind_front(control, std::ref(ports))).run();
     }},
     {"touchpad", [](const Call& call) {
         Platform& ports = call.platform;
@@ -243,6 +254,9 @@ constexpr Verb verbs[] = {
     }},
 
     // System services
+    {"control", [](const Call& call) {
+        Actions::finish(control(call.platform, require(ControlCommand::parse(call.words), "bad control")));
+    }},
     {"nowplaying", [](const Call& call) { Info::nowPlaying(call.platform.mediaPlayers()); }},
     {"nowplaying-artwork", [](const Call& call) {
         Info::artwork(call.platform.mediaPlayers(), call.platform.imageCodec());
@@ -260,6 +274,19 @@ constexpr Verb verbs[] = {
     {"secret", [](const Call& call) {
         const auto request = require(SecretRequest::parse(call.words), "usage: secret get|set|delete <account>");
         Secret::run(call.platform.secretStore(), request);
+    }},
+    {"display-thumbnail", [](const Call& call) {
+        constexpr std::string_view usage = "bad display thumbnail";
+        call.expectWords(2, usage);
+        const DisplayId display = parseInteger<DisplayId>(call.words[0]).value_or(0);
+        if (display == 0) fail(usage);
+        Capture::displayThumbnail(capturePorts(call.platform), display,
+                                  require(WindowArgs::maxWidth(call.words[1]), usage));
+    }},
+    {"capture", [](const Call& call) {
+        if (Args::first(call.words) == "screenshot") return Capture::screenshot(capturePorts(call.platform));
+        if (Args::first(call.words) == "record") Capture::record(capturePorts(call.platform));
+        fail("bad capture action");
     }},
 
     // Clipboard and files

@@ -21,11 +21,11 @@ SavedFile::SavedFile(const Path& folder, std::string_view kind, std::string_view
 }
 
 SavedFile::~SavedFile() {
-    if (file_) unlink(path_.c_str());
+    if (!isKept_) unlink(path_.c_str());
 }
 
 std::string SavedFile::keep() {
-    file_.close();
+    isKept_ = true;
     return path_;
 }
 

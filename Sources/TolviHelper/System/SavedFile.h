@@ -22,6 +22,7 @@ public:
 private:
     Path path_;
     FileDescriptor file_;
+    bool isKept_ = false;
 };
 
 } // namespace tolvi

@@ -105,11 +105,14 @@ std::optional<ThumbnailRecord> jpeg(ImageCodec& codec, ImageView image, int maxW
     return encoded(codec, std::move(picture), maxWidth);
 }
 
+std::optional<ThumbnailRecord> ofImage(ImageCodec& codec, ImageView image, int maxWidth) {
+    const auto size = WindowArgs::thumbnailSize(image.width, image.height, maxWidth);
+    return encoded(codec, codec.scaled(image, size.width, size.height), maxWidth);
+}
+
 std::optional<ThumbnailRecord> ofFile(ImageCodec& codec, std::string_view file, int maxWidth) {
     const auto image = codec.decode(asBytes(file));
-    if (!image) return std::nullopt;
-    const auto size = WindowArgs::thumbnailSize(image->width, image->height, maxWidth);
-    return encoded(codec, codec.scaled(image->view(), size.width, size.height), maxWidth);
+    return image ? ofImage(codec, image->view(), maxWidth) : std::nullopt;
 }
 
 } // namespace tolvi::WindowThumbnail

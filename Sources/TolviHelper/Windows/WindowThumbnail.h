@@ -18,7 +18,9 @@ std::optional<FileDescriptor> takeCaptureLock();
 /// `frameHeight` is the window's, or 0 for a picture without a title bar.
 std::optional<ThumbnailRecord> jpeg(ImageCodec& codec, ImageView image, int maxWidth, double frameHeight);
 
-/// The same for a PNG or JPEG file, which may well be of one colour. Nothing for other bytes.
+/// The same for a picture that may well be of one colour.
+std::optional<ThumbnailRecord> ofImage(ImageCodec& codec, ImageView image, int maxWidth);
+/// Nothing for bytes that are no PNG or JPEG file.
 std::optional<ThumbnailRecord> ofFile(ImageCodec& codec, std::string_view file, int maxWidth);
 
 } // namespace tolvi::WindowThumbnail
