@@ -7,6 +7,7 @@
 find_package(PkgConfig REQUIRED)
 
 set(TOLVI_CONTENTS ${PROJECT_BINARY_DIR}/Tolvi.app/Contents)
+set(TOLVI_MIC_CONTENTS ${TOLVI_CONTENTS}/Resources/mic-driver/TolviMic.driver/Contents)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 function(_tolvi_describe target)
@@ -35,6 +36,11 @@ endfunction()
 # A static library. It leaves out a main.cpp, which belongs to the folder's program.
 function(tolvi_library target)
     add_library(${target} STATIC)
+    _tolvi_describe(${target} ${ARGN})
+endfunction()
+
+function(tolvi_shared_library target)
+    add_library(${target} SHARED)
     _tolvi_describe(${target} ${ARGN})
 endfunction()
 

@@ -15,6 +15,7 @@
 #include "TolviHelper/Apps/AppVerbs.h"
 #include "TolviHelper/Apps/DockVerbs.h"
 #include "TolviHelper/Browsers/Browsers.h"
+#include "TolviHelper/Camera/CameraSink.h"
 #include "TolviHelper/Exit.h"
 #include "TolviHelper/Input/Actions.h"
 #include "TolviHelper/Input/FrontmostWatch.h"
@@ -235,6 +236,12 @@ constexpr Verb verbs[] = {
     }},
 
     // Camera
+    {"camera-sink", [](const Call& call) {
+        const auto options =
+            require(CameraSink::parse(call.words), "usage: camera-sink --probe | --width W --height H --fps F");
+        Platform& ports = call.platform;
+        CameraSink::run(options, ports.virtualCameras(), ports.videoCodecs(), ports.userSession());
+    }},
 
     // Power
     {"keep-awake", [](const Call& call) {

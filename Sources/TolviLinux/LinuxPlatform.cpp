@@ -4,6 +4,7 @@
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XTerminalApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
+#include "TolviLinux/Camera/SocketCameras.h"
 #include "TolviLinux/Capture/XScreenCapture.h"
 #include "TolviLinux/Capture/XVirtualDisplays.h"
 #include "TolviLinux/Clipboard/XClipboard.h"
@@ -67,6 +68,9 @@ public:
     SoundCapture& soundCapture() override { return soundCapture_; }
     SoundCodecs& soundCodecs() override { return soundCodecs_; }
 
+    // Camera
+    VirtualCameras& virtualCameras() override { return virtualCameras_; }
+
     // Terminals
     TerminalApps& terminalApps() override { return terminalApps_; }
 
@@ -113,6 +117,9 @@ private:
     LinuxSoundOutputs soundOutputs_;
     LinuxSoundCapture soundCapture_;
     LinuxSoundCodecs soundCodecs_;
+
+    // Camera
+    SocketCameras virtualCameras_;
 
     // Terminals
     XTerminalApps terminalApps_{desktop_};

@@ -28,6 +28,7 @@ class SoundOutputs;
 class TerminalApps;
 class UserSession;
 class VideoCodecs;
+class VirtualCameras;
 class VirtualDisplays;
 class WindowCapture;
 class Windows;
@@ -69,6 +70,9 @@ public:
     virtual SoundOutputs& soundOutputs() = 0;
     virtual SoundCapture& soundCapture() = 0;
     virtual SoundCodecs& soundCodecs() = 0;
+
+    // Camera
+    virtual VirtualCameras& virtualCameras() = 0;
 
     // Terminals
     virtual TerminalApps& terminalApps() = 0;

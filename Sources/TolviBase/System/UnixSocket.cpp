@@ -1,5 +1,7 @@
 #include "TolviBase/System/UnixSocket.h"
 
+#include <cerrno>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -8,11 +10,11 @@ namespace tolvi::UnixSocket {
 namespace {
 
 /// A non-blocking socket that `attach`, which is `bind` or `connect`, has joined to the path.
-FileDescriptor open(const Path& path, int (*attach)(int, const sockaddr*, socklen_t)) {
+FileDescriptor open(const Path& path, int (*attach)(int, const sockaddr*, socklen_t), int type = SOCK_STREAM) {
     sockaddr_un address{.sun_family = AF_UNIX};
     if (path.empty() || path.native().size() >= sizeof address.sun_path) return {};
     path.native().copy(address.sun_path, sizeof address.sun_path);
-    FileDescriptor result(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    FileDescriptor result(socket(AF_UNIX, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!result || attach(result.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return {};
     return result;
 }
@@ -33,6 +35,12 @@ FileDescriptor accept(int listener) {
 
 FileDescriptor connect(const Path& path) {
     return open(path, ::connect);
+}
+
+bool hasServer(const Path& path) {
+    // A live stream socket turns a datagram socket away as of the wrong type; a stale file refuses it.
+    errno = 0;
+    return !open(path, ::connect, SOCK_DGRAM) && errno == EPROTOTYPE;
 }
 
 bool sendNow(int socket, std::string_view message) {

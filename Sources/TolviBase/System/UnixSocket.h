@@ -18,6 +18,8 @@ FileDescriptor listen(const Path& path);
 FileDescriptor accept(int listener);
 /// Fails, rather than waits, when the server has stopped accepting.
 FileDescriptor connect(const Path& path);
+/// Whether a server holds the path. It sees no connection, so one that accepts only once is not used up.
+bool hasServer(const Path& path);
 
 /// False, with no wait and no signal, when the socket cannot take all of the message at once.
 [[nodiscard]] bool sendNow(int socket, std::string_view message);

@@ -19,6 +19,7 @@ struct YuvView {
     Plane luma;
     Plane cb;
     Plane cr;
+    bool isFullRange = false; ///< Black is 0 and white 255, as only a decoded picture can have it.
 };
 
 /// The owning form of `YuvView`, with no gap between rows.

@@ -85,7 +85,7 @@ private:
 
     static YuvView view(const AVFrame& frame) {
         const auto plane = [&](int i) { return YuvView::Plane{frame.data[i], frame.linesize[i]}; };
-        return {frame.width, frame.height, plane(0), plane(1), plane(2)};
+        return {frame.width, frame.height, plane(0), plane(1), plane(2), frame.color_range == AVCOL_RANGE_JPEG};
     }
 
     std::unique_ptr<AVCodecContext, LibavRelease> context_;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TolviBase/Values/Geometry.h"
+
+/// Where a camera picture goes in the output frame. Unlike on the desktop, the origin is the bottom-left corner and y
+/// grows upward. A rotation counts quarter turns that are clockwise on screen.
+namespace tolvi::CameraGeometry {
+
+struct Extent {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Extent&) const = default;
+};
+
+/// Takes (x, y) to (a·x + c·y + tx, b·x + d·y + ty).
+struct Transform {
+    double a = 1;
+    double b = 0;
+    double c = 0;
+    double d = 1;
+    double tx = 0;
+    double ty = 0;
+
+    Transform followedBy(const Transform& next) const;
+
+    bool operator==(const Transform&) const = default;
+};
+
+Extent upright(Extent picture, int rotation);
+/// The largest rectangle of the picture's shape, centred, that starts and ends on whole chroma samples.
+Rect fit(Extent picture, Extent frame);
+/// Turns a picture at the origin, then mirrors it, then stretches it onto `target`.
+Transform transform(Extent picture, int rotation, bool mirror, const Rect& target);
+
+} // namespace tolvi::CameraGeometry
