@@ -63,7 +63,7 @@ void AppDelegate::shutDown() {
     screen_.stop();
     remotePairing_.stop();
     cableConsent_.stop();
-    endHost();
+    host_.stop(true);
     studio_.close();
 }
 

@@ -31,8 +31,8 @@ public:
     /// Every way of quitting ends the event loop, and then comes here. Open alerts go unanswered, and the host has
     /// gone when this returns.
     void shutDown();
-    /// All that can still be done once the desktop has gone.
-    void endHost() { host_.stop(true); }
+    /// All that can still be done once the desktop has gone, while the toolkit's threads tear down beside us.
+    void abandonHost() { host_.abandon(); }
 
     /// The application was launched again: Studio opens.
     void reopen() { studio_.open(); }

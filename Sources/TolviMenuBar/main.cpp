@@ -21,7 +21,7 @@ namespace {
     // When the X server goes, as at a logout, a library calls `exit`. The host must not outlive that.
     on_exit(
         [](int status, void* owner) {
-            static_cast<AppDelegate*>(owner)->endHost();
+            static_cast<AppDelegate*>(owner)->abandonHost();
             _exit(status);
         },
         &delegate);

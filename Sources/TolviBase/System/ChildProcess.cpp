@@ -9,6 +9,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/close_range.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -140,6 +142,21 @@ ExitStatus ChildProcess::stop(Seconds grace) {
     signal(SIGTERM);
     if (!wait(Deadline(grace))) signal(SIGKILL);
     return *wait();
+}
+
+void ChildProcess::stopAfterLeaving(Seconds grace) {
+    if (status_) return;
+    signal(SIGTERM);
+    const int child = handle_.get();
+    const auto milliseconds = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count());
+    if (fork() != 0) return;
+    // Only what is safe after a fork of a process with threads. The pid file descriptor names the child even once
+    // it has been handed to another parent, so a reused id is never reached.
+    close_range(standardError + 1, child - 1, 0);
+    close_range(child + 1, ~0U, 0);
+    pollfd exit{.fd = child, .events = POLLIN, .revents = 0};
+    if (poll(&exit, 1, milliseconds) == 0) syscall(SYS_pidfd_send_signal, child, SIGKILL, nullptr, 0);
+    _exit(EXIT_SUCCESS);
 }
 
 std::optional<pid_t> ChildProcess::launch(Command command) try {

@@ -54,6 +54,9 @@ public:
     std::optional<ExitStatus> wait(Deadline deadline = Deadline::never());
     /// SIGTERM, then SIGKILL if `grace` was not enough.
     ExitStatus stop(Seconds grace);
+    /// The same for a process that is leaving at once, whose other threads may no longer be sound: SIGTERM now, and
+    /// a watchdog process that outlives us sends SIGKILL if `grace` was not enough.
+    void stopAfterLeaving(Seconds grace);
 
     /// Starts a program that outlives this process, in a session of its own.
     static std::optional<pid_t> launch(Command command);

@@ -10,7 +10,6 @@
 namespace tolvi {
 namespace {
 
-constexpr auto grace = 2s;
 constexpr std::size_t pipeCapacity = 64 << 10;
 
 Command commandOf(const HostLaunchPlan& plan) {

@@ -21,6 +21,10 @@ public:
     void terminate();
     /// `exited` has been emitted when this returns.
     void terminateAndWait();
+    /// For a process that is leaving now: the two seconds run out after it has gone.
+    void terminateAfterLeaving() { process_.stopAfterLeaving(grace); }
+
+    static constexpr std::chrono::seconds grace{2};
 
 Q_SIGNALS:
     void printed(const std::string& text);

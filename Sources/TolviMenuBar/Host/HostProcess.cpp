@@ -66,6 +66,10 @@ void HostProcess::stop(bool wait) {
     }
 }
 
+void HostProcess::abandon() {
+    if (process_) process_->terminateAfterLeaving();
+}
+
 std::string HostProcess::ticket() const {
     return studioSecret_.empty() ? std::string() : StudioTicket::mint(studioSecret_, Clock::wall());
 }

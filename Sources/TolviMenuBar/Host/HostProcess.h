@@ -40,6 +40,9 @@ public:
     void restart();
     /// A host that ignores SIGTERM is killed after two seconds. Without `wait` the status changes when it has gone.
     void stop(bool wait);
+    /// For a process that is leaving at once, as when a library calls `exit`: the host is stopped as ever, but
+    /// nothing here waits for it.
+    void abandon();
 
     Status status() const { return status_; }
     bool isRunning() const { return status_.phase == Status::running; }

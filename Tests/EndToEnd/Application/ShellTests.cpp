@@ -48,7 +48,8 @@ TEST(ApplicationShell, OpensTheSetupWhenTheHostAsksAndEndsTheHostWhenTheDisplayG
     app.type(app.studio, {"Shift_L"});
     app.desktop.output({"xdotool", "getactivewindow", "windowkill"});
     app.program().wait();
-    EXPECT_NE(kill(host, 0), 0);
+    // It is stopped, so only SIGKILL ends it, once the two seconds of SIGTERM are over.
+    EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
 }
 
 TEST(ApplicationShell, MovesIntoATrayThatStartsLater) {
