@@ -37,13 +37,15 @@ PanelWindow::PanelWindow(QWidget* content, std::function<void(bool)> visibilityC
 }
 
 void PanelWindow::toggle(const Rect& itemFrame) {
-    if (isVisible()) return hide();
+    if (isVisible()) return dismiss();
     if (lostFocusAt_ && Clock::uptime() - *lostFocusAt_ < sameClick) return;
     item_ = QRectF(itemFrame.x, itemFrame.y, itemFrame.width, itemFrame.height).toRect();
     // The content is brought up to date first, so that the window opens at its size and place.
     visibilityChanged_(true);
     layout()->activate();
     place();
+    // The window manager gives the focus to a window that it has not seen before, but not to one that returns.
+    if (testAttribute(Qt::WA_WState_Created)) destroy();
     show();
     activateWindow();
 }
@@ -67,6 +69,12 @@ void PanelWindow::place() {
     setMask(Drawing::roundedRect(rect(), cornerRadius).toFillPolygon().toPolygon());
 }
 
+void PanelWindow::dismiss() {
+    hide();
+    // Hiding takes the focus away first, which is no click on the status item.
+    lostFocusAt_.reset();
+}
+
 bool PanelWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Show: visibilityChanged_(true); break;
@@ -79,7 +87,7 @@ bool PanelWindow::event(QEvent* event) {
         hide();
         break;
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) hide();
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) dismiss();
         break;
     default: break;
     }
