@@ -38,11 +38,15 @@ TEST(InfoVerbs, FollowARealPlayerAndPauseIt) {
     sandbox.serve({"mpv", "--no-config", "--script=/usr/lib/mpv-mpris/mpris.so", "--ao=null", "--vo=null", "--loop=inf",
                    sandbox.path() / "tune.ogg"});
     sandbox.awaitBusName("org.mpris.MediaPlayer2.mpv");
+    Json track;
     const auto playing = [&](bool state) {
-        return eventually([&] { return sandbox.helperReply({"nowplaying"})["playing"] == state; });
+        // The player says that it plays before it has read the file's tags.
+        return eventually([&] {
+            track = sandbox.helperReply({"nowplaying"});
+            return track["playing"] == state && track.has("duration");
+        });
     };
     ASSERT_TRUE(playing(true));
-    const Json track = sandbox.helperReply({"nowplaying"});
     EXPECT_EQ(track["app"], "mpv");
     EXPECT_EQ(track["title"], "Tune");
     EXPECT_EQ(track["artist"], "Band");
