@@ -77,6 +77,22 @@ public:
         save("menus", 2, menus);
     }
 
+    /// The keyboard's focus on a button and on a switch.
+    void drawFocus() {
+        std::vector<QWidget*> panels;
+        for (const auto& [appearance, name] :
+             {std::pair(Appearance::light, "Pair another phone"), {Appearance::dark, "Do not disturb"}}) {
+            QWidget* made = panel(SampleModels::everyday(), appearance);
+            made->show();
+            QApplication::setActiveWindow(made);
+            made->setAttribute(Qt::WA_KeyboardFocusChange);
+            findControl(*made, name)->setFocus(Qt::TabFocusReason);
+            panels.push_back(new Picture(made->grab()));
+            delete made;
+        }
+        save("focus", 2, panels);
+    }
+
     void drawFaces() {
         std::vector<QWidget*> faces;
         for (const TolviFaceColors& colors : TolviFaceColors::all()) {
@@ -162,6 +178,7 @@ int main(int argc, char** argv) {
     gallery.drawPanels();
     gallery.drawHostStates();
     gallery.drawMenus();
+    gallery.drawFocus();
     gallery.drawFaces();
     gallery.drawMascots();
     gallery.drawSymbols();
