@@ -14,6 +14,8 @@
 #include "TolviPanel/Style/Fonts.h"
 #include "TolviPanel/Style/Symbols.h"
 
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QPainter>
@@ -23,7 +25,7 @@ namespace {
 
 class Gallery {
 public:
-    explicit Gallery(Path folder) : folder_(std::move(folder)) {}
+    explicit Gallery(Path folder) : folder_(std::move(folder)) { std::filesystem::create_directories(folder_); }
 
     void drawPanels() {
         using enum Appearance;
