@@ -124,8 +124,7 @@ void Touchpad::releaseButtons() {
 }
 
 void Touchpad::tap(KeyCode code, EventFlags downFlags, EventFlags upFlags) {
-    attempt(ports_.keyboard.post(code, true, downFlags));
-    attempt(ports_.keyboard.post(code, false, upFlags));
+    attempt(ports_.keyboard.post(std::array{KeyEvent{code, true, downFlags}, KeyEvent{code, false, upFlags}}));
 }
 
 bool Touchpad::prepareTyping(const std::string& target) {
