@@ -52,6 +52,8 @@ std::optional<LayoutKeySearch::Match> layoutMatch(Keyboard& keyboard, const Hotk
     const KeyboardLayout layout = keyboard.layout();
     return LayoutKeySearch::find(hotkey.key, hotkey.modifiers, KeyboardLayout::keyCount,
                                  [&](KeyCode code, LayoutState state) {
+                                     // The layout tells only the plain and the shifted level.
+                                     if (state.option) return std::string();
                                      return state.shift ? layout.keys[code].shifted : layout.keys[code].plain;
                                  });
 }
