@@ -53,7 +53,7 @@ void Touchpad::handle(const InputMessage::Move& move) {
 }
 
 void Touchpad::handle(const InputMessage::Scroll& scroll) {
-    attempt(ports_.pointer.scroll(scroll.dx, scroll.dy, ports_.keyboard.modifiers()));
+    attempt(ports_.pointer.scroll(scroll.dx, scroll.dy, std::nullopt));
 }
 
 void Touchpad::handle(const InputMessage::Zoom& zoom) {
@@ -72,7 +72,7 @@ void Touchpad::handle(const InputMessage::Button& button) {
     const int clickCount = held_[which];
     if (!button.down) held_.erase(which);
     focus_.invalidateCache();
-    attempt(ports_.pointer.press(which, button.down, clickCount, ports_.keyboard.modifiers()));
+    attempt(ports_.pointer.press(which, button.down, clickCount, std::nullopt));
 }
 
 void Touchpad::handle(const InputMessage::Text& text) {
