@@ -26,7 +26,7 @@ TEST(ApplicationShell, RunsOnceOpensStudioOnASecondLaunchAndEndsWithItsHost) {
 
     EXPECT_EQ(app.desktop.run({Paths::program("Tolvi")}).status, 0);
     app.awaitRequest("GET /studio/");
-    app.type(app.studio, {"alt+F4"});
+    app.desktop.output({"wmctrl", "-c", std::string(app.studio)});
     app.awaitGone(app.studio);
     EXPECT_EQ(app.desktop.run({Paths::program("Tolvi")}).status, 0);
     app.awaitRequest("GET /studio/", 2);
