@@ -20,6 +20,8 @@ constexpr int border = 4;
 constexpr int gap = 4;
 /// In some trays the press that is meant to close the window first takes its focus, which has closed it already.
 constexpr Seconds sameClick = 250ms;
+/// A tray may not say where its icon is, and then the item is the point of the first press.
+constexpr int itemMargin = 12;
 
 int fitted(int start, int length, int roomStart, int roomLength) {
     return std::max(roomStart, std::min(start, roomStart + roomLength - length));
@@ -83,7 +85,10 @@ bool PanelWindow::event(QEvent* event) {
     case QEvent::WindowActivate:
     case QEvent::Resize: place(); break;
     case QEvent::WindowDeactivate:
-        if (isVisible()) lostFocusAt_ = Clock::uptime();
+        // Only a press on the status item can be meant to close the window. One of our alerts takes the focus too.
+        if (isVisible() &&
+            item_.marginsAdded(QMargins(itemMargin, itemMargin, itemMargin, itemMargin)).contains(QCursor::pos()))
+            lostFocusAt_ = Clock::uptime();
         hide();
         break;
     case QEvent::KeyPress:

@@ -23,9 +23,12 @@ TEST(ApplicationDrivers, TheMicrophoneIsInstalledAndRemovedFromTheSettings) {
     EXPECT_TRUE(eventually(isListed));
     EXPECT_TRUE(Files::exists(app.home() / ".local/share/tolvi/TolviMic.driver"));
 
-    // The menu reads what is installed when it opens, also in a new run.
-    ASSERT_EQ(app.quit(), 0);
-    app.launch();
+    app.openPopover();
+    app.chooseSetting(5);
+    app.press("Cancel", "Uninstall Tolvi Microphone?");
+    app.awaitGone("Uninstall Tolvi Microphone?");
+    EXPECT_TRUE(isListed());
+
     app.openPopover();
     app.chooseSetting(5);
     app.press("Uninstall", "Uninstall Tolvi Microphone?");
