@@ -52,6 +52,16 @@ TEST(ApplicationShell, OpensTheSetupWhenTheHostAsksAndEndsTheHostWhenTheDisplayG
     EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
 }
 
+TEST(ApplicationShell, ACrashEndsTheHostToo) {
+    RunningApplication app;
+    app.launch();
+    const int host = app.host.launches().at(0).pid;
+    kill(host, SIGSTOP);
+    app.program().signal(SIGSEGV);
+    EXPECT_EQ(app.program().wait(), 128 + SIGSEGV);
+    EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
+}
+
 TEST(ApplicationShell, MovesIntoATrayThatStartsLater) {
     RunningApplication app;
     app.launch();
