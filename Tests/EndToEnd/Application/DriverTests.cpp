@@ -1,3 +1,4 @@
+#include "Support/MicrophonePort.h"
 #include "Support/RunningApplication.h"
 #include "Support/SoundServer.h"
 #include "TolviBase/System/Files.h"
@@ -9,6 +10,7 @@ namespace tolvi::test {
 namespace {
 
 TEST(ApplicationDrivers, TheMicrophoneIsInstalledAndRemovedFromTheSettings) {
+    const MicrophonePort port;
     RunningApplication app;
     const SoundServer sound(app.desktop);
     const auto isListed = [&] {
