@@ -142,12 +142,13 @@ TEST(InputSafety, LetsReleasesThroughAndGuardsTheRest) {
 
 TEST(HIDKeys, MapsUsagesToKeyCodesAndUsCharacters) {
     const std::vector<std::pair<std::uint16_t, std::optional<std::uint16_t>>> codes{
-        {0x04, 0}, {0x1D, 6}, {0x27, 29}, {0x31, 42}, {0x32, 42}, {0x39, 57}, {0x45, 111}, {0x46, {}},
-        {0x49, 114}, {0x53, 71}, {0x63, 65}, {0x64, 10}, {0x65, {}}, {0x67, 81}, {0x6F, 90}, {0x70, {}},
-        {0x81, 73}, {0x82, {}}, {0xE3, 55}, {0xE7, 54}, {0xE8, {}}, {0x00, {}}};
+        {0x04, 0},   {0x1D, 6},  {0x27, 29}, {0x31, 42}, {0x32, 42}, {0x39, 57}, {0x45, 111}, {0x46, {}},
+        {0x49, 114}, {0x53, 71}, {0x63, 65}, {0x64, 10}, {0x65, {}}, {0x67, 81}, {0x6F, 90},  {0x70, {}},
+        {0x81, 73},  {0x82, {}}, {0xE3, 55}, {0xE7, 54}, {0xE8, {}}, {0x00, {}}};
     for (const auto& [usage, code] : codes) EXPECT_EQ(HIDKeys::macKeyCode(usage), code) << usage;
     const std::vector<std::pair<std::uint16_t, std::optional<std::string>>> characters{
-        {0x04, "a"}, {0x1E, "1"}, {0x26, "9"}, {0x27, "0"}, {0x31, "\\"}, {0x38, "/"}, {0x2C, {}}, {0x32, {}}, {0x28, {}}};
+        {0x04, "a"}, {0x1E, "1"}, {0x26, "9"}, {0x27, "0"}, {0x31, "\\"},
+        {0x38, "/"}, {0x2C, {}},  {0x32, {}},  {0x28, {}}};
     for (const auto& [usage, character] : characters) EXPECT_EQ(HIDKeys::usCharacter(usage), character) << usage;
     EXPECT_TRUE(HIDKeys::isModifier(0xE7));
     EXPECT_FALSE(HIDKeys::isModifier(0xE8));
@@ -161,7 +162,8 @@ TEST(PointerButtons, PairsEveryPressWithOneRelease) {
     const auto up = [](Button button, int clicks) { return Event{Event::Kind::up, button, clicks}; };
     PointerButtons buttons;
     for (const auto& [a, clicks] : std::vector<std::pair<std::int16_t, int>>{{0, 1}, {-5, 1}, {2, 2}, {7, 3}}) {
-        EXPECT_THAT(buttons.apply(record(Kind::pointer, Phase::down, a, 0, 1)), ElementsAre(down(Button::left, clicks)));
+        EXPECT_THAT(buttons.apply(record(Kind::pointer, Phase::down, a, 0, 1)),
+                    ElementsAre(down(Button::left, clicks)));
         EXPECT_THAT(buttons.apply(record(Kind::pointer, Phase::down, a, 0, 1)), ElementsAre());
         EXPECT_THAT(buttons.apply(record(Kind::pointer, Phase::move)),
                     ElementsAre(Event{Event::Kind::dragged, Button::left, clicks}));
@@ -184,16 +186,16 @@ TEST(ScrollPhaseTracker, BracketsPhasedScrollsAndGlides) {
     using Post = ScrollPhaseTracker::Post;
     ScrollPhaseTracker tracker;
     std::vector<Post> posts;
-    for (const InputRecord& one : {scroll(Phase::down, 1, 0, -3), scroll(Phase::move, 1, 0, -5),
-                                   scroll(Phase::move, 1, 0, 0), scroll(Phase::up, 1, 0, 0),
-                                   scroll(Phase::down, 3, 0, -4), scroll(Phase::move, 3, 0, -2),
-                                   scroll(Phase::down, 1, 1, 0), scroll(Phase::move, 0, 0, 0),
-                                   scroll(Phase::move, 1, 0, 9), scroll(Phase::move, 0, 2, 2)}) {
+    for (const InputRecord& one :
+         {scroll(Phase::down, 1, 0, -3), scroll(Phase::move, 1, 0, -5), scroll(Phase::move, 1, 0, 0),
+          scroll(Phase::up, 1, 0, 0), scroll(Phase::down, 3, 0, -4), scroll(Phase::move, 3, 0, -2),
+          scroll(Phase::down, 1, 1, 0), scroll(Phase::move, 0, 0, 0), scroll(Phase::move, 1, 0, 9),
+          scroll(Phase::move, 0, 2, 2)}) {
         for (const Post& post : tracker.apply(one)) posts.push_back(post);
     }
-    EXPECT_THAT(posts, ElementsAre(Post{1, 0, 0, -3}, Post{2, 0, 0, -5}, Post{4, 0, 0, 0}, Post{0, 1, 0, -4},
-                                   Post{0, 2, 0, -2}, Post{0, 3, 0, 0}, Post{1, 0, 1, 0}, Post{8, 0, 0, 0},
-                                   Post{0, 0, 2, 2}));
+    EXPECT_THAT(posts,
+                ElementsAre(Post{1, 0, 0, -3}, Post{2, 0, 0, -5}, Post{4, 0, 0, 0}, Post{0, 1, 0, -4},
+                            Post{0, 2, 0, -2}, Post{0, 3, 0, 0}, Post{1, 0, 1, 0}, Post{8, 0, 0, 0}, Post{0, 0, 2, 2}));
     EXPECT_FALSE(tracker.open());
 }
 

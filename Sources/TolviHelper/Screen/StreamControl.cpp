@@ -2,6 +2,7 @@
 
 #include "TolviHelper/Screen/PacketInput.h"
 #include "TolviHelper/Screen/StreamSession.h"
+#include "TolviScreen/Protocol/HostClock.h"
 
 namespace tolvi {
 namespace {
@@ -29,9 +30,18 @@ void StreamSession::readHost() {
 
 void StreamSession::handlePacket(const ScreenPacket& packet) {
     if (packet.type() == ScreenPacketType::bye) return stop({});
+    if (packet.type() == ScreenPacketType::input) return handleInput(packet);
     if (packet.type() != ScreenPacketType::control) return;
     auto message = packet.object();
     if (message && road_) captureQueue_.async([this, message = std::move(*message)] { handleVideoControl(message); });
+}
+
+void StreamSession::handleInput(const ScreenPacket& packet) {
+    auto records = InputRecord::records(packet.payload);
+    if (!records) return;
+    const std::uint64_t nowUs = HostClock::nowUs();
+    if (road_) captureQueue_.async([this, nowUs] { road_->noteInput(nowUs); });
+    input_->handle(std::move(*records));
 }
 
 void StreamSession::handleVideoControl(const Json& message) {

@@ -49,7 +49,8 @@ void StreamSession::start() {
     findSource();
     const EncoderSettings settings = encoderSettings();
     if (!args_.agent) road_.emplace(captureQueue_, *source_, writer_, platform_.videoCodecs(), settings);
-    if (args_.input == ScreenStreamArgs::InputMode::inject && !platform_.keyboard().isTrusted()) {
+    startInput();
+    if (args_.input == ScreenStreamArgs::InputMode::inject && !input_->isAvailable()) {
         logLine("screen: Accessibility is off: input from the device is ignored");
     }
     writer_.control(readyMessage(settings, modeNote));
@@ -103,10 +104,19 @@ EncoderSettings StreamSession::encoderSettings() const {
                                  args_.bitrate);
 }
 
+void StreamSession::startInput() {
+    using InputMode = ScreenStreamArgs::InputMode;
+    const auto mode = args_.input == InputMode::inject ? ScreenInput::Mode::inject
+                      : args_.input == InputMode::log  ? ScreenInput::Mode::log
+                                                       : ScreenInput::Mode::none;
+    input_.emplace(
+        mode, ScreenInput::Ports{platform_.keyboard(), platform_.pointer(), platform_.focus(), windows_},
+        [this] { return source_->content(); }, [this](const Json& message) { writer_.control(message); });
+}
+
 Json StreamSession::readyMessage(const EncoderSettings& settings, std::optional<std::string_view> modeNote) const {
-    const bool isTrusted = platform_.keyboard().isTrusted();
-    const Json gestures =
-        Json::object({{"magnify", isTrusted}, {"rotate", isTrusted}, {"phases", isTrusted}, {"middle", isTrusted}});
+    const bool isTrusted = input_->isAvailable();
+    const Json gestures = InputGestures::all(isTrusted).json();
     return Json::object({{"t", "helper.ready"},
                          {"codec", codecName(settings.codec)},
                          {"width", settings.size.width},
@@ -160,6 +170,8 @@ void StreamSession::fail(const StreamFailure& failure) {
 
 void StreamSession::undo() {
     isStopping_ = true;
+    // Before capture stops, so that nothing the phone held outlives the stream.
+    if (input_) input_->releaseAll();
     captureQueue_.stop();
     if (captureThread_.valid()) captureThread_.wait_for(captureStopWait);
     if (extension_) extension_->remove();

@@ -138,9 +138,8 @@ InputRecord InputRecord::gesture(GesturePhase phase, double ratio, double degree
                        .timeMs = timeMs};
     if (phase == GesturePhase::changed) {
         const auto scaled = [](double value, double factor, int lowest, int highest) {
-            return static_cast<std::int16_t>(std::isfinite(value)
-                                                 ? std::clamp(roundedCast<int>(value * factor), lowest, highest)
-                                                 : 0);
+            return static_cast<std::int16_t>(
+                std::isfinite(value) ? std::clamp(roundedCast<int>(value * factor), lowest, highest) : 0);
         };
         record.a = scaled(ratio - 1, 10000, -5000, maxMagnification);
         record.b = scaled(degrees, 100, -maxRotation, maxRotation);

@@ -67,8 +67,8 @@ struct InputRecord {
     static std::int8_t degrees(double angle);
     /// Leaves out the control characters.
     static std::vector<InputRecord> text(std::string_view text, std::uint32_t timeMs);
-    static InputRecord phasedScroll(GesturePhase phase, bool momentum, std::int16_t dx, std::int16_t dy, std::uint16_t u,
-                                    std::uint16_t v, std::uint8_t modifiers, std::uint32_t timeMs);
+    static InputRecord phasedScroll(GesturePhase phase, bool momentum, std::int16_t dx, std::int16_t dy,
+                                    std::uint16_t u, std::uint16_t v, std::uint8_t modifiers, std::uint32_t timeMs);
     static InputRecord gesture(GesturePhase phase, double ratio, double degrees, std::uint16_t u, std::uint16_t v,
                                std::uint8_t modifiers, std::uint32_t timeMs);
 

@@ -1,0 +1,220 @@
+#include "Support/FixtureWindow.h"
+#include "Support/StreamClient.h"
+#include "TolviScreen/Input/InputRecord.h"
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+namespace tolvi::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Records of the phone, placed by desktop points on a stream of the whole 1280 x 800 desktop.
+struct Phone {
+    double width = 1280;
+    double height = 800;
+
+    InputRecord at(InputKind kind, InputPhase phase, double x, double y, std::uint8_t buttons = 0) const {
+        return {.kind = kind,
+                .phase = phase,
+                .buttons = buttons,
+                // Half a point in, as the desktop takes whole points.
+                .u = InputRecord::unit((x + 0.5) / width),
+                .v = InputRecord::unit((y + 0.5) / height),
+                .a = 1};
+    }
+    static InputRecord key(std::uint16_t usage, InputPhase phase, std::int16_t byCharacter = 0) {
+        return {.kind = InputKind::key, .phase = phase, .a = static_cast<std::int16_t>(usage), .b = byCharacter};
+    }
+    static std::vector<InputRecord> press(std::uint16_t usage, std::int16_t byCharacter = 0) {
+        return {key(usage, InputPhase::down, byCharacter), key(usage, InputPhase::up, byCharacter)};
+    }
+};
+
+/// In one write.
+void send(StreamClient& stream, const std::vector<InputRecord>& records) {
+    ByteWriter bytes;
+    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
+        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
+        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
+    }
+    stream.program().write(bytes.take());
+}
+
+/// What log mode says of one more record.
+Json verdictOf(StreamClient& log, const InputRecord& record) {
+    send(log, {record});
+    return log.nextMessage("helper.input");
+}
+
+Words keysOf(FixtureWindow& window, std::size_t count) {
+    Words seen;
+    while (seen.size() < count) {
+        const Json event = window.next("key");
+        seen.push_back((event["down"] == true ? "+" : "-") + event["key"].string().value_or(""));
+    }
+    return seen;
+}
+
+Words buttonsOf(FixtureWindow& window, std::size_t count) {
+    Words seen;
+    while (seen.size() < count) {
+        const Json event = window.next("button");
+        seen.push_back(Json(Json::Array{event["button"], event["down"], event["x"], event["y"]}).text());
+    }
+    return seen;
+}
+
+TEST(RemoteInput, ClicksDragsScrollsAndTypesWhereThePhonePoints) {
+    Desktop desktop;
+    FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
+    StreamClient stream(desktop, {"--cursor", "0"});
+    ASSERT_EQ(stream.ready()["input"], true);
+    const Phone phone;
+    using enum InputKind;
+    using enum InputPhase;
+    send(stream,
+         {phone.at(pointer, down, 300, 200, 1), phone.at(pointer, move, 310, 205, 1), phone.at(pointer, up, 310, 205),
+          phone.at(pointer, down, 400, 300, 2), phone.at(pointer, up, 400, 300)});
+    EXPECT_THAT(buttonsOf(window, 4),
+                ElementsAre("[1,true,300,200]", "[1,false,310,205]", "[3,true,400,300]", "[3,false,400,300]"));
+    InputRecord wheel = phone.at(scroll, move, 500, 100);
+    wheel.b = -80;
+    send(stream, {wheel});
+    EXPECT_THAT(buttonsOf(window, 2), ElementsAre("[5,true,500,100]", "[5,true,500,100]")) << "two clicks down";
+
+    std::vector<InputRecord> chord{Phone::key(0xE1, down)};
+    for (const InputRecord& one : Phone::press(0x04)) chord.push_back(one);
+    chord.push_back(Phone::key(0xE1, up));
+    send(stream, chord);
+    EXPECT_THAT(keysOf(window, 4), ElementsAre("+Shift_L", "+A", "-A", "-Shift_L"));
+
+    StreamClient cropped(desktop, {"--crop", "5000,5000,5000,5000", "--cursor", "0"});
+    send(cropped, {phone.at(pointer, down, 0, 0, 1), phone.at(pointer, up, 0, 0)});
+    EXPECT_THAT(buttonsOf(window, 2), ElementsAre("[1,true,640,400]", "[1,false,640,400]"));
+    EXPECT_THAT(desktop.keysDown(), IsEmpty());
+}
+
+TEST(RemoteInput, TypesAnyCharacterAndFindsKeysOnTheLayout) {
+    Desktop desktop;
+    FixtureWindow window(desktop);
+    StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+    send(stream, InputRecord::text("é😀", 0));
+    EXPECT_TRUE(eventually([&] { return window.content("text") == "é😀"; }));
+
+    desktop.output({"setxkbmap", "fr"});
+    std::vector<InputRecord> keys = Phone::press(0x14);
+    for (const InputRecord& one : Phone::press(0x14, 1)) keys.push_back(one);
+    send(stream, keys);
+    EXPECT_THAT(keysOf(window, 4), ElementsAre("+a", "-a", "+q", "-q")) << "by position, then by character";
+}
+
+TEST(RemoteInput, LogModeReportsARateLimitedBurstAndPostsNothing) {
+    Desktop desktop;
+    FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
+    desktop.output({"xdotool", "mousemove", "5", "5"});
+    StreamClient stream(desktop, {"--input", "log", "--cursor", "0"});
+    window.drain("move");
+    const Phone phone;
+    std::vector<InputRecord> burst;
+    for (int i = 0; i < 300; ++i) burst.push_back(phone.at(InputKind::pointer, InputPhase::move, 100 + i, 100));
+    send(stream, burst);
+    InputRecord down = phone.at(InputKind::pointer, InputPhase::down, 640, 400, 1);
+    send(stream, {down});
+    // Each record is reported, or dropped by the limit, in order, so the answer to the press ends the burst.
+    std::size_t moves = 0;
+    for (Json message = stream.nextMessage("helper.input"); message["kind"] == 1 && message["phase"] == 0;
+         message = stream.nextMessage("helper.input")) {
+        ++moves;
+    }
+    EXPECT_GE(moves, 240U);
+    EXPECT_LT(moves, 300U);
+    EXPECT_EQ(
+        stream.messages.back().text(),
+        R"({"a":1,"b":0,"buttons":1,"kind":1,"modifiers":0,"phase":1,"pressure":0,"t":"helper.input","x":640.5,"y":400.5})");
+    EXPECT_TRUE(window.drain("move").empty());
+    EXPECT_TRUE(window.drain("button").empty());
+    EXPECT_EQ(desktop.output({"xdotool", "getmouselocation"}).substr(0, 8), "x:5 y:5 ");
+}
+
+TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
+    Desktop desktop;
+    FixtureWindow below(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
+    FixtureWindow vault(desktop,
+                        {"--plain", "--frameless", "--frame", "600,300,300,200", "--title", "Private Browsing"});
+    StreamClient log(desktop, {"--input", "log", "--source", "synthetic"});
+    StreamClient stream(desktop, {"--cursor", "0"});
+    const Phone phone;
+    using enum InputKind;
+    using enum InputPhase;
+    const std::vector<InputRecord> clickOnVault{phone.at(pointer, down, 700, 400, 1), phone.at(pointer, up, 700, 400)};
+    send(log, clickOnVault);
+    EXPECT_EQ(log.nextMessage("helper.input")["refused"], "protected");
+    EXPECT_EQ(log.nextMessage("helper.input")["refused"], "not-held");
+    send(stream, clickOnVault);
+    send(stream, {phone.at(pointer, down, 100, 100, 1), phone.at(pointer, up, 100, 100)});
+    EXPECT_THAT(buttonsOf(below, 2), ElementsAre("[1,true,100,100]", "[1,false,100,100]"));
+    EXPECT_THAT(vault.drain("button"), IsEmpty());
+
+    FixtureWindow form(desktop, {"--focus", "password", "--frame", "900,600,300,150"});
+    ASSERT_TRUE(eventually([&] { return verdictOf(log, Phone::key(0x04, down))["refused"] == "secure"; }));
+    std::vector<InputRecord> typing = InputRecord::text("secret", 0);
+    typing.insert(typing.end(), {Phone::key(0x04, down), Phone::key(0x04, up)});
+    // Input is applied in order, so once the move has come the typing was refused. A plain move may pass.
+    typing.push_back(phone.at(pointer, move, 10, 10));
+    below.drain("move");
+    send(stream, typing);
+    EXPECT_EQ(below.next("move")["x"], 10);
+    EXPECT_EQ(form.content("password"), "");
+    EXPECT_THAT(form.drain("key"), IsEmpty());
+
+    const FixtureWindow prompt(desktop,
+                               {"--plain", "--frame", "0,0,200,100", "--class", "polkit-gnome-authentication-agent-1"});
+    EXPECT_TRUE(eventually([&] { return verdictOf(log, InputRecord::text("x", 0)[0])["refused"] == "protected"; }));
+}
+
+TEST(RemoteInput, LetsGoOfEverythingOnEveryWayOut) {
+    Desktop desktop;
+    FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
+    const Phone phone;
+    const std::vector<std::function<int(StreamClient&)>> endings{
+        [](StreamClient& stream) { return stream.finish(); },
+        [](StreamClient& stream) {
+            stream.program().closeInput();
+            return stream.wait();
+        },
+        [](StreamClient& stream) {
+            stream.program().closeOutput();
+            stream.control(R"({"t":"keyframe"})");
+            return stream.program().wait();
+        },
+        [](StreamClient& stream) {
+            stream.program().signal(SIGTERM);
+            return stream.program().wait() == 128 + SIGTERM ? 0 : -1;
+        },
+    };
+    for (const auto& end : endings) {
+        StreamClient stream(desktop, {"--cursor", "0"});
+        send(stream, {phone.at(InputKind::pointer, InputPhase::down, 50, 50, 2), Phone::key(0xE0, InputPhase::down),
+                      Phone::key(0x16, InputPhase::down)});
+        ASSERT_TRUE(eventually([&] { return desktop.keysDown().size() == 2 && !desktop.buttonsDown().empty(); }));
+        EXPECT_EQ(end(stream), 0);
+        EXPECT_THAT(desktop.keysDown(), IsEmpty());
+        EXPECT_THAT(desktop.buttonsDown(), IsEmpty());
+    }
+
+    FixtureWindow other(desktop, {"--plain", "--frame", "100,100,300,200"});
+    StreamClient single(desktop, {"--source", "window", "--window", std::to_string(other.id())});
+    send(single, {phone.at(InputKind::pointer, InputPhase::down, 640, 400, 1), Phone::key(0xE1, InputPhase::down)});
+    ASSERT_TRUE(eventually([&] { return !desktop.keysDown().empty() && !desktop.buttonsDown().empty(); }));
+    other.program().signal(SIGKILL);
+    EXPECT_EQ(single.wait(), 2);
+    EXPECT_THAT(desktop.keysDown(), IsEmpty());
+    EXPECT_THAT(desktop.buttonsDown(), IsEmpty());
+}
+
+} // namespace
+} // namespace tolvi::test
