@@ -1,6 +1,7 @@
 #include "TolviScreen/Input/HIDKeys.h"
 #include "TolviScreen/Input/InputSafety.h"
 #include "TolviScreen/Input/InputTrackers.h"
+#include "TolviScreen/Input/ScreenFocusNews.h"
 
 #include <gmock/gmock.h>
 
@@ -220,6 +221,55 @@ TEST(GestureTracker, OpensOneBracketForBothGestures) {
     EXPECT_THAT(tracker.apply(record(Kind::gesture, Phase::down), true),
                 ElementsAre(end(Gesture::magnify, true), end(Gesture::rotate, true), bracketEnd, move));
     EXPECT_THAT(tracker.apply(record(Kind::gesture, Phase::up), true), ElementsAre());
+}
+
+} // namespace
+} // namespace tolvi
+
+namespace tolvi {
+namespace {
+
+TEST(ScreenCaret, PlacesTheCaretInTheContent) {
+    const Rect content{100, 50, 1000, 800};
+    const std::vector<std::pair<Rect, std::optional<Rect>>> cases{
+        {{600, 450, 0, 20}, Rect{0.5, 0.5, 0.001, 0.025}},
+        {{1090, 450, 30, 20}, Rect{0.99, 0.5, 0.01, 0.025}},
+        {{100 + 1000 * 0.123456, 450, 1, 20}, Rect{0.1235, 0.5, 0.001, 0.025}},
+        {{2000, 450, 1, 20}, std::nullopt},
+        {{600, 450, 1, 0}, std::nullopt},
+        {{NAN, 450, 1, 20}, std::nullopt},
+        {{INFINITY, 450, 1, 20}, std::nullopt}};
+    for (const auto& [caret, placed] : cases) EXPECT_EQ(ScreenCaret::normalized(caret, content), placed) << caret.x;
+    EXPECT_FALSE(ScreenCaret::normalized({1, 1, 1, 1}, {0, 0, 0, 10}));
+
+    const Rect at{0.5, 0.5, 0.001, 0.025};
+    EXPECT_FALSE(ScreenCaret::changed(at, Rect{0.5015, 0.5, 0.001, 0.025}));
+    EXPECT_TRUE(ScreenCaret::changed(at, Rect{0.5025, 0.5, 0.001, 0.025}));
+    EXPECT_TRUE(ScreenCaret::changed(at, std::nullopt));
+    EXPECT_FALSE(ScreenCaret::changed(std::nullopt, std::nullopt));
+    EXPECT_EQ(ScreenCaret::json({0.5, 0.25, 0.001, 0.025}).text(), R"({"h":0.025,"w":0.001,"x":0.5,"y":0.25})");
+}
+
+TEST(ScreenFocusNews, NumbersEachNewlyFocusedField) {
+    const Rect frame{0, 0, 100, 20};
+    ScreenFocusNews news;
+    EXPECT_TRUE(news.observe("1:none", false, {}));
+    EXPECT_EQ(news.field, 0);
+    EXPECT_FALSE(news.observe("1:2", false, {}));
+    EXPECT_TRUE(news.observe("1:3", true, frame));
+    EXPECT_EQ(news.field, 1);
+    EXPECT_FALSE(news.observe("1:3", true, frame));
+    news.clicked({50, 10});
+    EXPECT_TRUE(news.observe("1:3", true, frame)) << "clicked again";
+    news.clicked({500, 10});
+    EXPECT_FALSE(news.observe("1:3", true, frame));
+    news.clicked({50, 10});
+    EXPECT_FALSE(news.observe("1:3", true, std::nullopt));
+    EXPECT_FALSE(news.observe("1:3", true, frame)) << "a click counts once";
+    EXPECT_TRUE(news.observe("1:4", true, frame));
+    EXPECT_EQ(news.field, 3);
+    EXPECT_TRUE(news.observe("1:4", false, frame));
+    EXPECT_EQ(news.field, 3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "TolviBase/Values/Numbers.h"
 #include "TolviCore/Screen/ScreenPrivacy.h"
+#include "TolviHelper/Input/FocusReader.h"
 #include "TolviScreen/Input/HIDKeys.h"
 #include "TolviScreen/Stream/StreamGeometry.h"
 
@@ -16,6 +17,10 @@ using ButtonEvent = PointerButtons::Event;
 using GesturePost = GestureTracker::Post;
 
 constexpr EventFlags alphaShift = 0x10000;
+constexpr Seconds accessInterval = 2s;
+constexpr Seconds firstFocusLook = 500ms;
+constexpr Seconds focusInterval = 250ms;
+constexpr double maxLineHeight = 64;
 /// The desktop zooms by Control and the wheel: this many pixels of it for a doubling.
 constexpr double magnifyPixels = 400;
 
@@ -83,9 +88,73 @@ std::string postText(const GesturePost& post) {
 
 } // namespace
 
-ScreenInput::ScreenInput(Mode mode, Ports ports, Content content, Emit emit)
-    : mode_(mode), ports_(ports), content_(std::move(content)), emit_(std::move(emit)) {
+ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit)
+    : mode_(mode), isAgent_(agent), ports_(ports), content_(std::move(content)), emit_(std::move(emit)) {
     isAvailable_ = mode == Mode::log || (mode == Mode::inject && ports_.keyboard.isTrusted());
+    if (mode == Mode::inject) accessTimer_.repeat(accessInterval, [this] { checkAccess(); });
+    if (mode == Mode::inject || (mode == Mode::log && agent)) {
+        focusTimer_.repeat(firstFocusLook, focusInterval, [this] { isAgent_ ? checkAgentFocus() : checkFocus(); });
+    }
+}
+
+Json ScreenInput::access(bool trusted) {
+    Json message =
+        Json::object({{"t", "helper.access"}, {"input", trusted}, {"gestures", InputGestures::all(trusted).json()}});
+    return trusted ? message.set("text", true) : message.set("needs", "accessibility");
+}
+
+void ScreenInput::checkAccess() {
+    const bool trusted = ports_.keyboard.isTrusted();
+    if (trusted == isAvailable_ || isFinished_) return;
+    if (!trusted) {
+        releaseEverything();
+        focusQueue_.async([this] {
+            lastEditable_.reset();
+            lastCaret_.reset();
+        });
+    }
+    isAvailable_ = trusted;
+    emit_(access(trusted));
+}
+
+void ScreenInput::checkFocus() {
+    if (!isAvailable_) return;
+    const FocusSnapshot snapshot = FocusReader::snapshot(ports_.focus);
+    const bool editable = snapshot.editable && !snapshot.password;
+    std::optional<Rect> caret;
+    std::optional<Rect> field;
+    if (editable) {
+        const FocusPlace place = ports_.focus.focusPlace();
+        field = place.frame;
+        // A single line stands in for a caret that cannot be measured, as in an empty field.
+        const bool isLine = field && field->height > 0 && field->height <= maxLineHeight;
+        const auto shown = place.caret && place.caret->height > 0 ? place.caret : isLine ? field : std::nullopt;
+        if (shown) caret = ScreenCaret::normalized(*shown, content_());
+    }
+    const bool isNews = focusNews_.observe(snapshot.identity, editable, field);
+    if (!isNews && lastEditable_ == editable && !ScreenCaret::changed(lastCaret_, caret)) return;
+    lastEditable_ = editable;
+    lastCaret_ = caret;
+    Json message = Json::object({{"t", "helper.focus"}, {"editable", editable}});
+    if (editable) message.set("field", focusNews_.field);
+    if (caret) message.set("caret", ScreenCaret::json(*caret));
+    queue_.async([this, message = std::move(message)] { emit_(message); });
+}
+
+void ScreenInput::checkAgentFocus() {
+    bool editable = false;
+    bool secure = false;
+    if (injects() || ports_.keyboard.isTrusted()) {
+        const FocusSnapshot snapshot = FocusReader::snapshot(ports_.focus);
+        editable = snapshot.editable && !snapshot.password;
+        secure = snapshot.password;
+    }
+    if (lastEditable_ == editable && lastSecure_ == secure) return;
+    lastEditable_ = editable;
+    lastSecure_ = secure;
+    queue_.async([this, editable, secure] {
+        emit_(Json::object({{"t", "helper.focus"}, {"editable", editable}, {"secure", secure}}));
+    });
 }
 
 void ScreenInput::handle(std::vector<InputRecord> records) {
@@ -288,8 +357,11 @@ void ScreenInput::mouse(const ButtonEvent& event, Point point, const InputRecord
         event.kind == ButtonEvent::Kind::dragged) {
         return;
     }
-    static_cast<void>(
-        posted(pointer.press(mouseButton(event.button), event.kind == ButtonEvent::Kind::down, event.clicks, flags)));
+    const bool isDown = event.kind == ButtonEvent::Kind::down;
+    static_cast<void>(posted(pointer.press(mouseButton(event.button), isDown, event.clicks, flags)));
+    if (isDown && event.button == PointerButtons::Button::left && !isAgent_) {
+        focusQueue_.async([this, point] { focusNews_.clicked(point); });
+    }
 }
 
 void ScreenInput::scroll(const ScrollPhaseTracker::Post& post, Point point, EventFlags flags) {

@@ -8,6 +8,7 @@
 #include "TolviPlatform/Pointer.h"
 #include "TolviScreen/Input/InputSafety.h"
 #include "TolviScreen/Input/InputTrackers.h"
+#include "TolviScreen/Input/ScreenFocusNews.h"
 
 #include <atomic>
 #include <map>
@@ -31,8 +32,15 @@ public:
     using Content = std::function<Rect()>;
     using Emit = std::function<void(const Json& message)>;
 
-    ScreenInput(Mode mode, Ports ports, Content content, Emit emit);
-    ~ScreenInput() { queue_.stop(); }
+    /// Starts the watch of the Accessibility permission in inject mode, and the watch of the focus in inject mode and
+    /// for an agent.
+    ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit);
+    ~ScreenInput() {
+        queue_.stop();
+        focusQueue_.stop();
+    }
+
+    static Json access(bool trusted);
 
     /// Whether input may act: in inject mode, the Accessibility permission.
     bool isAvailable() const { return isAvailable_; }
@@ -74,7 +82,13 @@ private:
 
     bool injects() const { return mode_ == Mode::inject; }
 
+    // The watches.
+    void checkAccess();
+    void checkFocus();
+    void checkAgentFocus();
+
     const Mode mode_;
+    const bool isAgent_;
     Ports ports_;
     Content content_;
     Emit emit_;
@@ -95,7 +109,16 @@ private:
     bool isSecure_ = false;
     double pendingMagnification_ = 0;
 
+    // The focus queue's.
+    std::optional<bool> lastEditable_;
+    std::optional<bool> lastSecure_;
+    std::optional<Rect> lastCaret_;
+    ScreenFocusNews focusNews_;
+
     SerialQueue queue_{"io.tolvi.screen.input"};
+    SerialQueue focusQueue_{"io.tolvi.screen.focus"};
+    Timer accessTimer_{queue_};
+    Timer focusTimer_{focusQueue_};
 };
 
 } // namespace tolvi

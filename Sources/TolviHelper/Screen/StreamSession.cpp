@@ -110,7 +110,7 @@ void StreamSession::startInput() {
                       : args_.input == InputMode::log  ? ScreenInput::Mode::log
                                                        : ScreenInput::Mode::none;
     input_.emplace(
-        mode, ScreenInput::Ports{platform_.keyboard(), platform_.pointer(), platform_.focus(), windows_},
+        mode, args_.agent, ScreenInput::Ports{platform_.keyboard(), platform_.pointer(), platform_.focus(), windows_},
         [this] { return source_->content(); }, [this](const Json& message) { writer_.control(message); });
 }
 

@@ -176,6 +176,32 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     EXPECT_TRUE(eventually([&] { return verdictOf(log, InputRecord::text("x", 0)[0])["refused"] == "protected"; }));
 }
 
+TEST(RemoteInput, SaysWhereTheCaretIsAndThatAPasswordTakesNoText) {
+    Desktop desktop;
+    FixtureWindow form(desktop, {"--focus", "password"});
+    StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+    EXPECT_EQ(stream.nextMessage("helper.focus").text(), R"({"editable":false,"t":"helper.focus"})");
+    form.focus("text");
+    const Json focus = stream.nextMessage("helper.focus");
+    EXPECT_EQ(focus["editable"], true);
+    EXPECT_EQ(focus["field"], 1);
+
+    const auto caretAfter = [&](std::string_view text) {
+        send(stream, InputRecord::text(text, 0));
+        Json message = stream.nextMessage("helper.focus");
+        while (!message["caret"].fields()) message = stream.nextMessage("helper.focus");
+        EXPECT_EQ(message["field"], 1);
+        const Json caret = message["caret"];
+        return Rect{caret["x"].number().value() * 1280, caret["y"].number().value() * 800,
+                    caret["w"].number().value() * 1280, caret["h"].number().value() * 800};
+    };
+    const Rect field = form.frameOf("text");
+    const Rect first = caretAfter("abc");
+    EXPECT_TRUE(field.contains(first.center())) << first.x << "," << first.y << " in " << field.x << "," << field.y;
+    EXPECT_GT(first.height, 5);
+    EXPECT_GT(caretAfter("def").x, first.x + 5);
+}
+
 TEST(RemoteInput, LetsGoOfEverythingOnEveryWayOut) {
     Desktop desktop;
     FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
