@@ -401,6 +401,7 @@ EventFlags ScreenInput::flagsOf(const InputRecord& record) const {
 }
 
 bool ScreenInput::posted(bool reached) {
+    lastPost_ = Clock::uptime().count();
     return reached;
 }
 

@@ -41,6 +41,8 @@ public:
     }
 
     static Json access(bool trusted);
+    /// The uptime in seconds of the last event that any stream of this process posted; 0 before the first.
+    static double lastPost() { return lastPost_.load(); }
 
     /// Whether input may act: in inject mode, the Accessibility permission.
     bool isAvailable() const { return isAvailable_; }
@@ -86,6 +88,8 @@ private:
     void checkAccess();
     void checkFocus();
     void checkAgentFocus();
+
+    static inline std::atomic<double> lastPost_ = 0;
 
     const Mode mode_;
     const bool isAgent_;

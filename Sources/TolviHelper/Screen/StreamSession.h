@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviHelper/Screen/AgentScreen.h"
 #include "TolviHelper/Screen/ExtendedDisplay.h"
 #include "TolviHelper/Screen/FrameRoad.h"
 #include "TolviHelper/Screen/ScreenInput.h"
@@ -35,6 +36,9 @@ private:
     // StreamSession.cpp: the start and the end.
     void start();
     void startInput();
+    void startAgent();
+    std::optional<Image> agentPicture();
+    void handleAgentRequest(const Json& message);
     std::optional<std::string_view> extendDesktop();
     void findSource();
     EncoderSettings encoderSettings() const;
@@ -70,6 +74,8 @@ private:
     PixelSize sourcePixels_;
     std::optional<FrameRoad> road_; ///< An agent gets no video.
     std::optional<ScreenInput> input_;
+    std::optional<AgentScreen> agent_;
+    std::optional<AgentLocalWatch> localWatch_;
 };
 
 } // namespace tolvi

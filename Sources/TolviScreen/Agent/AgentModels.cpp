@@ -35,9 +35,10 @@ std::optional<AgentSnapshot::Request> AgentSnapshot::request(const Json& object)
 std::pair<int, int> AgentSnapshot::size(std::int64_t width, std::int64_t height, std::int64_t maxWidth) {
     if (width <= 0 || height <= 0) return {0, 0};
     const std::int64_t newWidth = std::clamp<std::int64_t>(std::min(maxWidth, width), 1, maxSide);
-    const auto newHeight = std::clamp<std::int64_t>(
-        roundedCast<std::int64_t>(static_cast<double>(newWidth) * static_cast<double>(height) / static_cast<double>(width)),
-        1, maxSide);
+    const auto newHeight =
+        std::clamp<std::int64_t>(roundedCast<std::int64_t>(static_cast<double>(newWidth) * static_cast<double>(height) /
+                                                           static_cast<double>(width)),
+                                 1, maxSide);
     return {static_cast<int>(newWidth), static_cast<int>(newHeight)};
 }
 

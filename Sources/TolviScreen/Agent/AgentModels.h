@@ -1,9 +1,8 @@
 #pragma once
 
+#include "TolviBase/Values/Bytes.h"
 #include "TolviBase/Values/Geometry.h"
 #include "TolviBase/Values/Json.h"
-
-#include "TolviBase/Values/Bytes.h"
 
 #include <limits>
 #include <span>
@@ -31,8 +30,7 @@ struct Request {
 std::optional<Request> request(const Json& object);
 /// Never larger than the picture; (0, 0) for an empty one.
 std::pair<int, int> size(std::int64_t width, std::int64_t height, std::int64_t maxWidth);
-std::optional<Bytes> payload(std::uint32_t id, std::int64_t width, std::int64_t height, Format format,
-                             ByteView image);
+std::optional<Bytes> payload(std::uint32_t id, std::int64_t width, std::int64_t height, Format format, ByteView image);
 
 } // namespace AgentSnapshot
 

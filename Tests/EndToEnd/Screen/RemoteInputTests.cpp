@@ -1,5 +1,7 @@
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
+#include "TolviLinux/LinuxPlatform.h"
+#include "TolviPlatform/ImageCodec.h"
 #include "TolviScreen/Input/InputRecord.h"
 
 #include <csignal>
@@ -240,6 +242,78 @@ TEST(RemoteInput, LetsGoOfEverythingOnEveryWayOut) {
     EXPECT_EQ(single.wait(), 2);
     EXPECT_THAT(desktop.keysDown(), IsEmpty());
     EXPECT_THAT(desktop.buttonsDown(), IsEmpty());
+}
+
+} // namespace
+} // namespace tolvi::test
+
+namespace tolvi::test {
+namespace {
+
+struct Snapshot {
+    std::uint32_t id = 0;
+    int width = 0;
+    int height = 0;
+    int format = 0;
+    Image picture;
+};
+
+Snapshot nextSnapshot(StreamClient& stream, ImageCodec& images) {
+    for (;;) {
+        const ScreenPacket packet = stream.nextPacket();
+        if (packet.type() != ScreenPacketType::snapshot) continue;
+        ByteReader reader(packet.payload);
+        Snapshot snapshot{reader.get<std::uint32_t>(), reader.get<std::uint16_t>(), reader.get<std::uint16_t>(),
+                          reader.get<std::uint8_t>()};
+        snapshot.picture = images.decode(reader.rest()).value();
+        return snapshot;
+    }
+}
+
+bool hasMagenta(const Image& image) {
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        if (image.pixels[i] > 160 && image.pixels[i + 1] < 80 && image.pixels[i + 2] > 160) return true;
+    }
+    return false;
+}
+
+TEST(AgentMode, SnapshotsWithoutPrivatePixelsHitsAndHearsTheLocalUser) {
+    Desktop desktop;
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    const FixtureWindow vault(desktop, {"--plain", "--frameless", "--color", "#ff00ff", "--frame", "100,100,300,200",
+                                        "--title", "Private Browsing"});
+    const FixtureWindow other(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "800,100,200,200",
+                                        "--class", "org.example.Other"});
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    const auto platform = makeLinuxPlatform();
+    ImageCodec& images = platform->imageCodec();
+
+    StreamClient stream(desktop, {"--agent", "1"});
+    EXPECT_EQ(stream.ready()["snapshot"], true);
+    EXPECT_EQ(stream.ready()["local"], true);
+    stream.control(R"({"t":"snapshot","id":5,"maxWidth":640})");
+    const Snapshot jpeg = nextSnapshot(stream, images);
+    EXPECT_EQ(std::tuple(jpeg.id, jpeg.width, jpeg.height, jpeg.format), std::tuple(5U, 640, 400, 1));
+    EXPECT_EQ(std::pair(jpeg.picture.width, jpeg.picture.height), std::pair(640, 400));
+    EXPECT_TRUE(Rgb::at(jpeg.picture, 100, 100).isNear({0, 160, 0})) << "what lies behind the private window";
+    EXPECT_FALSE(hasMagenta(jpeg.picture));
+    stream.control(R"({"t":"snapshot","id":6,"maxWidth":8192,"format":"png"})");
+    const Snapshot png = nextSnapshot(stream, images);
+    EXPECT_EQ(std::tuple(png.id, png.width, png.height, png.format), std::tuple(6U, 1280, 800, 2));
+    EXPECT_TRUE(Rgb::at(png.picture, 900, 200).isNear({255, 128, 0}));
+    EXPECT_FALSE(hasMagenta(png.picture));
+
+    stream.control(R"({"t":"hit","id":9,"u":46080,"v":16384})");
+    const Json hit = stream.nextMessage("helper.hit");
+    EXPECT_EQ(hit["id"], 9);
+    EXPECT_EQ(hit["app"]["id"], "org.example.Other") << hit.text();
+
+    // The stream's own input is not the local user's.
+    send(stream, Phone::press(0x04));
+    while (stream.program().hasOutput(1s)) stream.nextPacket();
+    EXPECT_THAT(stream.messages, testing::Not(testing::Contains(Json::object({{"t", "helper.local"}}))));
+    desktop.output({"xdotool", "key", "b"});
+    EXPECT_EQ(stream.nextMessage("helper.local").text(), R"({"t":"helper.local"})");
 }
 
 } // namespace
