@@ -171,8 +171,7 @@ void ScreenInput::releaseAll() {
 void ScreenInput::batch(const std::vector<InputRecord>& records) {
     if (!isAvailable_ || isFinished_) return;
     const double now = Clock::uptime().count();
-    // Asking the focused app takes a while, and a batch comes all at once.
-    isSecure_ = ports_.focus.isSecureInput();
+    isSecureKnown_ = false;
     for (const InputRecord& record : records) {
         releaseUnheld(record);
         if (record.kind != InputKind::text) joiner_.reset();
@@ -222,11 +221,16 @@ void ScreenInput::apply(const InputRecord& record, const Holds& held) {
 
 /// The window list is the dearest fact, so it is read only where the verdict can turn on it.
 InputSafety::Facts ScreenInput::facts(const InputRecord& record, Point point, const Holds& held) {
-    InputSafety::Facts facts{
-        .secureInput = isSecure_, .holdsButton = held.button, .holdsKey = held.key, .gestureOpen = held.gesture};
     const bool isPointer = record.kind == InputKind::pointer || record.kind == InputKind::pen;
     const bool pressesOrDrags =
         isPointer && (record.phase == InputPhase::down || (record.phase == InputPhase::move && held.button));
+    // Asking the focused app takes milliseconds, so it is asked once a batch, and not at all for a plain move, which
+    // secure input only strips of its modifiers.
+    const bool isPlainMove =
+        (isPointer && record.phase == InputPhase::move && !held.button) || record.kind == InputKind::hover;
+    if (!isPlainMove && !std::exchange(isSecureKnown_, true)) isSecure_ = ports_.focus.isSecureInput();
+    InputSafety::Facts facts{
+        .secureInput = isSecure_, .holdsButton = held.button, .holdsKey = held.key, .gestureOpen = held.gesture};
     const bool isPlacedGuard = pressesOrDrags || record.kind == InputKind::scroll || record.kind == InputKind::gesture;
     const bool types =
         (record.kind == InputKind::key && record.phase == InputPhase::down) || record.kind == InputKind::text;

@@ -110,7 +110,8 @@ private:
     ScrollPhaseTracker scrolls_;
     std::map<std::int16_t, KeyCode> byCharacter_;
     bool stripModifiers_ = false;
-    bool isSecure_ = false;
+    bool isSecure_ = false;      ///< As last asked.
+    bool isSecureKnown_ = false; ///< In this batch.
     double pendingMagnification_ = 0;
 
     // The focus queue's.
