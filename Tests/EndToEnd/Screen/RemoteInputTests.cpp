@@ -124,18 +124,17 @@ TEST(RemoteInput, LogModeReportsARateLimitedBurstAndPostsNothing) {
     std::vector<InputRecord> burst;
     for (int i = 0; i < 300; ++i) burst.push_back(phone.at(InputKind::pointer, InputPhase::move, 100 + i, 100));
     send(stream, burst);
-    InputRecord down = phone.at(InputKind::pointer, InputPhase::down, 640, 400, 1);
-    send(stream, {down});
-    // Each record is reported, or dropped by the limit, in order, so the answer to the press ends the burst.
-    std::size_t moves = 0;
-    for (Json message = stream.nextMessage("helper.input"); message["kind"] == 1 && message["phase"] == 0;
-         message = stream.nextMessage("helper.input")) {
-        ++moves;
-    }
-    EXPECT_GE(moves, 240U);
-    EXPECT_LT(moves, 300U);
+    while (stream.program().hasOutput(1s)) stream.nextPacket();
+    const auto moves = std::ranges::count_if(stream.messages, [](const Json& message) {
+        return message["t"] == "helper.input" && message["kind"] == 1 && message["phase"] == 0;
+    });
+    send(stream, {phone.at(InputKind::pointer, InputPhase::down, 640, 400, 1)});
+    Json press = stream.nextMessage("helper.input");
+    while (press["phase"] != 1) press = stream.nextMessage("helper.input");
+    EXPECT_GE(moves, 240);
+    EXPECT_LT(moves, 300);
     EXPECT_EQ(
-        stream.messages.back().text(),
+        press.text(),
         R"({"a":1,"b":0,"buttons":1,"kind":1,"modifiers":0,"phase":1,"pressure":0,"t":"helper.input","x":640.5,"y":400.5})");
     EXPECT_TRUE(window.drain("move").empty());
     EXPECT_TRUE(window.drain("button").empty());
