@@ -1,6 +1,9 @@
 #include "Harness/Benchmark.h"
+#include "Harness/CallCounter.h"
 #include "Support/CameraClip.h"
+#include "Support/MicrophonePort.h"
 #include "TolviBase/System/UnixSocket.h"
+#include "TolviMicDriver/Driver.h"
 #include "TolviMicDriver/Reader.h"
 
 #include <thread>
@@ -86,8 +89,54 @@ void microphonePull() {
     report({"microphone: 10 ms through the ring", "us", percentile(times, 0.5) * 1000 / cycles, "budget", 10});
 }
 
+/// The plug-in as the sound server drives it, while the host's datagrams arrive.
+void microphoneIO() {
+    using namespace AudioServer;
+    constexpr ObjectId device = 2;
+    constexpr ObjectId stream = 3;
+    constexpr ClientId client = 1;
+    constexpr Size frames = 512;
+    // The plug-in keeps its port for the life of the process, and so does this.
+    static const test::MicrophonePort port;
+    const Driver driver = TolviMic_Create(nullptr, &plugInType);
+    if (!driver || driver->initialize(driver, nullptr) != Status::ok) throw std::runtime_error("no plug-in");
+
+    const test::MicrophoneSender sender;
+    const std::jthread host([&sender](const std::stop_token& stop) {
+        const std::vector<std::int16_t> sound(480, 9000);
+        for (auto next = std::chrono::steady_clock::now(); !stop.stop_requested(); next += 10ms) {
+            std::this_thread::sleep_until(next);
+            sender.sendAudio(sound);
+        }
+    });
+    const CallCount start = countCalls([&] { driver->startIO(driver, device, client); });
+    std::array<float, frames> buffer{};
+    CallCount io;
+    int heard = 0;
+    const auto cycle = std::chrono::microseconds(1'000'000 * frames / 48000);
+    const Deadline end(20s);
+    for (auto next = std::chrono::steady_clock::now(); heard < 300 && !end.hasPassed(); next += cycle) {
+        std::this_thread::sleep_until(next);
+        const CallCount one = countCalls([&] {
+            driver->doIOOperation(driver, device, stream, client, readInput, frames, nullptr, buffer.data(), nullptr);
+        });
+        io.allocations += one.allocations;
+        io.locks += one.locks;
+        heard += buffer.back() != 0;
+    }
+    driver->stopIO(driver, device, client);
+    // Starting takes the plug-in's lock, so a counter that did not see that would not see one taken in the IO call.
+    if (start.locks == 0) throw std::runtime_error("the plug-in's lock is not seen");
+    if (heard < 300) throw std::runtime_error("the plug-in heard nothing");
+    report({"microphone: IO calls of 3 s", "allocations", static_cast<double>(io.allocations), "budget", 0});
+    report({"microphone: IO calls of 3 s", "locks", static_cast<double>(io.locks), "budget", 0});
+}
+
 const Benchmark camera("camera", cameraSink);
-const Benchmark microphone("microphone", microphonePull);
+const Benchmark microphone("microphone", [] {
+    microphonePull();
+    microphoneIO();
+});
 
 } // namespace
 } // namespace tolvi::bench

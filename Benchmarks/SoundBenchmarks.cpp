@@ -1,6 +1,8 @@
 #include "Harness/Benchmark.h"
+#include "Harness/CallCounter.h"
 #include "Support/SoundServer.h"
 #include "TolviListen/Protocol/ListenAudio.h"
+#include "TolviListen/Sound/ListenJitterBuffer.h"
 
 #include <algorithm>
 #include <future>
@@ -77,6 +79,33 @@ const Benchmark latency("sound-latency", [] {
     });
     std::ranges::transform(extra, peerRun.get(), extra.begin(), std::minus());
     report({"player to packet, later than `parec`", "ms", percentile(extra, 0.5), "budget", 15});
+});
+
+const Benchmark jitter("sound-jitter", [] {
+    constexpr std::uint32_t frames = 3000;
+    ListenJitterBuffer buffer(ListenJitterBuffer::Tuning::forCarrier("wifi"), 2, 48000, 480);
+    std::vector<float> output(2 * 240);
+    const auto push = [&](std::uint32_t seq, std::int64_t nowUs) {
+        buffer.push(seq, std::uint64_t{seq} * 10000, nowUs, seq % 97 == 0, SoundSamples(960, 0.25F));
+    };
+    // Half a minute of a stream that loses, repeats, swaps and delays frames, pulled every 5 ms.
+    CallCount pulls;
+    int played = 0;
+    std::int64_t nowUs = 0;
+    for (std::uint32_t seq = 0; seq < frames; ++seq) {
+        if (seq % 29 == 1) push(seq + 1, nowUs);
+        if (seq % 37 != 0 && seq % 29 != 2) push(seq, nowUs + (seq % 13 == 0 ? 30000 : 0));
+        if (seq % 41 == 0) push(seq, nowUs);
+        if (seq % 43 == 0 && seq > 20) push(seq - 20, nowUs);
+        for (int half = 0; half < 2; ++half, nowUs += 5000) {
+            const CallCount pull = countCalls([&] { buffer.pull(output, nowUs); });
+            pulls.allocations += pull.allocations;
+            played += buffer.pulledCaptureUs().has_value();
+        }
+    }
+    const auto stats = buffer.stats();
+    if (played < 1000 || stats.lost == 0 || stats.late == 0) throw std::runtime_error("the stream was not played");
+    report({"jitter buffer: 6000 pulls", "allocations", static_cast<double>(pulls.allocations), "budget", 0});
 });
 
 } // namespace

@@ -30,6 +30,10 @@ set(TOLVI_SANITIZE "" CACHE STRING "Sanitizers to build with, as for -fsanitize=
 if(TOLVI_SANITIZE)
     add_compile_options(-fsanitize=${TOLVI_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
     add_link_options(-fsanitize=${TOLVI_SANITIZE})
+    # Asio's fences are beyond what the thread sanitizer models, which must not stop the build of the rest.
+    if(TOLVI_SANITIZE MATCHES "thread")
+        add_compile_options(-Wno-tsan)
+    endif()
 endif()
 
 find_program(CCACHE ccache)

@@ -32,8 +32,8 @@ const Benchmark panel("panel", [] {
     reportFrame("quick panel: a new model and a repaint, every section open", [&] {
         for (auto& phone : model.panel->phones) phone.rttMs = ++poll % 300;
         view.apply(model);
-        view.update();
         QApplication::processEvents();
+        view.repaint();
     });
 
     constexpr QSize size(256, 256);

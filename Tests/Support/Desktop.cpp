@@ -4,6 +4,8 @@
 #include "TolviBase/Values/Numbers.h"
 #include "TolviBase/Values/Text.h"
 
+#include <sstream>
+
 #include <fmt/core.h>
 
 namespace tolvi::test {
@@ -31,6 +33,22 @@ std::vector<int> Desktop::keysDown() const {
 
 std::vector<int> Desktop::buttonsDown() const {
     return pressedOn("Virtual core XTEST pointer");
+}
+
+Json Desktop::outerFrame(const std::string& window) const {
+    const std::string facts =
+        output({"xwininfo", "-id", window}) + output({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
+    const auto after = [&](const std::string& label) {
+        return std::istringstream(Text::replaced(facts.substr(facts.find(label) + label.size()), ",", ""));
+    };
+    int x = 0, y = 0, width = 0, height = 0, left = 0, right = 0, top = 0, bottom = 0;
+    after("Absolute upper-left X:") >> x;
+    after("Absolute upper-left Y:") >> y;
+    after("Width:") >> width;
+    after("Height:") >> height;
+    after("(CARDINAL) =") >> left >> right >> top >> bottom;
+    return Json::object(
+        {{"x", x - left}, {"y", y - top}, {"width", width + left + right}, {"height", height + top + bottom}});
 }
 
 void Desktop::screenshot(const Path& file) const {

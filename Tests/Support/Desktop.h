@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/Sandbox.h"
+#include "TolviBase/Values/Json.h"
 
 namespace tolvi::test {
 
@@ -13,6 +14,10 @@ public:
     /// The X key codes that injected input holds down, by the server's account.
     std::vector<int> keysDown() const;
     std::vector<int> buttonsDown() const;
+
+    /// A window's frame with the window manager's decoration, as "windows" gives its bounds: by xwininfo and the
+    /// frame extents.
+    Json outerFrame(const std::string& window) const;
 
     /// Saves the whole screen as a picture, in the format that the name says.
     void screenshot(const Path& file) const;

@@ -109,7 +109,8 @@ TEST(MascotRenderer, LidsAndPupilsStayInsideTheEyes) {
     EXPECT_EQ(colorAt(staring, 461, 408), purple);
     EXPECT_EQ(colorAt(staring, 420, 396), 0xFFFFFFU);
     const QImage drowsy = drawn({.topLid = 62, .bottomLid = 20}, engine);
-    EXPECT_THAT((std::array{colorAt(drowsy, 436, 440), colorAt(drowsy, 420, 500), colorAt(drowsy, 420, 535)}),
+    // The lower lid is measured from 4 units below the eye.
+    EXPECT_THAT((std::array{colorAt(drowsy, 436, 440), colorAt(drowsy, 420, 529), colorAt(drowsy, 420, 535)}),
                 ElementsAre(purple, 0xFFFFFF, purple));
 }
 

@@ -1,4 +1,5 @@
 #include "Support/Paths.h"
+#include "TolviPanel/QuickPanel/QuickPanel.h"
 #include "TolviPanel/QuickPanel/QuickPanelLayout.h"
 #include "TolviPanel/SampleModels.h"
 #include "TolviPanel/Texts/PanelStrings.h"
@@ -96,6 +97,21 @@ TEST(PanelRows, GiveOneSwitchForEachSectionWithItsFlip) {
                            .mosaic = {{true, true, true}}}),
                 ElementsAre(R"({"keepAwake":"off"}Always)", R"({"computerDock":false}hidden now)",
                             R"({"dnd":false}agent alerts paused)", R"({"mosaic":false}paused by Stage Manager)"));
+}
+
+TEST(PanelRows, KnowSwitchesAndLayoutsByTheirExactNames) {
+    for (std::size_t index = 0; index < Rows::switchCount; ++index) {
+        const auto id = static_cast<Rows::SwitchID>(index);
+        EXPECT_EQ(Rows::switchID(Rows::rawValue(id)), id);
+    }
+    EXPECT_EQ(Rows::switchID("Remote"), std::nullopt);
+    EXPECT_EQ(Rows::switchID("dnd "), std::nullopt);
+    for (const auto& [layout, symbol] : {std::pair("grid", "square.grid.2x2"),
+                                         {"rows", "rectangle.split.1x2"},
+                                         {"Grid", "sidebar.left"},
+                                         {"", "sidebar.left"}}) {
+        EXPECT_EQ(QuickPanel::mosaicSymbol(layout), symbol) << layout;
+    }
 }
 
 TEST(PanelRows, TellHowArrangingWent) {

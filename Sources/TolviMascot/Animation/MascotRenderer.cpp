@@ -41,11 +41,13 @@ void drawAntenna(QPainter& painter, const MascotPose& pose, const MascotLook& lo
 }
 
 /// QPainter does not antialias a clip, so the eye is painted whole and then covered by all that the lids and its own
-/// outline leave of the head around it.
+/// outline leave of the head around it. The upper lid covers `topLid` of the eye; the lower one is measured from 4
+/// units below the eye, so it covers 4 units less than `bottomLid`.
 void drawEye(QPainter& painter, QPointF center, const MascotPose& pose, const MascotLook& look) {
+    constexpr double lidOverhang = 4;
     const QRectF eye(center.x() - 52, center.y() - 78, 104, 156);
     const double openTop = eye.top() + std::max(pose.topLid, 0.0);
-    const double openBottom = eye.bottom() - std::max(pose.bottomLid, 0.0);
+    const double openBottom = eye.bottom() - std::max(pose.bottomLid - lidOverhang, 0.0);
     if (openTop >= openBottom) return;
 
     const QRectF open(QPointF(eye.left(), openTop), QPointF(eye.right(), openBottom));

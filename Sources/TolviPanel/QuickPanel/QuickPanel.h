@@ -35,6 +35,9 @@ public:
     /// Leaving the screen hides the pairing code again.
     void setOnScreen(bool visible);
 
+    /// The symbol of a mosaic layout; "sidebar.left" for one that is not known.
+    static std::string_view mosaicSymbol(std::string_view layout);
+
 private:
     void paintEvent(QPaintEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

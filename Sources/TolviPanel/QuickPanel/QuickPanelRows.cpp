@@ -81,7 +81,20 @@ Toggle toggle(const QuickPanelAPI::Mosaic& mosaic) {
             .hint = mosaic.enabled && (mosaic.stage || mosaic.paused) ? pause : ""};
 }
 
+constexpr std::string_view switchNames[] = {"remote", "keepAwake", "computerDock", "dnd", "mosaic"};
+static_assert(std::size(switchNames) == switchCount);
+
 } // namespace
+
+std::string_view rawValue(SwitchID id) {
+    return switchNames[static_cast<std::size_t>(id)];
+}
+
+std::optional<SwitchID> switchID(std::string_view rawValue) {
+    const auto* found = std::ranges::find(switchNames, rawValue);
+    if (found == std::end(switchNames)) return std::nullopt;
+    return static_cast<SwitchID>(found - std::begin(switchNames));
+}
 
 QuickPanelAPI::Switch Toggle::flipped() const {
     using QuickPanelAPI::Switch;

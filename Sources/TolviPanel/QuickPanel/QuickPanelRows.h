@@ -43,6 +43,9 @@ struct ArrangeLine {
 /// In the order of the rows.
 enum class SwitchID { remote, keepAwake, computerDock, dnd, mosaic };
 inline constexpr std::size_t switchCount = 5;
+/// "remote", "keepAwake", "computerDock", "dnd" and "mosaic", exactly.
+std::string_view rawValue(SwitchID id);
+std::optional<SwitchID> switchID(std::string_view rawValue);
 
 struct Toggle {
     SwitchID id = SwitchID::remote;

@@ -27,14 +27,40 @@ public:
         const QImage picture(code.pixels.data(), code.width, code.height, code.stride(), QImage::Format_RGB32);
         if (picture == code_) return;
         code_ = picture.copy();
+        modules_ = moduleGrid(code_);
         update();
     }
 
 private:
-    // Without smoothing, so that the modules stay sharp.
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), code_); }
+    /// One pixel a module. The code's border is one module wide, so the first dark pixel on the diagonal gives the
+    /// side of a module. Null for a picture that is not such a code.
+    static QImage moduleGrid(const QImage& code) {
+        int module = 0;
+        while (module < std::min(code.width(), code.height()) && qGray(code.pixel(module, module)) > 127) ++module;
+        if (module == 0 || module == code.width() || code.width() % module != 0) return {};
+        const int count = code.width() / module;
+        QImage grid(count, count, QImage::Format_RGB32);
+        for (int y = 0; y < count; ++y) {
+            for (int x = 0; x < count; ++x)
+                grid.setPixel(x, y, code.pixel(x * module + module / 2, y * module + module / 2));
+        }
+        return grid;
+    }
+
+    /// Each module takes the same whole number of device pixels, as many as fit, so that no row or column of modules
+    /// comes out thicker than the others; what is left over widens the white margin, which helps a camera too.
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const double scale = devicePixelRatioF();
+        const int room = static_cast<int>(std::floor(width() * scale));
+        if (modules_.isNull() || room < modules_.width()) return painter.drawImage(rect(), code_);
+        const int side = room / modules_.width() * modules_.width();
+        const double offset = std::floor((room - side) / 2.0) / scale;
+        painter.drawImage(QRectF(offset, offset, side / scale, side / scale), modules_);
+    }
 
     QImage code_;
+    QImage modules_;
 };
 
 QWidget* failure(const QuickPanelActions& actions) {

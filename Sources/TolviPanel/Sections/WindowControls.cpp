@@ -3,6 +3,7 @@
 #include "TolviPanel/Controls/Menu.h"
 #include "TolviPanel/Controls/PlainText.h"
 #include "TolviPanel/Controls/Spinner.h"
+#include "TolviPanel/QuickPanel/QuickPanel.h"
 
 namespace tolvi {
 namespace {
@@ -20,18 +21,13 @@ PlainButton* linkButton(L10n::Named title, PlainButton::Action action) {
     return PlainButton::link(new TextLabel(title(), Fonts::caption(Fonts::semibold), Theme::soft), std::move(action));
 }
 
-std::string_view mosaicSymbol(std::string_view layout) {
-    if (layout == "grid") return "square.grid.2x2";
-    if (layout == "columns") return "rectangle.split.3x1";
-    return layout == "rows" ? "rectangle.split.1x2" : "sidebar.left";
-}
-
 QWidget* layoutButtons(const QuickPanelActions& actions) {
     constexpr int contentHeight = 28;
     QBoxLayout* row = Stacks::row(6, {});
     for (const std::string_view layout : Mosaic::layouts) {
-        auto* button = new FlatButton({.symbol = mosaicSymbol(layout), .leading = false}, FlatStyle::secondary(),
-                                      [&actions, layout] { actions.mosaicLayout(std::string(layout)); });
+        auto* button =
+            new FlatButton({.symbol = QuickPanel::mosaicSymbol(layout), .leading = false}, FlatStyle::secondary(),
+                           [&actions, layout] { actions.mosaicLayout(std::string(layout)); });
         button->setFixedHeight(contentHeight + 2 * button->layout()->contentsMargins().top());
         Accessibility::setHelp(*button, L10n::mosaicLayout(layout));
         row->addWidget(button, 1);
@@ -122,6 +118,12 @@ private:
 };
 
 } // namespace
+
+std::string_view QuickPanel::mosaicSymbol(std::string_view layout) {
+    if (layout == "grid") return "square.grid.2x2";
+    if (layout == "columns") return "rectangle.split.3x1";
+    return layout == "rows" ? "rectangle.split.1x2" : "sidebar.left";
+}
 
 Section* makeArrangeControls(const QuickPanelActions& actions) {
     return new ArrangeControls(actions);

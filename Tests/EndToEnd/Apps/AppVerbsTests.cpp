@@ -102,7 +102,7 @@ TEST(AppVerbs, ABundleOfTheUsersOwnIsListedAndLaunched) {
     EXPECT_EQ(Picture::fromReply(sandbox, icons.items().at(0)["png"]).format(), "png,128,128");
 }
 
-TEST(AppVerbs, XtermIsLaunchedFocusedHiddenAndClosed) {
+TEST(AppVerbs, XtermIsLaunchedMovedFocusedHiddenAndClosed) {
     Desktop desktop;
     const std::string bundle = listed(desktop, "apps", "name", "XTerm")["path"].string().value();
     const auto icon = Picture::fromReply(desktop, desktop.helperReply({"icon", bundle}).items().at(0)["png"]);
@@ -112,6 +112,18 @@ TEST(AppVerbs, XtermIsLaunchedFocusedHiddenAndClosed) {
     ASSERT_EQ(desktop.helper({"launch", bundle}), Result{});
     const auto xterm = [&] { return listed(desktop, "running", "path", bundle); };
     ASSERT_TRUE(eventually([&] { return xterm()["isActive"] == true; }));
+
+    // xterm keeps its size a whole number of characters, which is near enough.
+    const std::string id = listed(desktop, "windows", "pid", xterm()["pid"])["id"].text();
+    Words frame = request("window-frame", xterm());
+    frame.insert(frame.end(), {id, "40", "30", "600", "400"});
+    const Result moved = desktop.helper(frame);
+    ASSERT_EQ(moved.status, 0) << moved.errors;
+    EXPECT_EQ(Json::parse(moved.output).value(), desktop.outerFrame(id).set("resized", true));
+    EXPECT_EQ(desktop.outerFrame(id)["x"], 40);
+    desktop.output({"xdotool", "windowminimize", "--sync", id});
+    EXPECT_EQ(desktop.helper({"window-focus", xterm()["pid"].text(), id}), Result{});
+    EXPECT_TRUE(eventually([&] { return listed(desktop, "windows", "id", Json::parse(id).value())["front"] == true; }));
 
     EXPECT_EQ(desktop.helper(request("app-hide", xterm())), Result{});
     EXPECT_EQ(xterm()["isHidden"], true);

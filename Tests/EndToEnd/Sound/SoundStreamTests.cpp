@@ -219,14 +219,26 @@ TEST(SoundStream, AnAppIsHeardAloneAndTolviNever) {
     const Program loose = server.play(1030);
 
     EXPECT_TRUE(Stream(desktop, {}).hears({440, 1030}));
-    std::string id;
-    const Json running = desktop.helperReply({"running"});
-    for (const Json& app : running.items()) {
-        if (app["pid"] == radio.pid()) id = app["bundleId"].string().value();
-    }
+    const auto idOf = [&](const Program& app) {
+        const Json running = desktop.helperReply({"running"});
+        for (const Json& each : running.items()) {
+            if (each["pid"] == app.pid()) return each["bundleId"].string().value();
+        }
+        return std::string();
+    };
+    const std::string id = idOf(radio);
     Stream one(desktop, {"--app", id});
     EXPECT_THAT(one.message(), testing::AllOf(HasSubstr(R"("source":"app")"), HasSubstr(R"({"app":")" + id)));
     EXPECT_TRUE(one.hears({440}));
+
+    // An app that plays nothing still runs.
+    Program quiet = desktop.start({Paths::fixture("FixtureApp"), "--class", "quiet"});
+    quiet.readLine();
+    std::string quietId;
+    ASSERT_TRUE(eventually([&] { return !(quietId = idOf(quiet)).empty(); }));
+    Stream silent(desktop, {"--app", quietId});
+    EXPECT_THAT(silent.message(), HasSubstr(R"("source":"app")"));
+    EXPECT_TRUE(silent.hears({}));
 
     Stream none(desktop, {"--app", "absent"});
     EXPECT_EQ(none.message(), R"({"code":"no-app","message":"absent is not running","t":"helper.error"})");

@@ -2,8 +2,6 @@
 #include "Support/StubLoginService.h"
 #include "TolviBase/Values/Text.h"
 
-#include <sstream>
-
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
@@ -33,23 +31,6 @@ Words titles(const Desktop& desktop) {
 
 bool becomes(const Desktop& desktop, const Words& expected) {
     return eventually([&] { return titles(desktop) == expected; });
-}
-
-/// By xwininfo and the frame extents.
-Json outerFrame(const Desktop& desktop, const std::string& id) {
-    const std::string facts =
-        desktop.output({"xwininfo", "-id", id}) + desktop.output({"xprop", "-id", id, "_NET_FRAME_EXTENTS"});
-    const auto after = [&](const std::string& label) {
-        return std::istringstream(Text::replaced(facts.substr(facts.find(label) + label.size()), ",", ""));
-    };
-    int x = 0, y = 0, width = 0, height = 0, left = 0, right = 0, top = 0, bottom = 0;
-    after("Absolute upper-left X:") >> x;
-    after("Absolute upper-left Y:") >> y;
-    after("Width:") >> width;
-    after("Height:") >> height;
-    after("(CARDINAL) =") >> left >> right >> top >> bottom;
-    return Json::object(
-        {{"x", x - left}, {"y", y - top}, {"width", width + left + right}, {"height", height + top + bottom}});
 }
 
 void setState(const Desktop& desktop, const std::string& id, const std::string& state, const std::string& shownAs) {
@@ -88,7 +69,7 @@ TEST(WindowVerbs, ListFocusAndCloseFollowTheWindowManager) {
     for (const Json& window : reply.items()) {
         const std::string row = fmt::format("0x{:08x}  0 {}", window["id"].integer().value(), window["pid"].text());
         EXPECT_THAT(desktop.output({"wmctrl", "-lp"}), testing::HasSubstr(row));
-        EXPECT_EQ(window["bounds"], outerFrame(desktop, window["id"].text()));
+        EXPECT_EQ(window["bounds"], desktop.outerFrame(window["id"].text()));
     }
 
     desktop.output({"xdotool", "windowminimize", "--sync", idOf(second)});
@@ -141,7 +122,7 @@ TEST(WindowFrameVerb, PutsTheOuterFrameWhereAskedUnlessItIsAWrongMoment) {
 
     setState(desktop, id, "maximized_vert,maximized_horz", "MAXIMIZED");
     EXPECT_EQ(desktop.helper(automatic), landed);
-    EXPECT_EQ(outerFrame(desktop, id).text(), R"({"height":350,"width":500,"x":30,"y":40})");
+    EXPECT_EQ(desktop.outerFrame(id).text(), R"({"height":350,"width":500,"x":30,"y":40})");
 
     desktop.output({"xdotool", "mousemove", "200", "200", "mousedown", "1"});
     EXPECT_EQ(desktop.helper(automatic), Result{17});
@@ -160,7 +141,7 @@ TEST(WindowFrameVerb, PutsTheOuterFrameWhereAskedUnlessItIsAWrongMoment) {
     tiny[7] = tiny[8] = "1";
     const Result stopped = desktop.helper(tiny);
     EXPECT_EQ(stopped.errors, "window-frame: landed elsewhere (min size or cell snapping)\n");
-    EXPECT_EQ(Json::parse(stopped.output).value(), outerFrame(desktop, id).set("resized", true));
+    EXPECT_EQ(Json::parse(stopped.output).value(), desktop.outerFrame(id).set("resized", true));
 
     setState(desktop, id, "fullscreen", "FULLSCREEN");
     EXPECT_EQ(desktop.helper(asked), Result{14});
@@ -184,7 +165,7 @@ TEST(DisplaysVerb, MeasuresEverythingFromThePrimaryDisplay) {
     EXPECT_EQ(reply.items()[1]["primary"], false);
 
     desktop.helperReply({"window-frame", pidOf(window), "Fixture", "-", idOf(window), "-450", "50", "400", "300"});
-    EXPECT_EQ(outerFrame(desktop, idOf(window))["x"], 30);
+    EXPECT_EQ(desktop.outerFrame(idOf(window))["x"], 30);
     EXPECT_EQ(desktop.helperReply({"windows"}).items().at(0)["bounds"]["x"], -450);
 }
 

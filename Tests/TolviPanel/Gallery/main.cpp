@@ -1,11 +1,12 @@
-// PanelGallery FOLDER: draws the panel's states, the faces, the mascot and the symbols as PNG files, to look at after
-// a change and for the documentation. QT_SCALE_FACTOR sets their scale.
+// PanelGallery FOLDER: draws the panel's states, its menus, the faces, the mascot and the symbols as PNG files, to look
+// at after a change and for the documentation. QT_SCALE_FACTOR sets their scale.
 
 #include "Support/Fakes/FakePreferences.h"
 #include "Support/OffscreenApplication.h"
 #include "Support/Paths.h"
 #include "TolviMascot/Animation/TolviMascotView.h"
 #include "TolviMascot/Face/TolviFaceView.h"
+#include "TolviPanel/Controls.h"
 #include "TolviPanel/Controls/SymbolView.h"
 #include "TolviPanel/QuickPanel/QuickPanel.h"
 #include "TolviPanel/SampleModels.h"
@@ -13,14 +14,18 @@
 #include "TolviPanel/Style/Fonts.h"
 #include "TolviPanel/Style/Symbols.h"
 
+#include <filesystem>
+
+#include <QAbstractButton>
 #include <QGridLayout>
+#include <QPainter>
 
 namespace tolvi::test {
 namespace {
 
 class Gallery {
 public:
-    explicit Gallery(Path folder) : folder_(std::move(folder)) {}
+    explicit Gallery(Path folder) : folder_(std::move(folder)) { std::filesystem::create_directories(folder_); }
 
     void drawPanels() {
         using enum Appearance;
@@ -28,9 +33,18 @@ public:
              {panel(SampleModels::everyday(), light), panel(SampleModels::firstRun(), light, true),
               panel(SampleModels::firstRun(), dark), panel(SampleModels::everyday(), dark)});
         save("panel-full", 2, {panel(SampleModels::full(), light, true), panel(SampleModels::full(), dark, true)});
+        std::vector<QWidget*> low;
+        for (const Appearance appearance : {light, dark}) {
+            auto* scrolling = new QuickPanel({}, preferences_);
+            scrolling->setPalette(Theme::palette(appearance));
+            scrolling->apply(SampleModels::full());
+            scrolling->setHeightLimit(QuickPanelLayout::heightLimit(420));
+            low.push_back(scrolling);
+        }
+        save("panel-low", 2, low);
     }
 
-    void drawTrouble() {
+    void drawHostStates() {
         using Status = QuickPanelModel::Status;
         using State = QuickPanelModel::Pairing::State;
         QuickPanelModel unpaired = SampleModels::firstRun();
@@ -46,7 +60,39 @@ public:
             panel({.status = Status::restarting, .restartingIn = 4, .lastError = error}, Appearance::light));
         panels.push_back(panel({.status = Status::unavailable, .loginError = error}, Appearance::dark));
         panels.push_back(panel({.status = Status::stopped}, Appearance::light));
-        save("panel-trouble", 4, panels);
+        save("panel-states", 4, panels);
+    }
+
+    /// The tile menu, open over the panel, in both appearances.
+    void drawMenus() {
+        std::vector<QWidget*> menus;
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            QWidget* made = panel(SampleModels::full(), appearance);
+            made->show();
+            qobject_cast<QAbstractButton*>(findControl(*made, "Tile…"))->click();
+            QWidget* menu = QApplication::activePopupWidget();
+            if (!menu) throw std::runtime_error("the tile menu did not open");
+            menus.push_back(new Picture(menu->grab()));
+            menu->close();
+            delete made;
+        }
+        save("menus", 2, menus);
+    }
+
+    /// The keyboard's focus on a button and on a switch.
+    void drawFocus() {
+        std::vector<QWidget*> panels;
+        for (const auto& [appearance, name] :
+             {std::pair(Appearance::light, "Pair another phone"), {Appearance::dark, "Do not disturb"}}) {
+            QWidget* made = panel(SampleModels::everyday(), appearance);
+            made->show();
+            QApplication::setActiveWindow(made);
+            made->setAttribute(Qt::WA_KeyboardFocusChange);
+            findControl(*made, name)->setFocus(Qt::TabFocusReason);
+            panels.push_back(new Picture(made->grab()));
+            delete made;
+        }
+        save("focus", 2, panels);
     }
 
     void drawFaces() {
@@ -78,6 +124,19 @@ public:
     }
 
 private:
+    /// A still copy of a window that cannot join the sheet itself.
+    class Picture final : public QWidget {
+    public:
+        explicit Picture(QPixmap picture) : picture_(std::move(picture)) {
+            setFixedSize(picture_.deviceIndependentSize().toSize());
+        }
+
+    private:
+        void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, picture_); }
+
+        QPixmap picture_;
+    };
+
     QWidget* panel(const QuickPanelModel& model, Appearance appearance, bool unfolded = false) {
         auto* made = new QuickPanel({}, preferences_, {unfolded, unfolded, /*scrolling=*/false});
         made->setPalette(Theme::palette(appearance));
@@ -119,7 +178,9 @@ int main(int argc, char** argv) {
     tolvi::L10n::setBundle(Paths::sourceFolder() / "Resources");
     Gallery gallery(argv[1]);
     gallery.drawPanels();
-    gallery.drawTrouble();
+    gallery.drawHostStates();
+    gallery.drawMenus();
+    gallery.drawFocus();
     gallery.drawFaces();
     gallery.drawMascots();
     gallery.drawSymbols();
