@@ -355,7 +355,8 @@ void ScreenInput::releaseEverything() {
 
 void ScreenInput::mouse(const ButtonEvent& event, Point point, const InputRecord* record) {
     if (!injects()) return;
-    const EventFlags flags = record ? flagsOf(*record) : 0;
+    // A release of its own leaves the user's modifiers as they are.
+    const std::optional<EventFlags> flags = record ? std::optional(flagsOf(*record)) : std::nullopt;
     Pointer& pointer = ports_.pointer;
     if (!posted(pointer.move(point)) || event.kind == ButtonEvent::Kind::moved ||
         event.kind == ButtonEvent::Kind::dragged) {
