@@ -175,6 +175,13 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     const FixtureWindow prompt(desktop,
                                {"--plain", "--frame", "0,0,200,100", "--class", "polkit-gnome-authentication-agent-1"});
     EXPECT_TRUE(eventually([&] { return verdictOf(log, InputRecord::text("x", 0)[0])["refused"] == "protected"; }));
+    form.focus("text");
+    ASSERT_TRUE(eventually([&] { return verdictOf(log, Phone::key(0x04, down))["refused"] == "protected"; }));
+    typing = InputRecord::text("typed", 0);
+    typing.push_back(phone.at(pointer, move, 20, 300));
+    send(stream, typing);
+    EXPECT_EQ(below.next("move")["x"], 20);
+    EXPECT_EQ(form.content("text"), "") << "not under an authentication prompt";
 }
 
 TEST(RemoteInput, SaysWhereTheCaretIsAndThatAPasswordTakesNoText) {
