@@ -94,6 +94,15 @@ TEST(RemoteInput, ClicksDragsScrollsAndTypesWhereThePhonePoints) {
     send(stream, chord);
     EXPECT_THAT(keysOf(window, 4), ElementsAre("+Shift_L", "+A", "-A", "-Shift_L"));
 
+    // A pinch zooms as Control and the wheel do.
+    InputRecord pinch = phone.at(gesture, move, 600, 100);
+    pinch.a = 2500;
+    send(stream, {phone.at(gesture, down, 600, 100), pinch, phone.at(gesture, up, 600, 100)});
+    const Json zoom = window.next("button");
+    EXPECT_EQ(Json(Json::Array{zoom["button"], zoom["x"], zoom["y"], zoom["state"]}).text(), "[4,600,100,4]")
+        << "the wheel up, under Control";
+    EXPECT_THAT(keysOf(window, 1), ElementsAre("-Control_L"));
+
     StreamClient cropped(desktop, {"--crop", "5000,5000,5000,5000", "--cursor", "0"});
     send(cropped, {phone.at(pointer, down, 0, 0, 1), phone.at(pointer, up, 0, 0)});
     EXPECT_THAT(buttonsOf(window, 2), ElementsAre("[1,true,640,400]", "[1,false,640,400]"));
