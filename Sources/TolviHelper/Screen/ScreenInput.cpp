@@ -358,10 +358,9 @@ void ScreenInput::mouse(const ButtonEvent& event, Point point, const InputRecord
     // A release of its own leaves the user's modifiers as they are.
     const std::optional<EventFlags> flags = record ? std::optional(flagsOf(*record)) : std::nullopt;
     Pointer& pointer = ports_.pointer;
-    if (!posted(pointer.move(point)) || event.kind == ButtonEvent::Kind::moved ||
-        event.kind == ButtonEvent::Kind::dragged) {
-        return;
-    }
+    // A release is posted even where the pointer could not be moved, so that no button stays down.
+    static_cast<void>(posted(pointer.move(point)));
+    if (event.kind == ButtonEvent::Kind::moved || event.kind == ButtonEvent::Kind::dragged) return;
     const bool isDown = event.kind == ButtonEvent::Kind::down;
     static_cast<void>(posted(pointer.press(mouseButton(event.button), isDown, event.clicks, flags)));
     if (isDown && event.button == PointerButtons::Button::left && !isAgent_) {
