@@ -333,3 +333,20 @@ TEST(AgentMode, SnapshotsWithoutPrivatePixelsHitsAndHearsTheLocalUser) {
 
 } // namespace
 } // namespace tolvi::test
+
+namespace tolvi::test {
+namespace {
+
+TEST(AgentMode, FollowsTheFocusIntoAPasswordField) {
+    Desktop desktop;
+    FixtureWindow form(desktop, {"--focus", "text"});
+    StreamClient stream(desktop, {"--agent", "1", "--input", "log", "--source", "synthetic"});
+    EXPECT_EQ(stream.nextMessage("helper.focus").text(), R"({"editable":true,"secure":false,"t":"helper.focus"})");
+    form.focus("password");
+    EXPECT_EQ(stream.nextMessage("helper.focus").text(), R"({"editable":false,"secure":true,"t":"helper.focus"})");
+    form.focus("text");
+    EXPECT_EQ(stream.nextMessage("helper.focus").text(), R"({"editable":true,"secure":false,"t":"helper.focus"})");
+}
+
+} // namespace
+} // namespace tolvi::test
