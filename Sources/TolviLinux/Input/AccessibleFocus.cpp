@@ -105,7 +105,7 @@ bool AccessibleFocus::isSecureInput() {
 /// AT-SPI's screen coordinates, from the root window's corner.
 /// AT-SPI's screen coordinates, from the root window's corner: a structure, or four values of their own.
 std::optional<Rect> AccessibleFocus::extentsOf(const BusReply& reply) {
-    const Json::Array& sides = reply.values.size() == 1 ? reply.value().items() : reply.values;
+    const Json::Array sides = reply.values.size() == 1 ? reply.value().items() : reply.values;
     if (!reply || sides.size() != 4) return std::nullopt;
     std::array<double, 4> box{};
     for (std::size_t i = 0; i < box.size(); ++i) {
