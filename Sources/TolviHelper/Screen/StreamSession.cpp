@@ -63,6 +63,9 @@ void StreamSession::run() {
 }
 
 void StreamSession::start() {
+    // At once, so that an agent's watch of the local user does not take it for theirs. A display that stays dark can
+    // still be streamed.
+    static_cast<void>(platform_.userSession().declareUserActivity());
     if (args_.agent && SessionLock::isLocked(platform_.userSession().facts())) return stopLocked();
     if (args_.source != Source::synthetic && !platform_.screenCapture().isPermitted()) {
         throw StreamFailure{"permission", "Screen Recording is off for Tolvi", Status::noScreenPermission};
