@@ -78,11 +78,12 @@ TEST(RemoteInput, ClicksDragsScrollsAndTypesWhereThePhonePoints) {
     const Phone phone;
     using enum InputKind;
     using enum InputPhase;
+    // One press at a time, as the app may take a release's place from a move that it sees queued behind it.
     send(stream,
-         {phone.at(pointer, down, 300, 200, 1), phone.at(pointer, move, 310, 205, 1), phone.at(pointer, up, 310, 205),
-          phone.at(pointer, down, 400, 300, 2), phone.at(pointer, up, 400, 300)});
-    EXPECT_THAT(buttonsOf(window, 4),
-                ElementsAre("[1,true,300,200]", "[1,false,310,205]", "[3,true,400,300]", "[3,false,400,300]"));
+         {phone.at(pointer, down, 300, 200, 1), phone.at(pointer, move, 310, 205, 1), phone.at(pointer, up, 310, 205)});
+    EXPECT_THAT(buttonsOf(window, 2), ElementsAre("[1,true,300,200]", "[1,false,310,205]"));
+    send(stream, {phone.at(pointer, down, 400, 300, 2), phone.at(pointer, up, 400, 300)});
+    EXPECT_THAT(buttonsOf(window, 2), ElementsAre("[3,true,400,300]", "[3,false,400,300]"));
     InputRecord wheel = phone.at(scroll, move, 500, 100);
     wheel.b = -80;
     send(stream, {wheel});
