@@ -6,13 +6,31 @@ namespace tolvi {
 namespace {
 
 constexpr int sizeAttempts = 6;
+constexpr Seconds firstFrameWait = 1s;
 constexpr Seconds pollInterval = 100ms;
 
 } // namespace
 
+void AgentScreen::keep(Image frame) {
+    auto kept = std::make_shared<const Image>(std::move(frame));
+    {
+        const std::scoped_lock lock(mutex_);
+        latest_ = std::move(kept);
+    }
+    arrived_.notify_all();
+}
+
+std::shared_ptr<const Image> AgentScreen::latestWithin(Seconds wait) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, wait, [this] { return latest_ != nullptr; });
+    return latest_;
+}
+
 void AgentScreen::snapshot(const AgentSnapshot::Request& request, Send send, Log log) {
-    queue_.async([this, request, send = std::move(send), log = std::move(log)] {
-        const auto picture = picture_();
+    const auto asked = std::chrono::steady_clock::now();
+    queue_.async([this, asked, request, send = std::move(send), log = std::move(log)] {
+        const auto waited = std::chrono::duration_cast<Seconds>(std::chrono::steady_clock::now() - asked);
+        const auto picture = latestWithin(std::max(Seconds(0), firstFrameWait - waited));
         if (!picture) return log("screen: agent snapshot: no picture yet");
         const auto payload = encode(ports_.images, *picture, request);
         if (!payload) return log("screen: agent snapshot: encoding failed");

@@ -9,15 +9,16 @@
 #include "TolviScreen/Agent/AgentModels.h"
 #include "TolviScreen/Protocol/ScreenPacket.h"
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace tolvi {
 
-/// An agent's view of the screen: still pictures and the app under a point, on request, one at a time.
+/// An agent's view of the screen: still pictures of the latest captured frame and the app under a point, on request,
+/// one at a time.
 class AgentScreen {
 public:
-    /// The stream's picture as it is now, without a private pixel; nothing when there is none.
-    using Picture = std::function<std::optional<Image>()>;
     using Send = std::function<void(const ScreenPacket& packet)>;
     using Emit = std::function<void(const Json& message)>;
     using Log = std::function<void(std::string_view line)>;
@@ -29,10 +30,13 @@ public:
         ScreenWindows& windows;
     };
 
-    AgentScreen(Ports ports, Picture picture) : ports_(ports), picture_(std::move(picture)) {}
+    explicit AgentScreen(Ports ports) : ports_(ports) {}
     ~AgentScreen() { queue_.stop(); }
 
-    /// Both return at once.
+    /// A complete frame of the capture, which has passed the privacy filter. From any thread.
+    void keep(Image frame);
+
+    /// Both return at once. A snapshot waits a little for the first frame.
     void snapshot(const AgentSnapshot::Request& request, Send send, Log log);
     void hit(const AgentHit::Request& request, const Rect& content, Emit emit);
 
@@ -42,8 +46,12 @@ public:
 private:
     Json appAt(Point point, const Rect& content);
 
+    std::shared_ptr<const Image> latestWithin(Seconds wait);
+
     Ports ports_;
-    Picture picture_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::shared_ptr<const Image> latest_; ///< Guarded by `mutex_`.
     SerialQueue queue_{"io.tolvi.screen.agent"};
 };
 

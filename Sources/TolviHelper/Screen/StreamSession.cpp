@@ -1,15 +1,12 @@
 #include "TolviHelper/Screen/StreamSession.h"
 
 #include "TolviBase/System/FileDescriptor.h"
-#include "TolviCore/Screen/ScreenPrivacy.h"
 #include "TolviCore/SessionLock.h"
 #include "TolviHelper/Exit.h"
 #include "TolviHelper/Screen/Sources/DisplayPictures.h"
 #include "TolviHelper/Screen/Sources/SyntheticPictures.h"
 #include "TolviHelper/Screen/Sources/WindowPictures.h"
 #include "TolviPlatform/Keyboard.h"
-#include "TolviPlatform/WindowCapture.h"
-#include "TolviScreen/Video/SyntheticSource.h"
 
 #include <csignal>
 #include <thread>
@@ -20,25 +17,6 @@ namespace {
 using Source = ScreenStreamArgs::Source;
 
 constexpr Seconds captureStopWait = 1.5s;
-
-/// Video range, BT.601.
-Image yuvToImage(const YuvView& picture) {
-    Image image = Image::blank(picture.width, picture.height);
-    const auto channel = [](double value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0)); };
-    for (int y = 0; y < picture.height; ++y) {
-        std::uint8_t* out = image.row(y);
-        for (int x = 0; x < picture.width; ++x, out += 4) {
-            const double luma = 1.164 * (picture.luma.row(y)[x] - 16);
-            const double cb = picture.cb.row(y / 2)[x / 2] - 128;
-            const double cr = picture.cr.row(y / 2)[x / 2] - 128;
-            out[0] = channel(luma + 2.017 * cb);
-            out[1] = channel(luma - 0.392 * cb - 0.813 * cr);
-            out[2] = channel(luma + 1.596 * cr);
-            out[3] = 255;
-        }
-    }
-    return image;
-}
 
 /// The host sees the status of a process that never caught the signal.
 void dieOf(int signal) {
@@ -82,6 +60,7 @@ void StreamSession::start() {
     writer_.control(readyMessage(settings, modeNote));
 
     if (road_) captureQueue_.async([this] { road_->start(); });
+    if (agent_) captureQueue_.async([this, settings] { startAgentCapture(settings); });
     captureThread_ = std::async(std::launch::async, [this] { guarded([this] { captureQueue_.run(); }); });
     std::thread([this] { readHost(); }).detach();
     systemWatch_.emplace(platform_.userSession(), platform_.focus(), writer_, [this] { stopLocked(); });
@@ -141,28 +120,17 @@ void StreamSession::startInput() {
 }
 
 void StreamSession::startAgent() {
-    agent_.emplace(AgentScreen::Ports{platform_.imageCodec(), platform_.apps(), platform_.displays(), windows_},
-                   [this] { return agentPicture(); });
+    agent_.emplace(AgentScreen::Ports{platform_.imageCodec(), platform_.apps(), platform_.displays(), windows_});
     localWatch_.emplace(platform_.userSession(), &ScreenInput::lastPost, [this] {
         writer_.control(Json::object({{"t", "helper.local"}}));
     });
 }
 
-/// Taken when asked for, through the same filter as video, so that no private pixel can be in it.
-std::optional<Image> StreamSession::agentPicture() {
-    switch (args_.source) {
-    case Source::display: return platform_.screenCapture().still(source_->content(), ScreenPrivacy::isPrivate);
-    case Source::window: {
-        const auto row = windows_.window(*args_.window);
-        if (!row || ScreenPrivacy::isPrivate(*row)) return std::nullopt;
-        return platform_.windowCapture().still(*args_.window, WindowCapture::Pixels::redrawn);
-    }
-    case Source::synthetic: {
-        SyntheticSource pattern(sourcePixels_);
-        return yuvToImage(pattern.next());
-    }
-    }
-    return std::nullopt;
+/// An agent gets no video: the capture runs as it would for one, so that it follows the display and leaves out the
+/// private windows, and each of its frames waits for a snapshot.
+void StreamSession::startAgentCapture(const EncoderSettings& settings) {
+    source_->start(settings.size, settings.fps,
+                   [this](const PictureSource::Picture&) { agent_->keep(source_->image()); });
 }
 
 Json StreamSession::readyMessage(const EncoderSettings& settings, std::optional<std::string_view> modeNote) const {

@@ -37,7 +37,7 @@ private:
     void start();
     void startInput();
     void startAgent();
-    std::optional<Image> agentPicture();
+    void startAgentCapture(const EncoderSettings& settings);
     void handleAgentRequest(const Json& message);
     std::optional<std::string_view> extendDesktop();
     void findSource();

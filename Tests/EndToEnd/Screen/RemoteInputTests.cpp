@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 namespace tolvi::test {
@@ -332,6 +333,44 @@ TEST(AgentMode, SnapshotsWithoutPrivatePixelsHitsAndHearsTheLocalUser) {
     EXPECT_EQ(stream.nextMessage("helper.local").text(), R"({"t":"helper.local"})");
 }
 
+// Each snapshot is of the latest frame of a capture that runs all along: it follows the display and the windows.
+TEST(AgentMode, SnapshotsTheLatestFrameOfACaptureThatFollowsTheDesktop) {
+    Desktop desktop(2400, 1400);
+    desktop.output({"xrandr", "--newmode", "small", "0", "640", "0", "0", "0", "400", "0", "0", "0"});
+    desktop.output({"xrandr", "--addmode", "screen", "small"});
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,640,400"});
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    const auto platform = makeLinuxPlatform();
+    ImageCodec& images = platform->imageCodec();
+    StreamClient stream(desktop, {"--agent", "1", "--cursor", "0"});
+    std::uint32_t id = 0;
+    const auto snapshot = [&] {
+        stream.control(fmt::format(R"({{"t":"snapshot","id":{},"format":"png","maxWidth":8192}})", ++id));
+        return nextSnapshot(stream, images).picture;
+    };
+    // The picture is of the stream's size, and the desktop is larger.
+    const auto at = [](const Image& picture, int x, int y) {
+        const double scale = picture.width / 2400.0;
+        return Rgb::at(picture, static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    EXPECT_TRUE(at(snapshot(), 300, 200).isNear({0, 160, 0}));
+
+    const FixtureWindow vault(desktop, {"--plain", "--frameless", "--color", "#ff00ff", "--frame", "100,100,200,150",
+                                        "--title", "Private Browsing"});
+    const FixtureWindow other(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "400,100,100,100",
+                                        "--class", "org.example.Other"});
+    Image picture = snapshot();
+    while (!at(picture, 450, 150).isNear({255, 128, 0})) picture = snapshot();
+    EXPECT_TRUE(at(picture, 200, 175).isNear({0, 160, 0})) << "what lies behind the private window";
+    EXPECT_FALSE(hasMagenta(picture));
+
+    desktop.output({"xrandr", "--output", "screen", "--mode", "small"});
+    EXPECT_EQ(stream.nextMessage("helper.content")["content"].text(), R"({"h":400,"w":640,"x":0,"y":0})");
+    stream.control(R"({"t":"hit","id":3,"u":46080,"v":24576})");
+    EXPECT_EQ(stream.nextMessage("helper.hit")["app"]["id"], "org.example.Other") << "in the display as it is now";
+    EXPECT_THAT(stream.frames, IsEmpty());
+}
+
 } // namespace
 } // namespace tolvi::test
 
@@ -347,6 +386,20 @@ TEST(AgentMode, FollowsTheFocusIntoAPasswordField) {
     EXPECT_EQ(stream.nextMessage("helper.focus").text(), R"({"editable":false,"secure":true,"t":"helper.focus"})");
     form.focus("text");
     EXPECT_EQ(stream.nextMessage("helper.focus").text(), R"({"editable":true,"secure":false,"t":"helper.focus"})");
+}
+
+// Both fields lie in one window, so that only the element that has the focus tells them apart.
+TEST(RemoteInput, SecureInputFollowsTheFocusBetweenFieldsOfOneWindow) {
+    Desktop desktop;
+    FixtureWindow form(desktop, {"--focus", "text"});
+    StreamClient stream(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+    EXPECT_EQ(stream.nextMessage("helper.secure")["on"], false);
+    for (int round = 0; round < 3; ++round) {
+        form.focus("password");
+        EXPECT_EQ(stream.nextMessage("helper.secure")["on"], true) << "round " << round;
+        form.focus("text");
+        EXPECT_EQ(stream.nextMessage("helper.secure")["on"], false) << "round " << round;
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@ public:
     void refresh() final { stream_->refresh(); }
     bool mayRepeat(std::uint64_t nowUs) final;
     YuvView yuv() final { return stream_->yuv(); }
+    Image image() final { return stream_->image(); }
 
 protected:
     CapturedPictures(SerialQueue& queue, ScreenCapture& capture, bool showsCursor, Seconds trackingInterval);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviBase/Values/Image.h"
 #include "TolviBase/Values/Json.h"
 #include "TolviBase/Values/YuvImage.h"
 #include "TolviScreen/Stream/StreamGeometry.h"
@@ -35,6 +36,8 @@ public:
     virtual bool mayRepeat(std::uint64_t nowUs) = 0;
     /// The last picture: inside the sink, or after `mayRepeat`.
     virtual YuvView yuv() = 0;
+    /// The same, in RGBA.
+    virtual Image image() = 0;
 
     /// The piece of the desktop that the stream shows, which input is mapped onto. Any thread may ask.
     Rect content() const {

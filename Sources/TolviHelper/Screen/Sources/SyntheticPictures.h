@@ -32,6 +32,7 @@ public:
     void track() override {}
     bool mayRepeat(std::uint64_t) override { return pattern_.frameNumber() > 0; }
     YuvView yuv() override { return pattern_.picture(); }
+    Image image() override;
 
 private:
     PixelSize pixels_;

@@ -1,0 +1,27 @@
+#include "TolviHelper/Screen/Sources/SyntheticPictures.h"
+
+#include <algorithm>
+
+namespace tolvi {
+
+/// Video range, BT.601.
+Image SyntheticPictures::image() {
+    const YuvView picture = pattern_.picture();
+    Image image = Image::blank(picture.width, picture.height);
+    const auto channel = [](double value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0)); };
+    for (int y = 0; y < picture.height; ++y) {
+        std::uint8_t* out = image.row(y);
+        for (int x = 0; x < picture.width; ++x, out += 4) {
+            const double luma = 1.164 * (picture.luma.row(y)[x] - 16);
+            const double cb = picture.cb.row(y / 2)[x / 2] - 128;
+            const double cr = picture.cr.row(y / 2)[x / 2] - 128;
+            out[0] = channel(luma + 2.017 * cb);
+            out[1] = channel(luma - 0.392 * cb - 0.813 * cr);
+            out[2] = channel(luma + 1.596 * cr);
+            out[3] = 255;
+        }
+    }
+    return image;
+}
+
+} // namespace tolvi
