@@ -103,7 +103,7 @@ private:
     AccessibleFocus focus_;
     LinuxDesktopShell desktopShell_{preferences_};
     NoScripting scripting_;
-    LinuxUserSession userSession_;
+    LinuxUserSession userSession_{injector_.ledger()};
 
     // Screen
     XScreenCapture screenCapture_{desktop_, identities_};

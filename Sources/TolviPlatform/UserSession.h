@@ -22,6 +22,14 @@ struct IdleTimes {
     std::optional<Seconds> pointer;
 };
 
+/// One use of the desktop's keyboard or pointer.
+struct LocalInput {
+    enum class Kind { key, button, scroll, move };
+    Kind kind = Kind::key;
+    double dx = 0; ///< Of a move, in points.
+    double dy = 0;
+};
+
 /// The user's login at this desktop. Any thread may call it.
 class UserSession {
 public:
@@ -33,6 +41,12 @@ public:
     [[nodiscard]] virtual Subscription watch(std::function<void(SessionEvent)> callback) = 0;
 
     virtual IdleTimes idleTimes() = 0;
+    /// Tells of each use of the keyboard and pointer that this process did not post, as it happens. Empty when the
+    /// desktop cannot tell.
+    [[nodiscard]] virtual Subscription watchLocalInput(std::function<void(const LocalInput&)> callback) {
+        static_cast<void>(callback);
+        return {};
+    }
     virtual bool isDisplayAsleep() = 0;
     /// Wakes the display, as a touch of the mouse would.
     [[nodiscard]] virtual bool declareUserActivity() = 0;

@@ -94,17 +94,30 @@ Json AgentScreen::appAt(Point point, const Rect& content) {
 AgentLocalWatch::AgentLocalWatch(UserSession& session, LastOwnPost lastOwnPost, Task report)
     : session_(session), lastOwnPost_(std::move(lastOwnPost)), report_(std::move(report)),
       idle_(Clock::uptime().count()) {
+    events_ =
+        session_.watchLocalInput([this](const LocalInput& input) { queue_.async([this, input] { seen(input); }); });
     const IdleTimes idle = session_.idleTimes();
-    isAvailable_ = idle.keyboard || idle.pointer;
+    isAvailable_ = events_ || idle.keyboard || idle.pointer;
+    // Also for the events: a move held back by the quarter-second limit is told by a later poll.
     if (isAvailable_) timer_.repeat(pollInterval, [this] { poll(); });
+}
+
+void AgentLocalWatch::seen(const LocalInput& input) {
+    const double now = Clock::uptime().count();
+    const bool isDue =
+        input.kind == LocalInput::Kind::move ? gate_.move({input.dx, input.dy}, now) : gate_.discrete(now);
+    if (isDue) report_();
 }
 
 void AgentLocalWatch::poll() {
     const double now = Clock::uptime().count();
-    const IdleTimes idle = session_.idleTimes();
-    std::optional<Seconds> since = idle.keyboard;
-    if (idle.pointer && (!since || *idle.pointer < *since)) since = idle.pointer;
-    const bool isNew = since && idle_.sample(since->count(), now, lastOwnPost_());
+    bool isNew = false;
+    if (!events_) {
+        const IdleTimes idle = session_.idleTimes();
+        std::optional<Seconds> since = idle.keyboard;
+        if (idle.pointer && (!since || *idle.pointer < *since)) since = idle.pointer;
+        isNew = since && idle_.sample(since->count(), now, lastOwnPost_());
+    }
     if ((isNew && gate_.discrete(now)) || gate_.tick(now)) report_();
 }
 

@@ -56,8 +56,9 @@ private:
 };
 
 /// Tells when the person at the desktop uses it, at most once a quarter second, and not for the stream's own input.
-/// The desktop says only how long it has been idle, and counts injected input too, so input just after the stream's own
-/// is taken to be that.
+///
+/// The desktop tells of each use of its keyboard and pointer as it happens. Where it cannot, the watch asks how long it
+/// has been idle; that counts injected input too, so input just after the stream's own is taken to be that.
 class AgentLocalWatch {
 public:
     using LastOwnPost = std::function<double()>;
@@ -65,10 +66,11 @@ public:
     AgentLocalWatch(UserSession& session, LastOwnPost lastOwnPost, Task report);
     ~AgentLocalWatch() { queue_.stop(); }
 
-    /// Whether the desktop tells its idle time.
+    /// Whether the desktop tells of its use or its idle time.
     bool isAvailable() const { return isAvailable_; }
 
 private:
+    void seen(const LocalInput& input);
     void poll();
 
     UserSession& session_;
@@ -79,6 +81,7 @@ private:
     IdleInputPoll idle_;
     SerialQueue queue_{"io.tolvi.screen.local"};
     Timer timer_{queue_};
+    Subscription events_; ///< Empty where only the idle time can be had. Hands them to the queue.
 };
 
 } // namespace tolvi

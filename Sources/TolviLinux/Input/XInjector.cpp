@@ -49,15 +49,18 @@ bool XInjector::inject(const std::function<void()>& events) {
 
 void XInjector::key(xcb_keycode_t keycode, bool down) {
     if (modifiers_) modifiers_->injected[keycode] = down;
+    if (down) ledger_.posted(PostLedger::Kind::keyDown, keycode);
     xcb_test_fake_input(x_.get(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
 void XInjector::button(std::uint8_t button, bool down) {
+    ledger_.posted(down ? PostLedger::Kind::buttonDown : PostLedger::Kind::buttonUp, button);
     xcb_test_fake_input(x_.get(), down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0,
                         0, 0);
 }
 
 void XInjector::motion(xcb_point_t onRoot) {
+    ledger_.posted(PostLedger::Kind::motion, 0);
     xcb_test_fake_input(x_.get(), XCB_MOTION_NOTIFY, false, XCB_CURRENT_TIME, x_.root(), onRoot.x, onRoot.y, 0);
 }
 

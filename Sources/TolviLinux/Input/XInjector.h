@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviLinux/Input/PostLedger.h"
 #include "TolviLinux/X11/XConnection.h"
 
 #include <bitset>
@@ -14,6 +15,8 @@ class XInjector {
 public:
     bool isAvailable();
     XConnection& connection() { return x_; }
+    /// What this process has posted, for the watch of the local user.
+    PostLedger& ledger() { return ledger_; }
     /// The mask of the modifiers and buttons in effect, whoever holds them.
     std::uint16_t state();
 
@@ -51,6 +54,7 @@ private:
     Modifiers readModifiers();
 
     XConnection x_;
+    PostLedger ledger_;
     std::mutex mutex_;
     std::optional<std::uint8_t> testKeyboard_;
     std::optional<Modifiers> modifiers_; ///< During a run of events.

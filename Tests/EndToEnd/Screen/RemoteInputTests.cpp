@@ -333,6 +333,37 @@ TEST(AgentMode, SnapshotsWithoutPrivatePixelsHitsAndHearsTheLocalUser) {
     EXPECT_EQ(stream.nextMessage("helper.local").text(), R"({"t":"helper.local"})");
 }
 
+// Another program's input is the local user's, as a person's would be: it comes through the same devices as the
+// stream's own.
+TEST(AgentMode, TellsTheLocalUserFromTheStreamAsItHappens) {
+    Desktop desktop;
+    const FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
+    StreamClient stream(desktop, {"--agent", "1", "--source", "synthetic", "--fps", "5"});
+    ASSERT_EQ(stream.ready()["local"], true);
+    const auto reports = [&] {
+        while (stream.program().hasOutput(1s)) stream.nextPacket();
+        return std::ranges::count(stream.messages, Json::object({{"t", "helper.local"}}));
+    };
+    const Phone phone;
+    std::vector<InputRecord> own = Phone::press(0x04);
+    own.push_back(phone.at(InputKind::pointer, InputPhase::down, 600, 400, 1));
+    own.push_back(phone.at(InputKind::pointer, InputPhase::up, 600, 400));
+    send(stream, own);
+    EXPECT_EQ(reports(), 0);
+
+    // A jiggle is not use: it takes a move of 15 points.
+    desktop.output({"xdotool", "mousemove_relative", "10", "0"});
+    EXPECT_EQ(reports(), 0);
+    desktop.output({"xdotool", "mousemove_relative", "10", "0"});
+    EXPECT_EQ(stream.nextMessage("helper.local").text(), R"({"t":"helper.local"})");
+
+    // Just after the stream's own input.
+    send(stream, Phone::press(0x04));
+    desktop.output({"xdotool", "key", "b"});
+    EXPECT_EQ(stream.nextMessage("helper.local").text(), R"({"t":"helper.local"})");
+    EXPECT_EQ(reports(), 2);
+}
+
 // Each snapshot is of the latest frame of a capture that runs all along: it follows the display and the windows.
 TEST(AgentMode, SnapshotsTheLatestFrameOfACaptureThatFollowsTheDesktop) {
     Desktop desktop(2400, 1400);
