@@ -217,6 +217,11 @@ void ScreenInput::apply(const InputRecord& record, const Holds& held) {
     }
     stripModifiers_ = std::get<InputVerdict::Allow>(verdict.value).stripModifiers;
     act(record, point);
+    // A click or a key can move the focus into a password field, and what follows in the batch must not go there.
+    const bool isPress = record.phase == InputPhase::down || record.phase == InputPhase::up;
+    const bool mayMoveFocus = ((record.kind == InputKind::pointer || record.kind == InputKind::pen) && isPress) ||
+                              (record.kind == InputKind::key && record.phase == InputPhase::down);
+    if (mayMoveFocus) isSecureKnown_ = false;
 }
 
 /// The window list is the dearest fact, so it is read only where the verdict can turn on it.

@@ -111,7 +111,7 @@ private:
     std::map<std::int16_t, KeyCode> byCharacter_;
     bool stripModifiers_ = false;
     bool isSecure_ = false;      ///< As last asked.
-    bool isSecureKnown_ = false; ///< In this batch.
+    bool isSecureKnown_ = false; ///< Since the last input that could move the focus.
     double pendingMagnification_ = 0;
 
     // The focus queue's.

@@ -195,6 +195,24 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     EXPECT_EQ(form.content("text"), "") << "not under an authentication prompt";
 }
 
+// A click can move the focus into a password field in the middle of the phone's packet.
+TEST(RemoteInput, TypesNothingIntoAPasswordFieldThatTheSamePacketClickedInto) {
+    Desktop desktop;
+    FixtureWindow form(desktop, {"--focus", "text"});
+    StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+    EXPECT_EQ(stream.nextMessage("helper.focus")["editable"], true);
+    const Point field = form.frameOf("password").center();
+    const Phone phone;
+    std::vector<InputRecord> records{phone.at(InputKind::pointer, InputPhase::down, field.x, field.y, 1),
+                                     phone.at(InputKind::pointer, InputPhase::up, field.x, field.y)};
+    const std::vector<InputRecord> typing = InputRecord::text("secret", 0);
+    records.insert(records.end(), typing.begin(), typing.end());
+    send(stream, records);
+    EXPECT_EQ(stream.nextMessage("helper.focus")["editable"], false) << "the password field has the focus";
+    EXPECT_EQ(form.content("password"), "");
+    EXPECT_EQ(form.content("text"), "");
+}
+
 TEST(RemoteInput, SaysWhereTheCaretIsAndThatAPasswordTakesNoText) {
     Desktop desktop;
     FixtureWindow form(desktop, {"--focus", "password"});
