@@ -70,6 +70,15 @@ TEST_F(SwapScript, TouchesNothingWhileTheApplicationRuns) {
     EXPECT_EQ(releases.fingerprint(installed), old);
 }
 
+TEST_F(SwapScript, PutsTheOldBundleBackWhenTheNewOneCannotTakeItsPlace) {
+    const UpdateInstallPlan withoutCopy(installed, "1.1.0", sandbox.path() / "work", true, false);
+    const Result result = run(withoutCopy);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, installed.native() + "\n");
+    EXPECT_THAT(Files::list(installed.parent_path()), testing::ElementsAre(installed));
+    EXPECT_EQ(releases.fingerprint(installed), old);
+}
+
 TEST_F(SwapScript, NeverRollsBackIntoABundleThatCouldNotBeRemoved) {
     const UpdateInstallPlan plan = planned(true);
     // A mount point cannot be removed, even by root.
