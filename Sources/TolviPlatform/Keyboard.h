@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace tolvi {
@@ -32,6 +33,13 @@ struct KeyboardLayout {
     std::array<Key, keyCount> keys;
 };
 
+/// One press or release of a key, under exactly the modifiers of `flags`.
+struct KeyEvent {
+    KeyCode code = 0;
+    bool down = false;
+    EventFlags flags = 0;
+};
+
 /// The desktop's keyboard. Any thread may call it.
 class Keyboard {
 public:
@@ -43,9 +51,13 @@ public:
     /// The user's current layout; all empty when it cannot be read.
     virtual KeyboardLayout layout() = 0;
 
-    /// Presses or releases one key, under exactly the modifiers of `flags`. A key stays down after this process has
-    /// ended. False when the event did not reach the desktop.
-    [[nodiscard]] virtual bool post(KeyCode code, bool down, EventFlags flags) = 0;
+    /// Posts the events in order, with no other input between them. A key stays down after this process has ended.
+    /// False when they did not all reach the desktop; none after the first that could not be posted is posted.
+    [[nodiscard]] virtual bool post(std::span<const KeyEvent> events) = 0;
+    [[nodiscard]] bool post(KeyCode code, bool down, EventFlags flags) {
+        const KeyEvent event{code, down, flags};
+        return post({&event, 1});
+    }
     /// Types a short text whatever the layout, under no modifiers.
     [[nodiscard]] virtual bool type(std::string_view text) = 0;
 

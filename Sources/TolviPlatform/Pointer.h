@@ -11,7 +11,7 @@ namespace tolvi {
 enum class MouseButton { left, right, middle };
 
 /// The desktop's pointer. Any thread may call it. An action gives false when it did not reach the desktop; those with
-/// `flags` happen under exactly these modifiers.
+/// `flags` happen under exactly these modifiers, or under those that are down when there are none.
 class Pointer {
 public:
     static constexpr Seconds doubleClickInterval = 400ms;
@@ -27,9 +27,10 @@ public:
     /// A drag, while a button is held.
     [[nodiscard]] virtual bool move(Point point) = 0;
     /// `clickCount` is 2 in the second click of a double click. A desktop may count for itself instead.
-    [[nodiscard]] virtual bool press(MouseButton button, bool down, int clickCount, EventFlags flags) = 0;
+    [[nodiscard]] virtual bool press(MouseButton button, bool down, int clickCount,
+                                     std::optional<EventFlags> flags) = 0;
     /// In pixels by which the content moves: positive is to the right and down, which shows what lies left and above.
-    [[nodiscard]] virtual bool scroll(double dx, double dy, EventFlags flags) = 0;
+    [[nodiscard]] virtual bool scroll(double dx, double dy, std::optional<EventFlags> flags) = 0;
 };
 
 } // namespace tolvi

@@ -26,14 +26,36 @@ std::optional<std::uint16_t> positive(const std::optional<std::string>& word) {
     return value == 0 ? std::nullopt : value;
 }
 
-/// "[user@]host". A leading hyphen would make either half an option of ssh.
+/// A user or a host name. A leading hyphen would make it an option of ssh.
+bool isSshName(std::string_view name) {
+    return !name.empty() && !name.starts_with('-') && std::ranges::all_of(name, [](char c) {
+        return Ascii::isAlphanumeric(c) || contains(std::string_view("._-:"), c);
+    });
+}
+
+/// "[user@]host".
 bool isSshTarget(std::string_view target) {
     const auto halves = Text::split(target, '@');
-    return halves.size() <= 2 && std::ranges::all_of(halves, [](std::string_view half) {
-               return !half.empty() && !half.starts_with('-') && std::ranges::all_of(half, [](char c) {
-                   return Ascii::isAlphanumeric(c) || contains(std::string_view("._-:"), c);
-               });
-           });
+    return halves.size() <= 2 && std::ranges::all_of(halves, isSshName);
+}
+
+/// The words after ssh: a few options that neither run nor read nor open anything, then the target. ssh reads options
+/// again after the target unless "--" came before it, so only then may a remote command follow.
+bool isSshCommand(Arguments words) {
+    constexpr std::string_view switches = "46CqTtv";
+    auto word = words.begin();
+    for (; word != words.end() && word->starts_with('-') && *word != "--"; ++word) {
+        if (*word == "-p" || *word == "-l") {
+            const bool isLogin = *word == "-l";
+            if (++word == words.end() || !(isLogin ? isSshName(*word) : positive(*word).has_value())) return false;
+            continue;
+        }
+        if (word->size() < 2 || !std::ranges::all_of(word->substr(1), [&](char c) { return contains(switches, c); }))
+            return false;
+    }
+    const bool isTerminated = word != words.end() && *word == "--";
+    if (isTerminated) ++word;
+    return word != words.end() && isSshTarget(*word) && (isTerminated || word + 1 == words.end());
 }
 
 using Work = std::optional<std::variant<DevTerminal::Agent, DevTerminal::Connection>>;
@@ -78,7 +100,9 @@ std::optional<Pty::SpawnRequest> Pty::parseSpawn(Arguments words, Environment en
     const auto rows = positive((*options)["--rows"]);
     const auto program = Args::absolutePath(Args::first(command));
     if (!folder || !Files::isFolder(*folder) || !columns || !rows || !program) return std::nullopt;
-    if (!isAgent(program->filename().native()) && program->filename() != "ssh") return std::nullopt;
+    const bool isSsh = program->filename() == "ssh";
+    if (!isAgent(program->filename().native()) && !isSsh) return std::nullopt;
+    if (isSsh && !isSshCommand(Arguments(command).subspan(1))) return std::nullopt;
     environment["TERM"] = "xterm-256color";
     return SpawnRequest{*folder, {*columns, *rows}, command, std::move(environment)};
 }

@@ -21,8 +21,10 @@ Outcome keyboardFailure() {
     return {Status::failed, "keyboard event unavailable"};
 }
 
-bool postStep(Keyboard& keyboard, const KeyStep& step) {
-    return keyboard.post(step.code, step.down, eventFlags(step.held));
+std::vector<KeyEvent> eventsOf(const std::vector<KeyStep>& steps) {
+    std::vector<KeyEvent> events;
+    for (const KeyStep& step : steps) events.push_back({step.code, step.down, eventFlags(step.held)});
+    return events;
 }
 
 std::optional<FocusedElement> focusedElementFacts(Focus& focus) {
@@ -50,6 +52,8 @@ std::optional<LayoutKeySearch::Match> layoutMatch(Keyboard& keyboard, const Hotk
     const KeyboardLayout layout = keyboard.layout();
     return LayoutKeySearch::find(hotkey.key, hotkey.modifiers, KeyboardLayout::keyCount,
                                  [&](KeyCode code, LayoutState state) {
+                                     // The layout tells only the plain and the shifted level.
+                                     if (state.option) return std::string();
                                      return state.shift ? layout.keys[code].shifted : layout.keys[code].plain;
                                  });
 }
@@ -65,16 +69,14 @@ std::optional<KeyPress> resolve(Keyboard& keyboard, const Hotkey& hotkey) {
 
 Outcome post(Keyboard& keyboard, const KeyPress& press, KeyPhase phase, const HotkeyModifiers& alreadyHeld) {
     if (!keyboard.isTrusted()) return notTrusted();
-    bool isPosted = true;
-    if (phase != KeyPhase::up) {
-        // Stops at the first failure: the key without its modifier would be another command.
-        for (const KeyStep& step : steps(KeyPhase::down, press, alreadyHeld))
-            isPosted = isPosted && postStep(keyboard, step);
-    }
-    if (phase != KeyPhase::down || !isPosted) {
-        for (const KeyStep& step : steps(KeyPhase::up, press, alreadyHeld)) isPosted &= postStep(keyboard, step);
-    }
-    return isPosted ? Outcome{} : keyboardFailure();
+    const std::vector<KeyEvent> releases = eventsOf(steps(KeyPhase::up, press, alreadyHeld));
+    std::vector<KeyEvent> events =
+        phase == KeyPhase::up ? releases : eventsOf(steps(KeyPhase::down, press, alreadyHeld));
+    if (phase == KeyPhase::tap) events.insert(events.end(), releases.begin(), releases.end());
+    if (keyboard.post(events)) return {};
+    // Whatever went down comes up. One by one, so that a release that fails keeps no other key down.
+    for (const KeyEvent& release : releases) static_cast<void>(keyboard.post({&release, 1}));
+    return keyboardFailure();
 }
 
 Outcome press(Keyboard& keyboard, const Hotkey& hotkey, KeyPhase phase, const HotkeyModifiers& alreadyHeld) {

@@ -1,10 +1,13 @@
 #include "TolviHelper/Input/InputDaemon.h"
 
 #include "TolviBase/System/FileDescriptor.h"
+#include "TolviBase/System/LineReader.h"
+#include "TolviBase/System/SerialQueue.h"
 #include "TolviBase/Values/Collections.h"
 #include "TolviCore/Input/InputDaemonWire.h"
 #include "TolviHelper/Exit.h"
-#include "TolviHelper/InputLines.h"
+
+#include <thread>
 
 namespace tolvi {
 
@@ -15,8 +18,16 @@ void InputDaemon::run() {
     SerialQueue queue;
     const auto signals = SignalWatch::termination(queue, [this] { end(); });
     write(InputDaemonWire::ready());
-    readInputLines(
-        queue, InputDaemonWire::maxLine, [this](const std::string& line) { answer(line); }, [this] { end(); });
+    // The reader parses, and never waits for the work: requests queue up in the order of their lines. The thread
+    // cannot be stopped, so the daemon ends by `end()`.
+    std::thread([this, &queue] {
+        LineReader reader(standardInput, InputDaemonWire::maxLine);
+        while (const auto line = reader.next()) {
+            if (auto request = InputDaemonWire::parse(*line))
+                queue.async([this, request = std::move(*request)] { answer(request); });
+        }
+        queue.async([this] { end(); });
+    }).detach();
     queue.run();
     end();
 }
@@ -74,11 +85,9 @@ void InputDaemon::releaseHeld() {
         static_cast<void>(Actions::post(keyboard_, *press, KeyPhase::up, held_.modifiers()));
 }
 
-void InputDaemon::answer(std::string_view line) {
-    const auto request = InputDaemonWire::parse(line);
-    if (!request) return;
-    const Outcome outcome = request->argv ? perform(*request->argv) : Outcome{Status::usage, "bad request"};
-    write(InputDaemonWire::response(request->id, outcome.code, outcome.message));
+void InputDaemon::answer(const InputDaemonWire::Request& request) {
+    const Outcome outcome = request.argv ? perform(*request.argv) : Outcome{Status::usage, "bad request"};
+    write(InputDaemonWire::response(request.id, outcome.code, outcome.message));
 }
 
 void InputDaemon::write(std::string_view line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviCore/Input/HeldKeys.h"
+#include "TolviCore/Input/InputDaemonWire.h"
 #include "TolviCore/System/ControlCommand.h"
 #include "TolviHelper/Input/Actions.h"
 
@@ -29,7 +30,7 @@ private:
     Actions::Outcome releaseAll(const Words& keys);
     void releaseHeld();
 
-    void answer(std::string_view line);
+    void answer(const InputDaemonWire::Request& request);
     void write(std::string_view line);
     [[noreturn]] void end();
 

@@ -53,7 +53,7 @@ void Touchpad::handle(const InputMessage::Move& move) {
 }
 
 void Touchpad::handle(const InputMessage::Scroll& scroll) {
-    attempt(ports_.pointer.scroll(scroll.dx, scroll.dy, ports_.keyboard.modifiers()));
+    attempt(ports_.pointer.scroll(scroll.dx, scroll.dy, std::nullopt));
 }
 
 void Touchpad::handle(const InputMessage::Zoom& zoom) {
@@ -72,7 +72,7 @@ void Touchpad::handle(const InputMessage::Button& button) {
     const int clickCount = held_[which];
     if (!button.down) held_.erase(which);
     focus_.invalidateCache();
-    attempt(ports_.pointer.press(which, button.down, clickCount, ports_.keyboard.modifiers()));
+    attempt(ports_.pointer.press(which, button.down, clickCount, std::nullopt));
 }
 
 void Touchpad::handle(const InputMessage::Text& text) {
@@ -124,8 +124,7 @@ void Touchpad::releaseButtons() {
 }
 
 void Touchpad::tap(KeyCode code, EventFlags downFlags, EventFlags upFlags) {
-    attempt(ports_.keyboard.post(code, true, downFlags));
-    attempt(ports_.keyboard.post(code, false, upFlags));
+    attempt(ports_.keyboard.post(std::array{KeyEvent{code, true, downFlags}, KeyEvent{code, false, upFlags}}));
 }
 
 bool Touchpad::prepareTyping(const std::string& target) {

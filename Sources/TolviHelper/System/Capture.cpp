@@ -73,6 +73,9 @@ private:
 
 void displayThumbnail(const Ports& ports, DisplayId id, int maxWidth) {
     if (!ports.capture.isPermitted()) leave(Status::noScreenPermission);
+    // Like a window's thumbnail, it is worth nothing once the phone has stopped waiting.
+    SerialQueue watchdog("io.tolvi.thumbnail.watchdog");
+    watchdog.asyncAfter(CaptureGate::deadline, [] { endProcess(Status::captureBusy); });
     if (SessionLock::isLockedOrAway(ports.session.facts())) leave(Status::isProtected);
     const std::vector<Display> displays = ports.displays.list();
     const auto display = std::ranges::find(displays, id, &Display::id);
@@ -81,9 +84,10 @@ void displayThumbnail(const Ports& ports, DisplayId id, int maxWidth) {
     auto lock = WindowThumbnail::takeCaptureLock();
     if (!lock) leave(Status::captureBusy);
     const auto image = ports.capture.still(display->frame, ScreenPrivacy::isPrivate);
-    lock.reset();
     const auto record = image ? WindowThumbnail::ofImage(ports.images, image->view(), maxWidth) : std::nullopt;
     if (!record) leave(Status::failed);
+    watchdog.stop();
+    lock.reset();
     Output::print(*record);
 }
 

@@ -1,5 +1,6 @@
 #include "TolviLinux/Input/XInjector.h"
 
+#include <algorithm>
 #include <span>
 
 #include <xcb/xinput.h>
@@ -35,7 +36,9 @@ std::uint16_t XInjector::state() {
 bool XInjector::inject(const std::function<void()>& events) {
     const std::scoped_lock lock(mutex_);
     if (!isAvailable()) return false;
+    modifiers_.reset();
     events();
+    modifiers_.reset();
     bool isDelivered = x_.sync();
     // A refused request comes back as an event of type 0.
     while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_queued_event(x_.get())}) {
@@ -45,6 +48,7 @@ bool XInjector::inject(const std::function<void()>& events) {
 }
 
 void XInjector::key(xcb_keycode_t keycode, bool down) {
+    if (modifiers_) modifiers_->injected[keycode] = down;
     xcb_test_fake_input(x_.get(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
@@ -58,22 +62,23 @@ void XInjector::motion(xcb_point_t onRoot) {
 }
 
 void XInjector::modifier(std::uint16_t mask, bool down) {
-    for (const ModifierKeys& keys : modifierKeys()) {
+    for (const Modifiers::Keys& keys : modifiers().keys) {
         if (keys.mask != mask) continue;
-        if (down && keys.down.empty()) key(keys.first, true);
+        const std::vector<xcb_keycode_t> held = modifiers().injectedKeys(keys);
+        if (down && held.empty()) key(keys.keycodes.front(), true);
         if (down) continue;
-        for (const xcb_keycode_t keycode : keys.down) key(keycode, false);
+        for (const xcb_keycode_t keycode : held) key(keycode, false);
     }
 }
 
 void XInjector::underModifiers(std::uint16_t mask, const std::function<void()>& events) {
     std::vector<std::pair<xcb_keycode_t, bool>> changes;
-    const std::uint16_t inEffect = mask == 0 ? 0 : state();
-    for (const ModifierKeys& keys : modifierKeys()) {
+    const std::uint16_t inEffect = modifiers().inEffect();
+    for (const Modifiers::Keys& keys : modifiers().keys) {
         if (!(mask & keys.mask)) {
-            for (const xcb_keycode_t keycode : keys.down) changes.emplace_back(keycode, false);
+            for (const xcb_keycode_t keycode : modifiers().injectedKeys(keys)) changes.emplace_back(keycode, false);
         } else if (!(inEffect & keys.mask)) {
-            changes.emplace_back(keys.first, true);
+            changes.emplace_back(keys.keycodes.front(), true);
         }
     }
     for (const auto& [keycode, down] : changes) key(keycode, down);
@@ -81,39 +86,61 @@ void XInjector::underModifiers(std::uint16_t mask, const std::function<void()>& 
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) key(change->first, !change->second);
 }
 
-std::vector<XInjector::ModifierKeys> XInjector::modifierKeys() {
-    // By the server's own map, not by position: the user may have swapped Control and Caps Lock.
-    const auto request = xcb_get_modifier_mapping(x_.get());
-    const std::bitset<256> injected = injectedKeys();
-    const auto map = x_.reply(xcb_get_modifier_mapping_reply, request);
-    if (!map) return {};
-
-    std::vector<ModifierKeys> result;
-    const std::size_t rowSize = map->keycodes_per_modifier;
-    for (const int index : {XCB_MAP_INDEX_CONTROL, XCB_MAP_INDEX_1, XCB_MAP_INDEX_SHIFT}) {
-        ModifierKeys keys{.mask = static_cast<std::uint16_t>(1 << index)};
-        for (const auto keycode : std::span(xcb_get_modifier_mapping_keycodes(map.get()) + index * rowSize, rowSize)) {
-            if (keys.first == 0) keys.first = keycode;
-            if (injected[keycode]) keys.down.push_back(keycode);
-        }
-        if (keys.first != 0) result.push_back(std::move(keys));
+std::uint16_t XInjector::Modifiers::inEffect() const {
+    std::uint16_t mask = others;
+    for (const Keys& each : keys) {
+        if (!injectedKeys(each).empty()) mask |= each.mask;
     }
-    return result;
+    return mask;
 }
 
-std::bitset<256> XInjector::injectedKeys() {
-    std::bitset<256> keys;
+std::vector<xcb_keycode_t> XInjector::Modifiers::injectedKeys(const Keys& each) const {
+    std::vector<xcb_keycode_t> held;
+    std::ranges::copy_if(each.keycodes, std::back_inserter(held),
+                         [&](xcb_keycode_t keycode) { return injected[keycode]; });
+    return held;
+}
+
+XInjector::Modifiers& XInjector::modifiers() {
+    if (!modifiers_) modifiers_ = readModifiers();
+    return *modifiers_;
+}
+
+XInjector::Modifiers XInjector::readModifiers() {
     if (!testKeyboard_) testKeyboard_ = findTestKeyboard(x_);
-    if (!testKeyboard_) return keys;
-    const auto state =
-        x_.reply(xcb_input_query_device_state_reply, xcb_input_query_device_state(x_.get(), *testKeyboard_));
-    if (!state || state->num_classes == 0) return keys;
-    const auto* first =
-        reinterpret_cast<const xcb_input_key_state_t*>(xcb_input_query_device_state_classes_iterator(state.get()).data);
-    if (first->class_id != XCB_INPUT_INPUT_CLASS_KEY) return keys;
-    for (std::size_t keycode = 0; keycode < keys.size(); ++keycode)
-        keys[keycode] = first->keys[keycode / 8] >> keycode % 8 & 1;
-    return keys;
+    // All three questions go out before the first answer is awaited.
+    const auto pointerRequest = xcb_query_pointer(x_.get(), x_.root());
+    // By the server's own map, not by position: the user may have swapped Control and Caps Lock.
+    const auto mapRequest = xcb_get_modifier_mapping(x_.get());
+    const auto stateRequest =
+        testKeyboard_ ? std::optional(xcb_input_query_device_state(x_.get(), *testKeyboard_)) : std::nullopt;
+    const auto pointer = x_.reply(xcb_query_pointer_reply, pointerRequest);
+    const auto map = x_.reply(xcb_get_modifier_mapping_reply, mapRequest);
+    const auto state = stateRequest ? x_.reply(xcb_input_query_device_state_reply, *stateRequest) : nullptr;
+
+    Modifiers result;
+    if (state && state->num_classes > 0) {
+        const auto* first = reinterpret_cast<const xcb_input_key_state_t*>(
+            xcb_input_query_device_state_classes_iterator(state.get()).data);
+        for (std::size_t keycode = 0; first->class_id == XCB_INPUT_INPUT_CLASS_KEY && keycode < 256; ++keycode)
+            result.injected[keycode] = first->keys[keycode / 8] >> keycode % 8 & 1;
+    }
+    if (map) {
+        const std::size_t rowSize = map->keycodes_per_modifier;
+        for (const int index : {XCB_MAP_INDEX_CONTROL, XCB_MAP_INDEX_1, XCB_MAP_INDEX_SHIFT}) {
+            Modifiers::Keys keys{.mask = static_cast<std::uint16_t>(1 << index)};
+            for (const auto keycode :
+                 std::span(xcb_get_modifier_mapping_keycodes(map.get()) + index * rowSize, rowSize)) {
+                if (keycode != 0) keys.keycodes.push_back(keycode);
+            }
+            if (!keys.keycodes.empty()) result.keys.push_back(std::move(keys));
+        }
+    }
+    result.others = pointer ? pointer->mask : 0;
+    for (const Modifiers::Keys& keys : result.keys) {
+        if (!result.injectedKeys(keys).empty()) result.others &= ~keys.mask;
+    }
+    return result;
 }
 
 } // namespace tolvi

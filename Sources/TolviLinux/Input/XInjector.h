@@ -32,19 +32,28 @@ public:
     void underModifiers(std::uint16_t mask, const std::function<void()>& events);
 
 private:
-    struct ModifierKeys {
-        std::uint16_t mask = 0;
-        xcb_keycode_t first = 0;
-        std::vector<xcb_keycode_t> down;
+    /// The modifier keys as a run of events leaves them. Read from the server once a run, when first needed, and then
+    /// kept up to date by the run's own events, which spares a round trip for each of them.
+    struct Modifiers {
+        struct Keys {
+            std::uint16_t mask = 0;
+            std::vector<xcb_keycode_t> keycodes;
+        };
+        std::vector<Keys> keys;
+        std::bitset<256> injected; ///< The keys that XTest holds, for this process or another.
+        std::uint16_t others = 0;  ///< What is in effect apart from the modifier keys that XTest holds.
+
+        std::uint16_t inEffect() const;
+        std::vector<xcb_keycode_t> injectedKeys(const Keys& keys) const;
     };
 
-    std::vector<ModifierKeys> modifierKeys();
-    /// The keys that XTest holds, for this process or another.
-    std::bitset<256> injectedKeys();
+    Modifiers& modifiers();
+    Modifiers readModifiers();
 
     XConnection x_;
     std::mutex mutex_;
     std::optional<std::uint8_t> testKeyboard_;
+    std::optional<Modifiers> modifiers_; ///< During a run of events.
 };
 
 } // namespace tolvi

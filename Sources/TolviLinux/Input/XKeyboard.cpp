@@ -22,12 +22,14 @@ KeyboardLayout XKeyboard::layout() {
     return layout;
 }
 
-bool XKeyboard::post(KeyCode code, bool down, EventFlags flags) {
-    if (const auto mask = KeyTable::xModifier(code)) return injector_.inject([&] { postModifier(code, *mask, down); });
-    const auto keycode = KeyTable::xKeycode(code);
-    return keycode && injector_.inject([&] {
-        injector_.underModifiers(KeyTable::xModifiers(flags), [&] { injector_.key(*keycode, down); });
-    });
+bool XKeyboard::post(std::span<const KeyEvent> events) {
+    const auto isKnown = [](const KeyEvent& event) {
+        return KeyTable::xModifier(event.code) || KeyTable::xKeycode(event.code);
+    };
+    const auto known = std::ranges::find_if_not(events, isKnown);
+    const bool isPosted =
+        injector_.inject([&] { std::for_each(events.begin(), known, [&](const KeyEvent& event) { postOne(event); }); });
+    return isPosted && known == events.end();
 }
 
 bool XKeyboard::type(std::string_view text) {
@@ -44,6 +46,12 @@ bool XKeyboard::isDown(KeyCode code) {
 
 EventFlags XKeyboard::modifiers() {
     return KeyTable::eventFlags(injector_.state());
+}
+
+void XKeyboard::postOne(const KeyEvent& event) {
+    if (const auto mask = KeyTable::xModifier(event.code)) return postModifier(event.code, *mask, event.down);
+    const xcb_keycode_t keycode = *KeyTable::xKeycode(event.code);
+    injector_.underModifiers(KeyTable::xModifiers(event.flags), [&] { injector_.key(keycode, event.down); });
 }
 
 void XKeyboard::postModifier(KeyCode code, std::uint16_t mask, bool down) {

@@ -14,13 +14,16 @@ public:
 
     bool isTrusted() override;
     KeyboardLayout layout() override;
-    bool post(KeyCode code, bool down, EventFlags flags) override;
+    using Keyboard::post;
+    bool post(std::span<const KeyEvent> events) override;
     bool type(std::string_view text) override;
     bool isDown(KeyCode code) override;
     EventFlags modifiers() override;
 
 private:
     void postModifier(KeyCode code, std::uint16_t mask, bool down);
+    /// Under the injector's lock.
+    void postOne(const KeyEvent& event);
 
     XInjector& injector_;
     XKeymap keymap_;

@@ -38,15 +38,13 @@ bool XPointer::move(Point point) {
     return injector_.inject([&] { injector_.motion(toRoot(point)); });
 }
 
-bool XPointer::press(MouseButton button, bool down, int, EventFlags flags) {
-    return injector_.inject([&] {
-        injector_.underModifiers(KeyTable::xModifiers(flags), [&] { injector_.button(xButton(button), down); });
-    });
+bool XPointer::press(MouseButton button, bool down, int, std::optional<EventFlags> flags) {
+    return injector_.inject([&] { underModifiers(flags, [&] { injector_.button(xButton(button), down); }); });
 }
 
-bool XPointer::scroll(double dx, double dy, EventFlags flags) {
+bool XPointer::scroll(double dx, double dy, std::optional<EventFlags> flags) {
     return injector_.inject([&] {
-        injector_.underModifiers(KeyTable::xModifiers(flags), [&] {
+        underModifiers(flags, [&] {
             turnWheel(pendingScroll_.y, dy, wheelUp, wheelDown);
             turnWheel(pendingScroll_.x, dx, wheelLeft, wheelRight);
         });
@@ -57,6 +55,11 @@ xcb_point_t XPointer::toRoot(Point point) {
     const Point origin = desktopOrigin(x_);
     return {clampedCast<std::int16_t>(std::floor(point.x + origin.x)),
             clampedCast<std::int16_t>(std::floor(point.y + origin.y))};
+}
+
+void XPointer::underModifiers(std::optional<EventFlags> flags, const std::function<void()>& events) {
+    if (!flags) return events();
+    injector_.underModifiers(KeyTable::xModifiers(*flags), events);
 }
 
 void XPointer::turnWheel(double& pending, double pixels, std::uint8_t positiveButton, std::uint8_t negativeButton) {

@@ -13,11 +13,13 @@ public:
     bool isDown(MouseButton button) override;
     bool warp(Point point) override;
     bool move(Point point) override;
-    bool press(MouseButton button, bool down, int clickCount, EventFlags flags) override;
-    bool scroll(double dx, double dy, EventFlags flags) override;
+    bool press(MouseButton button, bool down, int clickCount, std::optional<EventFlags> flags) override;
+    bool scroll(double dx, double dy, std::optional<EventFlags> flags) override;
 
 private:
     xcb_point_t toRoot(Point point);
+    /// Under the injector's lock.
+    void underModifiers(std::optional<EventFlags> flags, const std::function<void()>& events);
     /// Adds to an axis, and clicks the wheel for each whole step that has come together.
     void turnWheel(double& pending, double pixels, std::uint8_t positiveButton, std::uint8_t negativeButton);
 

@@ -71,6 +71,21 @@ TEST(Touchpad, MovesDragsScrollsAndZooms) {
     EXPECT_THAT(window.keys(), testing::IsSupersetOf({"+Control_L", "+minus", "-minus", "-Control_L"}));
 }
 
+TEST(Touchpad, AClickLeavesTheUsersModifiersAsTheyAre) {
+    Desktop desktop;
+    FixtureWindow window(desktop, {"--plain", "--frame", "0,0,1280,800"});
+    // The Command of the phones is Control here, but the desktop's own Super key is no Control.
+    desktop.output({"xdotool", "keydown", "super"});
+    Pad pad(desktop);
+    pad.send(R"({"type":"button","button":"left","down":true}
+{"type":"button","button":"left","down":false}
+{"type":"scroll","dx":0,"dy":40})");
+    desktop.output({"xdotool", "keyup", "super"});
+    const std::vector<Json> events = window.drain("button");
+    ASSERT_EQ(events.size(), 3U);
+    for (const Json& event : events) EXPECT_EQ(event["state"], 0) << event;
+}
+
 TEST(Touchpad, AGestureSwitchesTheWorkspace) {
     Desktop desktop;
     Pad pad(desktop);

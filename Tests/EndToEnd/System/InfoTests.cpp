@@ -30,6 +30,32 @@ TEST(InfoVerbs, SpeakForThePlayerThatIsPlaying) {
     EXPECT_EQ(sandbox.helperReply({"nowplaying-artwork"})["width"], 64);
 }
 
+TEST(InfoVerbs, FollowARealPlayerAndPauseIt) {
+    Sandbox sandbox;
+    sandbox.startBus();
+    sandbox.output({"ffmpeg", "-f", "lavfi", "-i", "sine=d=60", "-metadata", "title=Tune", "-metadata", "artist=Band",
+                    "-c:a", "libvorbis", "tune.ogg"});
+    sandbox.serve({"mpv", "--no-config", "--script=/usr/lib/mpv-mpris/mpris.so", "--ao=null", "--vo=null", "--loop=inf",
+                   sandbox.path() / "tune.ogg"});
+    sandbox.awaitBusName("org.mpris.MediaPlayer2.mpv");
+    Json track;
+    const auto playing = [&](bool state) {
+        // The player says that it plays before it has read the file's tags.
+        return eventually([&] {
+            track = sandbox.helperReply({"nowplaying"});
+            return track["playing"] == state && track.has("duration");
+        });
+    };
+    ASSERT_TRUE(playing(true));
+    EXPECT_EQ(track["app"], "mpv");
+    EXPECT_EQ(track["title"], "Tune");
+    EXPECT_EQ(track["artist"], "Band");
+    EXPECT_EQ(track["duration"], 60);
+
+    EXPECT_EQ(sandbox.helper({"control", "media-play-pause"}), Result{});
+    EXPECT_TRUE(playing(false));
+}
+
 TEST(InfoVerbs, ReportOnlyWhatIsKnown) {
     const Sandbox sandbox;
     const Json stats = sandbox.helperReply({"stats"});

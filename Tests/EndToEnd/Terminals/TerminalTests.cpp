@@ -75,14 +75,37 @@ TEST(PtySpawn, HangsUpAndThenKills) {
     }
 }
 
-TEST(PtySpawn, PassesAHundredMegabytesUnchanged) {
+/// In KiB, from a line of /proc/<pid>/status.
+std::int64_t memoryFigure(pid_t pid, std::string_view label) {
+    const std::string status = Files::read(Path("/proc") / std::to_string(pid) / "status").value_or("");
+    const auto start = status.find(label);
+    if (start == std::string::npos) return -1;
+    return std::stoll(status.substr(start + label.size()));
+}
+
+TEST(PtySpawn, PassesAHundredMegabytesUnchangedInFlatMemory) {
+    constexpr std::size_t megabyte = 1 << 20;
     Sandbox sandbox;
-    const Path file = sandbox.write("noise", asText(Crypto::randomBytes(1 << 20)));
+    // What a sanitizer keeps of freed memory would look like growth.
+    sandbox.environment["ASAN_OPTIONS"] += ":quarantine_size_mb=1";
+    const Path file = sandbox.write("noise", asText(Crypto::randomBytes(megabyte)));
     const std::string print = "for i in $(seq 100); do cat " + file.native() + "; done";
     Program session = spawn(sandbox, "stty raw; " + print);
     Crypto::Sha256 digest;
-    EXPECT_EQ(readToExit(session, [&](ByteView piece) { digest.update(piece); }), 0);
+    std::size_t received = 0;
+    std::int64_t early = -1;
+    std::int64_t peak = -1;
+    EXPECT_EQ(readToExit(session,
+                         [&](ByteView piece) {
+                             digest.update(piece);
+                             received += piece.size();
+                             if (early < 0 && received >= 10 * megabyte) early = memoryFigure(session.pid(), "VmRSS:");
+                             if (peak < 0 && received >= 90 * megabyte) peak = memoryFigure(session.pid(), "VmHWM:");
+                         }),
+              0);
     EXPECT_THAT(sandbox.output({"sh", "-c", print + " | sha256sum"}), StartsWith(Hex::encode(digest.finish())));
+    EXPECT_GT(early, 0);
+    EXPECT_LT(peak - early, 8 * 1024) << "KiB at 10 MB: " << early << ", the most by 90 MB: " << peak;
 }
 
 struct TerminalWindow : testing::Test {

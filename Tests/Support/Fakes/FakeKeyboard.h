@@ -18,9 +18,12 @@ public:
     bool isTrusted() override { return trusted; }
     KeyboardLayout layout() override { return currentLayout; }
 
-    bool post(KeyCode code, bool down, EventFlags) override {
-        if (broken.contains(code)) return false;
-        events.push_back((down ? "+" : "-") + std::to_string(code));
+    using Keyboard::post;
+    bool post(std::span<const KeyEvent> posted) override {
+        for (const KeyEvent& event : posted) {
+            if (broken.contains(event.code)) return false;
+            events.push_back((event.down ? "+" : "-") + std::to_string(event.code));
+        }
         return true;
     }
 

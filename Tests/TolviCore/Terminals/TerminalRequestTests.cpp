@@ -23,13 +23,44 @@ TEST(PtyFrame, ComesBackFromAnyCutAndStopsAtAnAbsurdLength) {
 }
 
 TEST(Pty, StartsOnlyAnAgentOrSshByAnAbsolutePath) {
-    const auto accepts = [](const char* program) {
-        return Pty::parseSpawn(Words{"--cwd", "/", "--cols", "80", "--rows", "24", "--", program, "--"}, {})
-            .has_value();
+    const auto accepts = [](Words command) {
+        Words words{"--cwd", "/", "--cols", "80", "--rows", "24", "--"};
+        words.insert(words.end(), command.begin(), command.end());
+        return Pty::parseSpawn(words, {}).has_value();
     };
-    EXPECT_TRUE(accepts("/usr/bin/ssh"));
+    EXPECT_TRUE(accepts({"/x/claude", "--resume", "-p"}));
     for (const char* program : {"ssh", "/bin/sh", "/x/claude/../sh", "/x/claude/", "/x/claude2"})
-        EXPECT_FALSE(accepts(program)) << program;
+        EXPECT_FALSE(accepts({program})) << program;
+
+    const Words ssh[] = {
+        {"u@h.example"},
+        {"-p", "2222", "-l", "u", "-tt", "h"},
+        {"-t", "--", "h", "tmux", "-u", "attach"},
+    };
+    for (Words words : ssh) {
+        words.insert(words.begin(), "/usr/bin/ssh");
+        EXPECT_TRUE(accepts(words)) << testing::PrintToString(words);
+    }
+    // What would make ssh run, read or open something else.
+    const Words sshRefused[] = {
+        {},
+        {"--"},
+        {"-oProxyCommand=x"},
+        {"-o", "ProxyCommand=x", "h"},
+        {"-F", "/x", "h"},
+        {"-E", "/x", "h"},
+        {"-L", "1:h:2", "h"},
+        {"-p", "0", "h"},
+        {"-l", "-x", "h"},
+        {"--", "-h"},
+        {"h", "-oProxyCommand=x"},
+        {"h", "uptime"},
+        {"h;x"},
+    };
+    for (Words words : sshRefused) {
+        words.insert(words.begin(), "/usr/bin/ssh");
+        EXPECT_FALSE(accepts(words)) << testing::PrintToString(words);
+    }
 }
 
 TEST(DevTerminal, RefusesWordsThatCouldRunSomethingElse) {

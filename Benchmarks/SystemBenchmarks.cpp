@@ -1,0 +1,54 @@
+#include "Harness/Benchmark.h"
+#include "Support/Desktop.h"
+#include "TolviBase/System/ChildProcess.h"
+#include "TolviBase/Values/Crypto.h"
+
+namespace tolvi::bench {
+namespace {
+
+/// A session that prints 100 MB on its terminal and ends, with the output thrown away and the input kept open.
+double sessionMilliseconds(const test::Sandbox& sandbox, Words words) {
+    const Command command{.words = std::move(words),
+                          .environment = sandbox.environment,
+                          .input = Command::Stream::piped,
+                          .output = Path("/dev/null")};
+    return milliseconds([&] {
+        ChildProcess session(command);
+        if (!session.wait(Deadline(60s))) throw std::runtime_error(command.words[0] + " did not end");
+    });
+}
+
+const Benchmark system("system", [] {
+    test::Sandbox sandbox;
+    const Path noise = sandbox.write("noise", asText(Crypto::randomBytes(1 << 20)));
+    const std::string print = "stty raw; for i in $(seq 100); do cat " + noise.native() + "; done";
+    const Path agent = sandbox.write("bin/claude", "#!/bin/sh\n" + print + "\n", 0755);
+    const Words ours{
+        test::Paths::program("TolviHelper"), "pty-spawn", "--cwd", "/", "--cols", "80", "--rows", "24", "--", agent};
+    const Words peer{"script", "-q", "-e", "-c", agent.native(), "/dev/null"};
+    Samples oursSamples;
+    Samples peerSamples;
+    for (int run = 0; run < 5; ++run) {
+        oursSamples.push_back(sessionMilliseconds(sandbox, ours));
+        peerSamples.push_back(sessionMilliseconds(sandbox, peer));
+    }
+    report({.what = "`pty-spawn`, 100 MB from the program to the host",
+            .unit = "ms",
+            .ours = percentile(oursSamples, 0.5),
+            .peer = "`script -q -c`",
+            .reference = percentile(peerSamples, 0.5),
+            .ratio = 1.25});
+
+    test::Desktop desktop;
+    report({.what = "`capture screenshot`, whole process",
+            .unit = "ms",
+            .ours = medianRun(desktop, {test::Paths::program("TolviHelper"), "capture", "screenshot"}),
+            .peer = "`ffmpeg -f x11grab` to PNG",
+            .reference = medianRun(desktop, {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "x11grab", "-i",
+                                             desktop.environment.at("DISPLAY"), "-frames:v", "1",
+                                             (desktop.path() / "peer.png").native()}),
+            .ratio = 1});
+});
+
+} // namespace
+} // namespace tolvi::bench
