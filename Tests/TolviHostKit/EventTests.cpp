@@ -1,4 +1,5 @@
 #include "TolviBase/Values/Json.h"
+#include "TolviHostKit/Events/EventsAPI.h"
 #include "TolviHostKit/Events/HostEventReader.h"
 #include "TolviHostKit/Notices/HUDFormatter.h"
 
@@ -43,6 +44,16 @@ TEST(ReconnectDelay, DoublesUntilAStreamIsAccepted) {
     for (const Seconds wait : {1s, 2s, 4s, 8s, 16s, 16s}) EXPECT_EQ(delay.next(false), wait);
     EXPECT_EQ(delay.next(true), 1s);
     EXPECT_EQ(delay.next(false), 2s);
+}
+
+TEST(EventsAPI, AsksForADayLongStreamOnTheLoopback) {
+    EXPECT_EQ(EventsAPI::request("http://phone.local:9000/", "t"),
+              (HostRequest{.method = "GET",
+                           .url = "http://127.0.0.1:9000/api/events",
+                           .headers = {{"Accept", "text/event-stream"}, {"X-Tolvi", "1"}, {"X-Tolvi-Ticket", "t"}},
+                           .timeout = 24h,
+                           .ignoresCache = true}));
+    EXPECT_EQ(EventsAPI::request("9000", "t"), std::nullopt);
 }
 
 TEST(HostEvent, RefusesWhatIsMistypedOrLacksItsKeyValue) {

@@ -1,7 +1,12 @@
 #include "Support/TemporaryFolder.h"
-#include "TolviPowerDaemon/Guard.h"
+#include "Support/Waiting.h"
+#include "TolviBase/System/UnixSocket.h"
+#include "TolviPowerDaemon/Server.h"
+
+#include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 namespace tolvi::test {
 namespace {
@@ -124,6 +129,42 @@ TEST_F(PowerGuard, ChangesNothingWithoutARecord) {
     std::filesystem::create_directory_symlink(folder.path(), folder.path() / "db/tolvi");
     EXPECT_EQ(guard.hold(1, 20), (Reply{false, "record"}));
     EXPECT_EQ(power.disabled, false);
+}
+
+/// Takes every caller for Tolvi, so that the test can speak for one.
+struct TrustingHost final : PowerServiceHost {
+    explicit TrustingHost(Path path) : socket(std::move(path)) {}
+
+    FileDescriptor listen() override { return UnixSocket::listen(socket); }
+    bool isTrustedCaller(int) override { return true; }
+    Path recordFolder() override { return {}; }
+
+    Path socket;
+};
+
+TEST_F(PowerGuard, NeitherGarbageNorSilenceHoldsUpTheServer) {
+    TrustingHost host(folder.path() / "socket");
+    // Every look at the clock is 100 s later, so the first check after the release finds the daemon idle.
+    Guard served(power, record, [t = 0s]() mutable { return t += 100s; });
+    int status = -1;
+    std::thread serving([&] { status = Server(host, served).run(); });
+    ASSERT_TRUE(eventually([&] { return UnixSocket::hasServer(host.socket); }));
+
+    const FileDescriptor silent = UnixSocket::connect(host.socket);
+    ASSERT_TRUE(UnixSocket::sendNow(silent.get(), R"({"type":"hold")"));
+    for (const std::string_view garbage : {"hold\n", "{\"type\":\"sleep\"}\n", "\xff\n"}) {
+        const FileDescriptor talker = UnixSocket::connect(host.socket);
+        ASSERT_TRUE(UnixSocket::sendNow(talker.get(), garbage));
+        EXPECT_EQ(readToEnd(talker.get()), "") << garbage;
+    }
+    const FileDescriptor client = UnixSocket::connect(host.socket);
+    ASSERT_TRUE(UnixSocket::sendNow(client.get(), "{\"type\":\"hold\",\"floor\":20}\n{\"type\":\"release\"}\n"));
+    shutdown(client.get(), SHUT_WR);
+    EXPECT_EQ(readToEnd(client.get()), "{\"ok\":true,\"reason\":\"\"}\n{\"ok\":true,\"reason\":\"\"}\n");
+    EXPECT_EQ(power.disabled, false);
+
+    serving.join();
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ Outcome keyboardFailure() {
 
 std::vector<KeyEvent> eventsOf(const std::vector<KeyStep>& steps) {
     std::vector<KeyEvent> events;
+    events.reserve(steps.size());
     for (const KeyStep& step : steps) events.push_back({step.code, step.down, eventFlags(step.held)});
     return events;
 }

@@ -48,6 +48,7 @@ private:
 /// Of one app's rows that are off screen, those that are minimized rather than hidden or on another workspace.
 std::vector<WindowRow> minimizedAmong(const std::vector<WindowRow>& candidates, const std::vector<WindowFacts>& own) {
     std::vector<WindowFacts> standIns;
+    standIns.reserve(candidates.size());
     for (const WindowRow& row : candidates)
         standIns.push_back({.windowId = row.id, .title = row.title, .bounds = row.bounds});
     std::set<std::size_t> taken;

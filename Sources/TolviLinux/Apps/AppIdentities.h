@@ -32,7 +32,7 @@ private:
         std::string program;
         WindowClass windowClass;
 
-        auto operator<=>(const Key&) const = default;
+        auto operator<=>(const Key&) const = default; // NOLINT(modernize-use-nullptr): a defaulted comparison
     };
 
     AppIdentity identify(const Key& key);

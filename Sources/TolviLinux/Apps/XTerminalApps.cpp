@@ -14,7 +14,7 @@ namespace {
 constexpr Seconds windowTimeout = 10s;
 
 std::optional<Path> emulatorFor(std::string_view app) {
-    if (const auto ghostty = app == "Ghostty" ? findProgram("ghostty") : std::nullopt) return ghostty;
+    if (auto ghostty = app == "Ghostty" ? findProgram("ghostty") : std::nullopt) return ghostty;
     return findProgram("x-terminal-emulator");
 }
 

@@ -14,7 +14,7 @@ struct WindowClass {
     std::string instance;
     std::string name;
 
-    auto operator<=>(const WindowClass&) const = default;
+    auto operator<=>(const WindowClass&) const = default; // NOLINT(modernize-use-nullptr): a defaulted comparison
 };
 
 /// What the server knows about a window, at any depth of the tree.

@@ -129,6 +129,26 @@ TEST_F(PowerDaemon, TheNextStartUndoesAHoldThatWasLeftBehind) {
                                            "TolviPowerDaemon: sleep enabled again (recovered)\n"));
 }
 
+TEST_F(PowerDaemon, AnIdleDaemonEndsAndTheSocketStartsItAgain) {
+    const Words activated{"systemd-socket-activate", "-l", socket, "-E", "TOLVI_SYSTEM_ROOT", "-E",
+                          "DBUS_SYSTEM_BUS_ADDRESS"};
+    Program first = startDaemon(activated);
+    {
+        Program client = keepAwake();
+        ASSERT_EQ(client.readLine(), holding);
+        client.closeInput();
+        EXPECT_TRUE(sleepComesBack());
+    }
+    // A minute after the last revert, at a five-second check.
+    EXPECT_TRUE(pollUntil(90s, 100ms, [&] { return !first.isRunning(); }));
+    EXPECT_EQ(first.wait(), 0);
+
+    const Program second = startDaemon(activated);
+    Program client = keepAwake();
+    EXPECT_EQ(client.readLine(), holding);
+    EXPECT_TRUE(isInhibited());
+}
+
 TEST_F(PowerDaemon, ReadsTheBatteryAndTheHeat) {
     for (const auto& [file, content] : {std::pair{"power_supply/AC/type", "Mains"},
                                         {"power_supply/AC/online", "0"},
