@@ -3,6 +3,7 @@
 #include "TolviHostKit/Sharing/CameraAPI.h"
 #include "TolviHostKit/Sharing/ListenAPI.h"
 #include "TolviHostKit/Sharing/ScreenAPI.h"
+#include "TolviHostKit/Sharing/TermAPI.h"
 
 #include <gmock/gmock.h>
 
@@ -57,6 +58,37 @@ TEST(ScreenAPI, DropsBadItemsAndNeverShowsAStrangersName) {
     EXPECT_EQ(queue.next(status.pending, false), std::nullopt);
 }
 
+TEST(ScreenAPI, JudgesEachPendingItemOnItsOwn) {
+    using Pending = ScreenAPI::Status::Pending;
+    const std::string good = R"("id":")" + id('1') + "\"";
+    const struct {
+        std::string item;
+        std::optional<Pending> kept;
+    } cases[] = {
+        {R"("id":"111111111111111")", {}},
+        {R"("id":"11111111111111111")", {}},
+        {R"("via":"usb")", {}},
+        {good + R"(,"via":"USB","fingerprint":"09AF1B2C","device":{"name":"Ada"})", Pending{id('1'), "phone"}},
+        {good + R"(,"via":"remote","fingerprint":"09AF 1B2C ","verified":true,"device":{"name":" \t "})",
+         Pending{id('1'), "phone", {}, remote, {}, true}},
+        {good + R"(,"verified":true,"device":{"kind":"tv","name":"Ada's\n\n  phone\t)" + std::string(40, 'x') + "\"}",
+         Pending{id('1'), "tv", "Ada's phone " + std::string(28, 'x'), wifi, {}, true}},
+    };
+    for (const auto& [item, kept] : cases) {
+        const auto status = ScreenAPI::parse(R"({"pending":[{)" + item + "}]}");
+        ASSERT_TRUE(status) << item;
+        EXPECT_EQ(status->pending, kept ? std::vector{*kept} : std::vector<Pending>()) << item;
+    }
+
+    const auto empty = ScreenAPI::parse("{}").value();
+    EXPECT_EQ(empty, ScreenAPI::Status());
+    EXPECT_FALSE(empty.sharing());
+    ScreenAPI::ConsentQueue queue;
+    const std::vector<Pending> first{{id('1')}};
+    EXPECT_TRUE(queue.next(first, false));
+    EXPECT_FALSE(queue.next({}, false) || queue.next(first, false));
+}
+
 TEST(ListenAPI, HoldsValuesToTheirVocabularies) {
     const auto status =
         ListenAPI::parse(
@@ -70,6 +102,32 @@ TEST(ListenAPI, HoldsValuesToTheirVocabularies) {
     EXPECT_FALSE(ListenAPI::parse(R"({"active":{"state":"consent"}})").value().listening());
     EXPECT_EQ(ListenAPI::parse(R"({"pending":{}})"), std::nullopt);
     EXPECT_EQ(ListenAPI::consentTitle(status.pending.at(0), english), "Allow “Tablet” to play this Mac's sound?");
+}
+
+TEST(ListenAPI, RejectsAMistypedKeyAndReducesUnknownWords) {
+    for (const std::string& text : std::vector<std::string>{
+             "", "[]", R"({"available":"yes"})", R"({"pending":{}})", R"({"pending":[7]})",
+             "{" + pendingList("1", R"("phone":1)") + "}", R"({"active":{"stats":{"latencyMs":"4"}}})",
+             R"({"active":{"device":{"kind":7}}})", R"({"active":{"muted":0}})"}) {
+        EXPECT_EQ(ListenAPI::parse(text), std::nullopt) << text;
+    }
+    const struct {
+        const char* active;
+        ListenAPI::Status::State state;
+        std::string kind;
+        bool listening;
+    } cases[] = {
+        {R"("state":"starting","device":{"kind":"iPhone"})", ListenAPI::Status::State::starting, "phone", true},
+        {R"("state":"streaming","device":{"kind":"android"})", ListenAPI::Status::State::streaming, "android", true},
+        {R"("state":"paused","device":{"kind":"ipad"})", ListenAPI::Status::State::other, "ipad", false},
+        {R"("state":"Held")", ListenAPI::Status::State::other, "phone", false},
+    };
+    for (const auto& [active, state, kind, listening] : cases) {
+        const auto status = ListenAPI::parse(R"({"active":{)" + std::string(active) + "}}").value();
+        EXPECT_EQ(status.active.value().state, state) << active;
+        EXPECT_EQ(status.active->kind, kind) << active;
+        EXPECT_EQ(status.listening(), listening) << active;
+    }
 }
 
 TEST(CableConsentAPI, ListsFourDistinctRequestsAndTellsNothingFromUnknown) {
@@ -105,6 +163,32 @@ TEST(RemotePairingAPI, ListsFourDistinctRequestsWithBoundedNumbers) {
     EXPECT_EQ(consentText(request('1'), english).title, "“%@” wants to pair remotely · 0420");
 }
 
+TEST(RemotePairingAPI, HoldsEachItemToItsForms) {
+    using namespace RemotePairingAPI;
+    const auto parsed = [](const std::string& fields) {
+        return parse(R"({"pending":[{"id":")" + id('1') + R"(","sas":"0420")" + fields + "}]}").value().requests;
+    };
+    const std::pair<const char*, int> lifetimes[] = {{"", 0},
+                                                     {R"(,"expiresInMs":null)", 0},
+                                                     {R"(,"expiresInMs":1500.9)", 1500},
+                                                     {R"(,"expiresInMs":-20)", 0},
+                                                     {R"(,"expiresInMs":120000)", 90'000},
+                                                     {R"(,"expiresInMs":-1e30)", 0}};
+    for (const auto& [fields, kept] : lifetimes) {
+        EXPECT_THAT(parsed(fields), ElementsAre(Field(&Request::expiresInMs, kept))) << fields;
+    }
+    const std::pair<const char*, const char*> kinds[] = {
+        {R"(,"kind":"ipad")", "ipad"}, {R"(,"kind":"iPhone")", "phone"}, {R"(,"kind":"tablet")", "phone"}};
+    for (const auto& [fields, kept] : kinds) {
+        EXPECT_THAT(parsed(fields), ElementsAre(Field(&Request::kind, kept))) << fields;
+    }
+    for (const char* sas : {"042", "04201", "042a", "\u0660\u0661\u0662\u0663"}) {
+        EXPECT_THAT(parse(R"({"pending":[{"id":")" + id('1') + R"(","sas":")" + sas + "\"}]}").value().requests,
+                    IsEmpty())
+            << sas;
+    }
+}
+
 TEST(RemotePairingAPI, AsksOneAtATimeAndAgainOnlyAfterTheHostForgot) {
     const RemotePairingAPI::Request a{id('a')};
     const RemotePairingAPI::Request b{id('b')};
@@ -132,8 +216,11 @@ TEST(MicAPI, TheAdminScriptQuotesEveryWord) {
     EXPECT_EQ(MicAPI::adminScript(R"(/a "b\)", {"$c"}, "Why"),
               R"(do shell script "/bin/bash" & " " & quoted form of "/a \"b\\" & " " & quoted form of "$c")"
               R"( with administrator privileges with prompt "Why")");
-    EXPECT_THAT(MicAPI::adminScript("/a", {}), Optional(EndsWith("privileges")));
+    const std::string bare = R"(do shell script "/bin/bash" & " " & quoted form of "/a" with administrator privileges)";
+    EXPECT_EQ(MicAPI::adminScript("/a", {}), bare);
+    EXPECT_EQ(MicAPI::adminScript("/a", {}, ""), bare);
     EXPECT_FALSE(MicAPI::adminScript("/a\n", {}) || MicAPI::adminScript("/a", {""}) ||
+                 MicAPI::adminScript("/a", {"b\tc"}) || MicAPI::adminScript("/a", {}, "Why\n") ||
                  MicAPI::adminScript("/a", {}, "\u200B"));
 }
 
@@ -142,6 +229,16 @@ TEST(CameraAPI, SharesOnlyTheCancelButtonWithTheMicrophone) {
               (MicAPI::DriverText{"camera.driver.uninstallTitle", "camera.driver.uninstallBody",
                                   "camera.driver.uninstallButton", "mic.driver.cancel"}));
     EXPECT_EQ(CameraAPI::consentTitle("android", {}, english), "Allow “Android phone” to be this Mac's camera?");
+}
+
+TEST(TermAPI, ChecksTheWholeIdAndCode) {
+    for (const char* code :
+         {"09af 1b2c", "09AF1B2C", "09AF  1B2C", " 09AF 1B2C", "09AF 1B2C ", "09A 1B2C", "09AF0 1B2C"})
+        EXPECT_FALSE(TermAPI::isCode(code)) << code;
+    EXPECT_TRUE(TermAPI::isCode("09AF 1B2C"));
+    EXPECT_FALSE(TermAPI::isID("0123456789ABCDEF") || TermAPI::isID("0123456789abcde") || TermAPI::isID(""));
+    EXPECT_FALSE(
+        TermAPI::answerRequest("http://127.0.0.1:1", {"0123456789ABCDEF", "09AF 1B2C"}, TermAPI::Answer::full, ""));
 }
 
 } // namespace

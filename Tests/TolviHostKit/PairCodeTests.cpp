@@ -1,6 +1,7 @@
 #include "TolviBase/Values/Json.h"
 #include "TolviHostKit/Pairing/PairCode.h"
 #include "TolviHostKit/Pairing/PairCodeSchedule.h"
+#include "TolviHostKit/Pairing/QRCode.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ TEST(PairCode, IsWholeOrAbsent) {
                                                    {"name", nullptr},
                                                    {"code", 1},
                                                    {"url", "https://example.org"},
+                                                   {"url", "Tolvi://pair?t=1"},
                                                    {"url", 1}};
     for (const auto& [key, value] : faults)
         EXPECT_EQ(PairCodeAPI::parse(replyWith(key, value)), std::nullopt) << value.text();
@@ -33,9 +35,35 @@ TEST(PairCode, IsWholeOrAbsent) {
     EXPECT_EQ(code("remote", "Ready").remoteState(), std::nullopt);
     EXPECT_EQ(code("pairGen", 0).pairGen, 0);
     EXPECT_EQ(code("pairGen", -1).pairGen, std::nullopt);
+    EXPECT_EQ(code("pairGen", "3").pairGen, std::nullopt);
+    EXPECT_EQ(code("token", std::string(64, '_')).token, std::string(64, '_'));
     EXPECT_EQ(code("url", nullptr).refreshAfter(), 15s);
     EXPECT_EQ(code("expiresInMs", 1).refreshAfter(), 10s);
-    EXPECT_EQ(PairCodeFetch::classify({201, replyWith("name", "N")}), PairCodeFetch());
+}
+
+TEST(PairCodeFetch, RetriesOnlyAFirstRefusal) {
+    using enum PairCodeFetch::Outcome;
+    const std::string good = replyWith("name", "N");
+    const struct {
+        HostReply reply;
+        PairCodeFetch::Outcome outcome;
+    } cases[] = {{{}, failed},          {{401, good}, refused}, {{403, ""}, refused},
+                 {{201, good}, failed}, {{200, ""}, failed},    {{200, good}, ok}};
+    for (const auto& [reply, outcome] : cases) {
+        const PairCodeFetch fetch = PairCodeFetch::classify(reply);
+        EXPECT_EQ(fetch.outcome, outcome) << reply.status.value_or(0) << " " << reply.body;
+        EXPECT_EQ(fetch.code, outcome == ok ? PairCodeAPI::parse(good) : std::nullopt);
+        EXPECT_EQ(fetch.retryNow(0), outcome == refused);
+        EXPECT_FALSE(fetch.retryNow(1));
+    }
+}
+
+TEST(QRCode, HasWholeModulesOrNothing) {
+    const auto image = QRCode::image("tolvi://pair?t=0123456789abcdef", 8).value();
+    EXPECT_EQ(image.width, image.height);
+    EXPECT_EQ(image.width % 8, 0);
+    EXPECT_FALSE(QRCode::image("tolvi://pair?", 0) || QRCode::image("tolvi://pair?", -8) ||
+                 QRCode::image(std::string(3000, 'x'), 8));
 }
 
 TEST(PairCodeSchedule, RetriesThreeTimesAndRenewsOnlyWhileVisible) {

@@ -90,6 +90,17 @@ TEST(ArrangeAPI, RequiresOnlySupported) {
     EXPECT_TRUE(status.value().needsAccessibility());
 }
 
+TEST(ArrangeAPI, SendsOnlyNamesItKnows) {
+    const std::string e = "http://127.0.0.1:1";
+    for (const std::string& item :
+         std::vector<std::string>{"m", "M1", "mA", "m" + std::string(13, '1'), "games", "Finder", "frontapp"})
+        EXPECT_FALSE(ArrangeAPI::mosaicScopeRequest(e, item, "")) << item;
+    EXPECT_EQ(ArrangeAPI::mosaicScopeRequest(e, "m" + std::string(12, 'a'), "").value().body,
+              R"({"preset":"maaaaaaaaaaaa"})");
+    for (const char* layout : {"Grid", "spiral", ""}) EXPECT_FALSE(ArrangeAPI::mosaicLayoutRequest(e, layout, ""));
+    EXPECT_FALSE(ArrangeAPI::runRequest(e, "", "") || ArrangeAPI::runRequest(e, "Ultrawide", ""));
+}
+
 TEST(SecurityAPI, APinMustHaveItsStatedLength) {
     EXPECT_EQ(SecurityAPI::parse(R"({"pinLength":4,"pin":null})"), SecurityAPI::Reply{PinLength::four});
     EXPECT_EQ(SecurityAPI::parseRevoke(R"({"revoked":2,"pinLength":6,"pin":"012345"})"),

@@ -10,6 +10,7 @@ std::optional<Image> image(std::string_view text, int scale) try {
     using qrcodegen::QrCode;
     constexpr int border = 1;
     constexpr int bestMask = -1;
+    if (scale < 1) return std::nullopt;
     const QrCode code = QrCode::encodeSegments({qrcodegen::QrSegment::makeBytes(toBytes(text))}, QrCode::Ecc::MEDIUM,
                                                QrCode::MIN_VERSION, QrCode::MAX_VERSION, bestMask, /*boostEcl=*/false);
     const int side = (code.getSize() + 2 * border) * scale;
