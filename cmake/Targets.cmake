@@ -7,7 +7,7 @@
 find_package(PkgConfig REQUIRED)
 
 set(TOLVI_CONTENTS ${PROJECT_BINARY_DIR}/Tolvi.app/Contents)
-set(TOLVI_MIC_CONTENTS ${TOLVI_CONTENTS}/Resources/mic-driver/TolviMic.driver/Contents)
+set(TOLVI_MIC_CONTENTS ${TOLVI_CONTENTS}/Resources/TolviMic.driver/Contents)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 function(_tolvi_describe target)
