@@ -2,6 +2,10 @@
 #include "Support/Scenery.h"
 #include "Support/StreamClient.h"
 #include "TolviBase/System/UnixSocket.h"
+#include "TolviBase/Values/Geometry.h"
+#include "TolviLinux/LinuxPlatform.h"
+#include "TolviPlatform/Pointer.h"
+#include "TolviScreen/Input/InputRecord.h"
 #include "TolviScreen/Protocol/HostClock.h"
 
 namespace tolvi::bench {
@@ -144,6 +148,56 @@ const Benchmark endurance("endurance", [] {
     };
     const double early = peakOver(6);
     report({"screen: memory over five minutes", "MB", peakOver(24), "its first minute", early, 1.05});
+});
+
+InputRecord move(int x, int y, const Rect& screen) {
+    return {.kind = InputKind::pointer,
+            .u = InputRecord::unit((x + 0.5) / screen.width),
+            .v = InputRecord::unit((y + 0.5) / screen.height)};
+}
+
+const Benchmark input("screen-input", [] {
+    test::Desktop desktop(1920, 1080);
+    test::Scenery scenery(desktop, "text");
+    scenery.toggleMotion();
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    const auto platform = makeLinuxPlatform();
+    Pointer& pointer = platform->pointer();
+    const Rect screen{0, 0, 1920, 1080};
+
+    // From writing the packet to the X server having moved the pointer, while 1080p60 streams.
+    test::StreamClient stream(desktop, {});
+    Samples delays;
+    for (int i = 0; i < 300; ++i) {
+        stream.catchUp();
+        const int x = 100 + (i % 2) * 700;
+        const double start = static_cast<double>(HostClock::nowUs()) / 1000.0;
+        stream.send(InputRecord::packet({move(x, 500, screen)}).value());
+        while (pointer.position().value_or(Point{}).x != x) {
+        }
+        delays.push_back(static_cast<double>(HostClock::nowUs()) / 1000.0 - start);
+    }
+    report(
+        {"screen: input packet to X event, p99", "ms", percentile(delays, 0.99), "a quarter frame", 1000.0 / 60 / 4});
+    stream.finish();
+
+    // A thousand records a second, paced as a phone sends them, all acted on.
+    test::StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+    constexpr int seconds = 5;
+    constexpr int perPacket = 10;
+    const Seconds begin = Clock::uptime();
+    for (int packet = 0; packet < seconds * 1000 / perPacket; ++packet) {
+        const std::vector<InputRecord> records(perPacket, move(packet % 1000, 100, screen));
+        log.send(InputRecord::packet(records).value());
+        log.catchUp();
+        const Seconds due = begin + (packet + 1) * 10ms;
+        if (due > Clock::uptime()) sleepFor(due - Clock::uptime());
+    }
+    log.finish();
+    const auto acted =
+        std::ranges::count_if(log.messages, [](const Json& message) { return message["t"] == "helper.input"; });
+    report({"screen: input records acted on, paced", "per s", static_cast<double>(acted) / seconds, "budget", 1000,
+            0.99, Figure::Goal::atLeast});
 });
 
 } // namespace

@@ -2,11 +2,35 @@
 #include "TolviLinux/Application/SingleInstance.h"
 #include "TolviMenuBar/AppDelegate.h"
 
+#include <atomic>
+#include <csignal>
+
 #include <QApplication>
 #include <unistd.h>
 
 namespace tolvi {
 namespace {
+
+/// When the X server goes, as at a logout, a library calls `exit`, and the toolkit's threads may crash meanwhile. The
+/// host must outlive neither. Both ways come here once, and only what is safe in a signal handler follows.
+void abandonHostOnce(AppDelegate& delegate) {
+    static std::atomic_flag abandoned;
+    if (!abandoned.test_and_set()) delegate.abandonHost();
+}
+
+AppDelegate* crashingOwner = nullptr;
+
+void abandonHostOnCrash(AppDelegate& delegate) {
+    crashingOwner = &delegate;
+    struct sigaction action {};
+    action.sa_handler = [](int number) {
+        abandonHostOnce(*crashingOwner);
+        // The disposition is the default again, so this ends the process as the crash would have.
+        raise(number);
+    };
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (const int fatal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) sigaction(fatal, &action, nullptr);
+}
 
 /// It leaves by `_exit`, since the threads of the toolkit and the web engine are still alive.
 [[noreturn]] void run(char* program, SingleInstance& instance, const std::vector<Path>& files) {
@@ -18,13 +42,13 @@ namespace {
 
     const auto platform = makeLinuxApplicationPlatform();
     AppDelegate delegate(*platform, ReleaseSetup::ofThisBuild());
-    // When the X server goes, as at a logout, a library calls `exit`. The host must not outlive that.
     on_exit(
         [](int status, void* owner) {
-            static_cast<AppDelegate*>(owner)->abandonHost();
+            abandonHostOnce(*static_cast<AppDelegate*>(owner));
             _exit(status);
         },
         &delegate);
+    abandonHostOnCrash(delegate);
     delegate.start();
     delegate.receive(files);
     instance.serve([&delegate](const std::vector<Path>& more) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TolviBase/Values/Geometry.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +14,12 @@ struct FocusedElement {
     std::string role;       ///< In the Mac's names, such as "AXTextField".
     std::string subrole;
     bool caretSettable = false;
+};
+
+/// Where the focused element lies, in desktop points; nothing of what cannot be read.
+struct FocusPlace {
+    std::optional<Rect> frame;
+    std::optional<Rect> caret; ///< Often zero wide.
 };
 
 /// Where keyboard input goes. An app that does not answer is given up after a quarter of a second. Any thread may
@@ -28,6 +36,8 @@ public:
     virtual bool isSecureInput() = 0;
     /// Asks apps that describe their interface only on request to start. They take a moment.
     virtual void enableAccessibility() = 0;
+    /// A desktop that cannot tell gives nothing.
+    virtual FocusPlace focusPlace() { return {}; }
 };
 
 } // namespace tolvi

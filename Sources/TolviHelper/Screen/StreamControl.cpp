@@ -2,6 +2,7 @@
 
 #include "TolviHelper/Screen/PacketInput.h"
 #include "TolviHelper/Screen/StreamSession.h"
+#include "TolviScreen/Protocol/HostClock.h"
 
 namespace tolvi {
 namespace {
@@ -29,9 +30,28 @@ void StreamSession::readHost() {
 
 void StreamSession::handlePacket(const ScreenPacket& packet) {
     if (packet.type() == ScreenPacketType::bye) return stop({});
+    if (packet.type() == ScreenPacketType::input) return handleInput(packet);
     if (packet.type() != ScreenPacketType::control) return;
     auto message = packet.object();
+    if (message && agent_) handleAgentRequest(*message);
     if (message && road_) captureQueue_.async([this, message = std::move(*message)] { handleVideoControl(message); });
+}
+
+void StreamSession::handleAgentRequest(const Json& message) {
+    if (const auto request = AgentSnapshot::request(message)) {
+        agent_->snapshot(
+            *request, [this](const ScreenPacket& answer) { writer_.send(answer); }, logLine);
+    } else if (const auto hit = AgentHit::request(message)) {
+        agent_->hit(*hit, source_->content(), [this](const Json& answer) { writer_.control(answer); });
+    }
+}
+
+void StreamSession::handleInput(const ScreenPacket& packet) {
+    auto records = InputRecord::records(packet.payload);
+    if (!records) return;
+    const std::uint64_t nowUs = HostClock::nowUs();
+    if (road_) captureQueue_.async([this, nowUs] { road_->noteInput(nowUs); });
+    input_->handle(std::move(*records));
 }
 
 void StreamSession::handleVideoControl(const Json& message) {

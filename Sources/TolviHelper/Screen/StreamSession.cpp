@@ -1,12 +1,15 @@
 #include "TolviHelper/Screen/StreamSession.h"
 
 #include "TolviBase/System/FileDescriptor.h"
+#include "TolviCore/Screen/ScreenPrivacy.h"
 #include "TolviCore/SessionLock.h"
 #include "TolviHelper/Exit.h"
 #include "TolviHelper/Screen/Sources/DisplayPictures.h"
 #include "TolviHelper/Screen/Sources/SyntheticPictures.h"
 #include "TolviHelper/Screen/Sources/WindowPictures.h"
 #include "TolviPlatform/Keyboard.h"
+#include "TolviPlatform/WindowCapture.h"
+#include "TolviScreen/Video/SyntheticSource.h"
 
 #include <csignal>
 #include <thread>
@@ -17,6 +20,25 @@ namespace {
 using Source = ScreenStreamArgs::Source;
 
 constexpr Seconds captureStopWait = 1.5s;
+
+/// Video range, BT.601.
+Image yuvToImage(const YuvView& picture) {
+    Image image = Image::blank(picture.width, picture.height);
+    const auto channel = [](double value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0)); };
+    for (int y = 0; y < picture.height; ++y) {
+        std::uint8_t* out = image.row(y);
+        for (int x = 0; x < picture.width; ++x, out += 4) {
+            const double luma = 1.164 * (picture.luma.row(y)[x] - 16);
+            const double cb = picture.cb.row(y / 2)[x / 2] - 128;
+            const double cr = picture.cr.row(y / 2)[x / 2] - 128;
+            out[0] = channel(luma + 2.017 * cb);
+            out[1] = channel(luma - 0.392 * cb - 0.813 * cr);
+            out[2] = channel(luma + 1.596 * cr);
+            out[3] = 255;
+        }
+    }
+    return image;
+}
 
 /// The host sees the status of a process that never caught the signal.
 void dieOf(int signal) {
@@ -41,6 +63,9 @@ void StreamSession::run() {
 }
 
 void StreamSession::start() {
+    // At once, so that an agent's watch of the local user does not take it for theirs. A display that stays dark can
+    // still be streamed.
+    static_cast<void>(platform_.userSession().declareUserActivity());
     if (args_.agent && SessionLock::isLocked(platform_.userSession().facts())) return stopLocked();
     if (args_.source != Source::synthetic && !platform_.screenCapture().isPermitted()) {
         throw StreamFailure{"permission", "Screen Recording is off for Tolvi", Status::noScreenPermission};
@@ -49,7 +74,9 @@ void StreamSession::start() {
     findSource();
     const EncoderSettings settings = encoderSettings();
     if (!args_.agent) road_.emplace(captureQueue_, *source_, writer_, platform_.videoCodecs(), settings);
-    if (args_.input == ScreenStreamArgs::InputMode::inject && !platform_.keyboard().isTrusted()) {
+    startInput();
+    if (args_.agent) startAgent();
+    if (args_.input == ScreenStreamArgs::InputMode::inject && !input_->isAvailable()) {
         logLine("screen: Accessibility is off: input from the device is ignored");
     }
     writer_.control(readyMessage(settings, modeNote));
@@ -103,28 +130,66 @@ EncoderSettings StreamSession::encoderSettings() const {
                                  args_.bitrate);
 }
 
+void StreamSession::startInput() {
+    using InputMode = ScreenStreamArgs::InputMode;
+    const auto mode = args_.input == InputMode::inject ? ScreenInput::Mode::inject
+                      : args_.input == InputMode::log  ? ScreenInput::Mode::log
+                                                       : ScreenInput::Mode::none;
+    input_.emplace(
+        mode, args_.agent, ScreenInput::Ports{platform_.keyboard(), platform_.pointer(), platform_.focus(), windows_},
+        [this] { return source_->content(); }, [this](const Json& message) { writer_.control(message); });
+}
+
+void StreamSession::startAgent() {
+    agent_.emplace(AgentScreen::Ports{platform_.imageCodec(), platform_.apps(), platform_.displays(), windows_},
+                   [this] { return agentPicture(); });
+    localWatch_.emplace(platform_.userSession(), &ScreenInput::lastPost, [this] {
+        writer_.control(Json::object({{"t", "helper.local"}}));
+    });
+}
+
+/// Taken when asked for, through the same filter as video, so that no private pixel can be in it.
+std::optional<Image> StreamSession::agentPicture() {
+    switch (args_.source) {
+    case Source::display: return platform_.screenCapture().still(source_->content(), ScreenPrivacy::isPrivate);
+    case Source::window: {
+        const auto row = windows_.window(*args_.window);
+        if (!row || ScreenPrivacy::isPrivate(*row)) return std::nullopt;
+        return platform_.windowCapture().still(*args_.window, WindowCapture::Pixels::redrawn);
+    }
+    case Source::synthetic: {
+        SyntheticSource pattern(sourcePixels_);
+        return yuvToImage(pattern.next());
+    }
+    }
+    return std::nullopt;
+}
+
 Json StreamSession::readyMessage(const EncoderSettings& settings, std::optional<std::string_view> modeNote) const {
-    const bool isTrusted = platform_.keyboard().isTrusted();
-    const Json gestures =
-        Json::object({{"magnify", isTrusted}, {"rotate", isTrusted}, {"phases", isTrusted}, {"middle", isTrusted}});
-    return Json::object({{"t", "helper.ready"},
-                         {"codec", codecName(settings.codec)},
-                         {"width", settings.size.width},
-                         {"height", settings.size.height},
-                         {"fps", settings.fps},
-                         {"bitrate", settings.bitrate},
-                         {"hardware", road_ && road_->isHardware()},
-                         {"mode", extension_ ? "extend" : "mirror"},
-                         {"modeNote", modeNote},
-                         {"virtual", extension_.has_value()},
-                         {"source", args_.sourceName()},
-                         {"displayId", displayId_},
-                         {"content", source_->contentJson()},
-                         {"damage", true},
-                         {"input", isTrusted},
-                         {"text", isTrusted},
-                         {"needs", isTrusted ? "" : "accessibility"},
-                         {"gestures", gestures}});
+    const bool isTrusted = input_->isAvailable();
+    const Json gestures = InputGestures::all(isTrusted).json();
+    Json ready = Json::object({{"t", "helper.ready"},
+                               {"codec", codecName(settings.codec)},
+                               {"width", settings.size.width},
+                               {"height", settings.size.height},
+                               {"fps", settings.fps},
+                               {"bitrate", settings.bitrate},
+                               {"hardware", road_ && road_->isHardware()},
+                               {"mode", extension_ ? "extend" : "mirror"},
+                               {"modeNote", modeNote},
+                               {"virtual", extension_.has_value()},
+                               {"source", args_.sourceName()},
+                               {"displayId", displayId_},
+                               {"content", source_->contentJson()},
+                               {"damage", true},
+                               {"input", isTrusted},
+                               {"text", isTrusted},
+                               {"needs", isTrusted ? "" : "accessibility"},
+                               {"gestures", gestures}});
+    if (args_.agent) {
+        ready.set("snapshot", true).set("hit", true).set("privacy", true).set("local", localWatch_->isAvailable());
+    }
+    return ready;
 }
 
 void StreamSession::guarded(const Task& work) {
@@ -160,6 +225,8 @@ void StreamSession::fail(const StreamFailure& failure) {
 
 void StreamSession::undo() {
     isStopping_ = true;
+    // Before capture stops, so that nothing the phone held outlives the stream.
+    if (input_) input_->releaseAll();
     captureQueue_.stop();
     if (captureThread_.valid()) captureThread_.wait_for(captureStopWait);
     if (extension_) extension_->remove();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "TolviHelper/Screen/AgentScreen.h"
 #include "TolviHelper/Screen/ExtendedDisplay.h"
 #include "TolviHelper/Screen/FrameRoad.h"
+#include "TolviHelper/Screen/ScreenInput.h"
 #include "TolviHelper/Screen/ScreenWindows.h"
 #include "TolviHelper/Screen/StreamFailure.h"
 #include "TolviHelper/Screen/SystemWatch.h"
@@ -33,6 +35,10 @@ private:
 
     // StreamSession.cpp: the start and the end.
     void start();
+    void startInput();
+    void startAgent();
+    std::optional<Image> agentPicture();
+    void handleAgentRequest(const Json& message);
     std::optional<std::string_view> extendDesktop();
     void findSource();
     EncoderSettings encoderSettings() const;
@@ -49,6 +55,7 @@ private:
     void readHost();
     void handlePacket(const ScreenPacket& packet);
     void handleVideoControl(const Json& message);
+    void handleInput(const ScreenPacket& packet);
     void resize(PixelSize client, std::optional<DisplaySize> size);
 
     const ScreenStreamArgs args_;
@@ -66,6 +73,9 @@ private:
     std::unique_ptr<PictureSource> source_;
     PixelSize sourcePixels_;
     std::optional<FrameRoad> road_; ///< An agent gets no video.
+    std::optional<ScreenInput> input_;
+    std::optional<AgentScreen> agent_;
+    std::optional<AgentLocalWatch> localWatch_;
 };
 
 } // namespace tolvi

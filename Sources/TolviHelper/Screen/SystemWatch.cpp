@@ -6,8 +6,6 @@ SystemWatch::SystemWatch(UserSession& session, Focus& focus, PacketWriter& write
     : focus_(focus), writer_(writer) {
     queue_.async([this, &session, onLocked = std::move(onLocked)] {
         session.keepDisplayAwake("Tolvi Screen");
-        // A display that stays dark can still be streamed.
-        static_cast<void>(session.declareUserActivity());
         subscription_ = session.watch([onLocked](SessionEvent) { onLocked(); });
         poll_.repeat(0s, 250ms, [this] { reportSecureInput(); });
     });

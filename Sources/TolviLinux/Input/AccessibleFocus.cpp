@@ -1,8 +1,11 @@
 #include "TolviLinux/Input/AccessibleFocus.h"
 
 #include "TolviLinux/Services/DesktopServices.h"
+#include "TolviLinux/X11/XOrigin.h"
 #include "TolviLinux/X11/XWindow.h"
 #include "TolviLinux/X11/XWindowManager.h"
+
+#include <array>
 
 namespace tolvi {
 namespace {
@@ -61,8 +64,7 @@ std::int32_t AccessibleFocus::focusedPid() {
     return activeWindow(x_).pid;
 }
 
-std::optional<FocusedElement> AccessibleFocus::focusedElement() {
-    const std::scoped_lock lock(mutex_);
+std::optional<AccessibleFocus::Remembered> AccessibleFocus::focusedNow() {
     const XWindow front = activeWindow(x_);
     const xcb_window_t window = front.id;
     const std::int32_t pid = front.pid;
@@ -71,8 +73,18 @@ std::optional<FocusedElement> AccessibleFocus::focusedElement() {
     const bool isStillFocused =
         remembered_ && remembered_->window == window && (statesOf(remembered_->element) & focused);
     const auto element = isStillFocused ? remembered_->element : find(pid);
-    remembered_.reset();
     if (!element) return std::nullopt;
+    return Remembered{window, *element};
+}
+
+std::optional<FocusedElement> AccessibleFocus::focusedElement() {
+    const std::scoped_lock lock(mutex_);
+    const XWindow front = activeWindow(x_);
+    const std::int32_t pid = front.pid;
+    const auto found = focusedNow();
+    remembered_.reset();
+    if (!found) return std::nullopt;
+    const auto element = std::optional(found->element);
     // Without its role it could be a password field.
     const auto role = ask(*element, "Accessible", "GetRole").value().integer();
     if (!role) return std::nullopt;
@@ -81,13 +93,52 @@ std::optional<FocusedElement> AccessibleFocus::focusedElement() {
     result.pid = pid;
     result.hash = std::hash<std::string>{}(element->service + element->path);
     // A container can keep its own focused state while the focus moves inside it.
-    if (result.caretSettable) remembered_ = Remembered{window, *element};
+    if (result.caretSettable) remembered_ = *found;
     return result;
 }
 
 bool AccessibleFocus::isSecureInput() {
     const auto element = focusedElement();
     return element && element->subrole == secureSubrole;
+}
+
+/// AT-SPI's screen coordinates, from the root window's corner.
+/// AT-SPI's screen coordinates, from the root window's corner: a structure, or four values of their own.
+std::optional<Rect> AccessibleFocus::extentsOf(const BusReply& reply) {
+    const Json::Array sides = reply.values.size() == 1 ? reply.value().items() : reply.values;
+    if (!reply || sides.size() != 4) return std::nullopt;
+    std::array<double, 4> box{};
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        const auto side = sides[i].wholeNumber();
+        if (!side) return std::nullopt;
+        box[i] = static_cast<double>(*side);
+    }
+    const Point origin = desktopOrigin(x_);
+    return Rect{box[0] - origin.x, box[1] - origin.y, box[2], box[3]};
+}
+
+FocusPlace AccessibleFocus::focusPlace() {
+    constexpr int screenCoordinates = 0;
+    const std::scoped_lock lock(mutex_);
+    const auto found = focusedNow();
+    if (!found) return {};
+    const Element& element = found->element;
+    FocusPlace place;
+    place.frame = extentsOf(ask(element, "Component", "GetExtents", "u", {screenCoordinates}));
+    const BusObject text{element.service, element.path, "org.a11y.atspi.Text"};
+    const auto offset = bus_->property(text, "CaretOffset", messageTimeout).wholeNumber();
+    if (!offset || *offset < 0) return place;
+    const auto extents = [&](std::int64_t at) {
+        return extentsOf(ask(element, "Text", "GetCharacterExtents", "iu", {at, screenCoordinates}));
+    };
+    place.caret = extents(*offset);
+    // At the end of a text there is no character to measure, so the caret stands after the one before.
+    if ((!place.caret || place.caret->height <= 0) && *offset > 0) {
+        if (const auto before = extents(*offset - 1); before && before->height > 0) {
+            place.caret = Rect{before->maxX(), before->y, 0, before->height};
+        }
+    }
+    return place;
 }
 
 void AccessibleFocus::enableAccessibility() {

@@ -13,6 +13,7 @@ public:
     std::optional<FocusedElement> focusedElement() override;
     bool isSecureInput() override;
     void enableAccessibility() override;
+    FocusPlace focusPlace() override;
 
 private:
     struct Element {
@@ -32,6 +33,9 @@ private:
     std::uint64_t statesOf(const Element& element);
 
     std::optional<Element> find(std::int32_t pid);
+    /// The focused element of the active window, with the window. Needs the lock.
+    std::optional<Remembered> focusedNow();
+    std::optional<Rect> extentsOf(const BusReply& reply);
     std::optional<Element> focusedBelow(const Element& window, Deadline deadline);
 
     XConnection x_;

@@ -20,6 +20,8 @@ constexpr int border = 4;
 constexpr int gap = 4;
 /// In some trays the press that is meant to close the window first takes its focus, which has closed it already.
 constexpr Seconds sameClick = 250ms;
+/// A tray may not say where its icon is, and then the item is the point of the first press.
+constexpr int itemMargin = 12;
 
 int fitted(int start, int length, int roomStart, int roomLength) {
     return std::max(roomStart, std::min(start, roomStart + roomLength - length));
@@ -37,13 +39,15 @@ PanelWindow::PanelWindow(QWidget* content, std::function<void(bool)> visibilityC
 }
 
 void PanelWindow::toggle(const Rect& itemFrame) {
-    if (isVisible()) return hide();
+    if (isVisible()) return dismiss();
     if (lostFocusAt_ && Clock::uptime() - *lostFocusAt_ < sameClick) return;
     item_ = QRectF(itemFrame.x, itemFrame.y, itemFrame.width, itemFrame.height).toRect();
     // The content is brought up to date first, so that the window opens at its size and place.
     visibilityChanged_(true);
     layout()->activate();
     place();
+    // The window manager gives the focus to a window that it has not seen before, but not to one that returns.
+    if (testAttribute(Qt::WA_WState_Created)) destroy();
     show();
     activateWindow();
 }
@@ -67,6 +71,12 @@ void PanelWindow::place() {
     setMask(Drawing::roundedRect(rect(), cornerRadius).toFillPolygon().toPolygon());
 }
 
+void PanelWindow::dismiss() {
+    hide();
+    // Hiding takes the focus away first, which is no click on the status item.
+    lostFocusAt_.reset();
+}
+
 bool PanelWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Show: visibilityChanged_(true); break;
@@ -75,11 +85,14 @@ bool PanelWindow::event(QEvent* event) {
     case QEvent::WindowActivate:
     case QEvent::Resize: place(); break;
     case QEvent::WindowDeactivate:
-        if (isVisible()) lostFocusAt_ = Clock::uptime();
+        // Only a press on the status item can be meant to close the window. One of our alerts takes the focus too.
+        if (isVisible() &&
+            item_.marginsAdded(QMargins(itemMargin, itemMargin, itemMargin, itemMargin)).contains(QCursor::pos()))
+            lostFocusAt_ = Clock::uptime();
         hide();
         break;
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) hide();
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) dismiss();
         break;
     default: break;
     }

@@ -25,6 +25,7 @@ public:
 private:
     QRect room() const;
     void place();
+    void dismiss();
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 

@@ -57,6 +57,13 @@ TEST(ApplicationPopover, PollsOnlyWhileOpenAndSendsWhatIsPressed) {
     const std::size_t polls = app.host.requests(snapshotCall).size();
     app.awaitPolls("GET /api/screen", 2);
     EXPECT_EQ(app.host.requests(snapshotCall).size(), polls);
+
+    // However soon it opens again, it has the focus, so that Escape and a click elsewhere still close it.
+    for (int opening = 0; opening < 2; ++opening) {
+        app.openPopover();
+        app.type(app.popover, {"Escape"});
+        app.awaitGone(app.popover);
+    }
 }
 
 TEST(ApplicationPopover, ItsCodeScansAndIsRenewedWithTheHostsGeneration) {

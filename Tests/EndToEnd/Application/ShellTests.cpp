@@ -26,7 +26,7 @@ TEST(ApplicationShell, RunsOnceOpensStudioOnASecondLaunchAndEndsWithItsHost) {
 
     EXPECT_EQ(app.desktop.run({Paths::program("Tolvi")}).status, 0);
     app.awaitRequest("GET /studio/");
-    app.type(app.studio, {"alt+F4"});
+    app.desktop.output({"wmctrl", "-c", std::string(app.studio)});
     app.awaitGone(app.studio);
     EXPECT_EQ(app.desktop.run({Paths::program("Tolvi")}).status, 0);
     app.awaitRequest("GET /studio/", 2);
@@ -49,6 +49,16 @@ TEST(ApplicationShell, OpensTheSetupWhenTheHostAsksAndEndsTheHostWhenTheDisplayG
     app.desktop.output({"xdotool", "getactivewindow", "windowkill"});
     app.program().wait();
     // It is stopped, so only SIGKILL ends it, once the two seconds of SIGTERM are over.
+    EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
+}
+
+TEST(ApplicationShell, ACrashEndsTheHostToo) {
+    RunningApplication app;
+    app.launch();
+    const int host = app.host.launches().at(0).pid;
+    kill(host, SIGSTOP);
+    app.program().signal(SIGSEGV);
+    EXPECT_EQ(app.program().wait(), 128 + SIGSEGV);
     EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
 }
 

@@ -90,7 +90,7 @@ TEST(ApplicationStudio, LoadsNothingButItsOwnPagesAndKeepsNothing) {
 
     app.desktop.output({"wmctrl", "-F", "-r", std::string(app.studio), "-e", "0,30,40,1000,700"});
     ASSERT_TRUE(eventually([&] { return app.await(app.studio).frame.width == 1000; }));
-    app.type(app.studio, {"alt+F4"});
+    app.desktop.output({"wmctrl", "-c", std::string(app.studio)});
     app.awaitGone(app.studio);
     page.open();
     EXPECT_EQ(page.evaluate("[localStorage.length, innerWidth, innerHeight]").text(), "[0,1000,700]");

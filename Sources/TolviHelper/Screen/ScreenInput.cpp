@@ -1,0 +1,437 @@
+#include "TolviHelper/Screen/ScreenInput.h"
+
+#include "TolviBase/Values/Numbers.h"
+#include "TolviCore/Screen/ScreenPrivacy.h"
+#include "TolviHelper/Input/FocusReader.h"
+#include "TolviScreen/Input/HIDKeys.h"
+#include "TolviScreen/Stream/StreamGeometry.h"
+
+#include <cmath>
+
+#include <fmt/core.h>
+
+namespace tolvi {
+namespace {
+
+using ButtonEvent = PointerButtons::Event;
+using GesturePost = GestureTracker::Post;
+
+constexpr EventFlags alphaShift = 0x10000;
+constexpr Seconds accessInterval = 2s;
+constexpr Seconds firstFocusLook = 500ms;
+constexpr Seconds focusInterval = 250ms;
+constexpr double maxLineHeight = 64;
+/// The desktop zooms by Control and the wheel: this many pixels of it for a doubling.
+constexpr double magnifyPixels = 400;
+
+std::optional<EventFlags> modifierMask(KeyCode code) {
+    switch (code) {
+    case 56:
+    case 60: return EventFlag::shift;
+    case 59:
+    case 62: return EventFlag::control;
+    case 58:
+    case 61: return EventFlag::option;
+    case 55:
+    case 54: return EventFlag::command;
+    default: return std::nullopt;
+    }
+}
+
+MouseButton mouseButton(PointerButtons::Button button) {
+    switch (button) {
+    case PointerButtons::Button::left: return MouseButton::left;
+    case PointerButtons::Button::right: return MouseButton::right;
+    case PointerButtons::Button::middle: return MouseButton::middle;
+    }
+    return MouseButton::left;
+}
+
+std::uint8_t buttonBit(PointerButtons::Button button) {
+    switch (button) {
+    case PointerButtons::Button::left: return InputButtons::primary;
+    case PointerButtons::Button::right: return InputButtons::secondary;
+    case PointerButtons::Button::middle: return InputButtons::middle;
+    }
+    return 0;
+}
+
+/// The key that types a character on the current layout, as it is now.
+KeyCode layoutKey(Keyboard& keyboard, const std::string& character, KeyCode fallback) {
+    const KeyboardLayout layout = keyboard.layout();
+    for (const bool shifted : {false, true}) {
+        for (KeyCode code = 0; code < KeyboardLayout::keyCount; ++code) {
+            const KeyboardLayout::Key& key = layout.keys[code];
+            if ((shifted ? key.shifted : key.plain) == character) return code;
+        }
+    }
+    return fallback;
+}
+
+double oneDecimal(double value) {
+    return std::isfinite(value) ? std::round(value * 10) / 10 : 0;
+}
+
+std::string postText(const GesturePost& post) {
+    const char* name = post.gesture == GestureTracker::Gesture::magnify ? "magnify" : "rotate";
+    switch (post.kind) {
+    case GesturePost::Kind::begin: return fmt::format("{} began", name);
+    case GesturePost::Kind::change:
+        return fmt::format("{} changed {}", name, std::round(post.value * 10000) / 10000 + 0.0);
+    case GesturePost::Kind::end: return fmt::format("{} {}", name, post.cancelled ? "cancelled" : "ended");
+    case GesturePost::Kind::move: return "move";
+    case GesturePost::Kind::bracketBegin: return "gesture began";
+    case GesturePost::Kind::bracketEnd: return "gesture ended";
+    }
+    return {};
+}
+
+} // namespace
+
+ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit)
+    : mode_(mode), isAgent_(agent), ports_(ports), content_(std::move(content)), emit_(std::move(emit)) {
+    isAvailable_ = mode == Mode::log || (mode == Mode::inject && ports_.keyboard.isTrusted());
+    if (mode == Mode::inject) accessTimer_.repeat(accessInterval, [this] { checkAccess(); });
+    if (mode == Mode::inject || (mode == Mode::log && agent)) {
+        focusTimer_.repeat(firstFocusLook, focusInterval, [this] { isAgent_ ? checkAgentFocus() : checkFocus(); });
+    }
+}
+
+Json ScreenInput::access(bool trusted) {
+    Json message =
+        Json::object({{"t", "helper.access"}, {"input", trusted}, {"gestures", InputGestures::all(trusted).json()}});
+    return trusted ? message.set("text", true) : message.set("needs", "accessibility");
+}
+
+void ScreenInput::checkAccess() {
+    const bool trusted = ports_.keyboard.isTrusted();
+    if (trusted == isAvailable_ || isFinished_) return;
+    if (!trusted) {
+        releaseEverything();
+        focusQueue_.async([this] {
+            lastEditable_.reset();
+            lastCaret_.reset();
+        });
+    }
+    isAvailable_ = trusted;
+    emit_(access(trusted));
+}
+
+void ScreenInput::checkFocus() {
+    if (!isAvailable_) return;
+    const FocusSnapshot snapshot = FocusReader::snapshot(ports_.focus);
+    const bool editable = snapshot.editable && !snapshot.password;
+    std::optional<Rect> caret;
+    std::optional<Rect> field;
+    if (editable) {
+        const FocusPlace place = ports_.focus.focusPlace();
+        field = place.frame;
+        // A single line stands in for a caret that cannot be measured, as in an empty field.
+        const bool isLine = field && field->height > 0 && field->height <= maxLineHeight;
+        const auto shown = place.caret && place.caret->height > 0 ? place.caret : isLine ? field : std::nullopt;
+        if (shown) caret = ScreenCaret::normalized(*shown, content_());
+    }
+    const bool isNews = focusNews_.observe(snapshot.identity, editable, field);
+    if (!isNews && lastEditable_ == editable && !ScreenCaret::changed(lastCaret_, caret)) return;
+    lastEditable_ = editable;
+    lastCaret_ = caret;
+    Json message = Json::object({{"t", "helper.focus"}, {"editable", editable}});
+    if (editable) message.set("field", focusNews_.field);
+    if (caret) message.set("caret", ScreenCaret::json(*caret));
+    queue_.async([this, message = std::move(message)] { emit_(message); });
+}
+
+void ScreenInput::checkAgentFocus() {
+    bool editable = false;
+    bool secure = false;
+    if (injects() || ports_.keyboard.isTrusted()) {
+        const FocusSnapshot snapshot = FocusReader::snapshot(ports_.focus);
+        editable = snapshot.editable && !snapshot.password;
+        secure = snapshot.password;
+    }
+    if (lastEditable_ == editable && lastSecure_ == secure) return;
+    lastEditable_ = editable;
+    lastSecure_ = secure;
+    queue_.async([this, editable, secure] {
+        emit_(Json::object({{"t", "helper.focus"}, {"editable", editable}, {"secure", secure}}));
+    });
+}
+
+void ScreenInput::handle(std::vector<InputRecord> records) {
+    queue_.async([this, records = std::move(records)] { batch(records); });
+}
+
+void ScreenInput::releaseAll() {
+    queue_.sync([this] {
+        if (isAvailable_) releaseEverything();
+        isFinished_ = true;
+    });
+}
+
+void ScreenInput::batch(const std::vector<InputRecord>& records) {
+    if (!isAvailable_ || isFinished_) return;
+    const double now = Clock::uptime().count();
+    isSecureKnown_ = false;
+    for (const InputRecord& record : records) {
+        releaseUnheld(record);
+        if (record.kind != InputKind::text) joiner_.reset();
+        const Holds held = holds(record);
+        if (!InputSafety::isRelease(record, held.button, held.key, held.gesture) && !bucket_.take(1, now)) continue;
+        apply(record, held);
+    }
+}
+
+void ScreenInput::releaseUnheld(const InputRecord& record) {
+    for (const ButtonEvent& event : buttons_.reconcile(record)) {
+        if (mode_ == Mode::log) reportImplicit(event);
+        mouse(event, last_, nullptr);
+    }
+}
+
+ScreenInput::Holds ScreenInput::holds(const InputRecord& record) {
+    switch (record.kind) {
+    case InputKind::pointer:
+    case InputKind::pen: return {.button = buttons_.holdsAny()};
+    case InputKind::scroll: return {.gesture = record.isMomentumScroll() ? scrolls_.gliding : scrolls_.scrolling};
+    case InputKind::key: {
+        const auto code = keyCode(record);
+        return {.key = code && heldKeys_.contains(*code)};
+    }
+    case InputKind::releaseAll: return {buttons_.holdsAny(), !heldKeys_.empty(), gesture_.open || scrolls_.open()};
+    case InputKind::gesture: return {.gesture = gesture_.open};
+    case InputKind::hover:
+    case InputKind::text: return {};
+    }
+    return {};
+}
+
+void ScreenInput::apply(const InputRecord& record, const Holds& held) {
+    const bool isPlaced =
+        record.kind != InputKind::key && record.kind != InputKind::releaseAll && record.kind != InputKind::text;
+    const Point point = isPlaced ? StreamGeometry::map(record.u, record.v, content_()) : last_;
+    const InputVerdict verdict = InputSafety::decide(record, facts(record, point, held));
+    if (const auto* refusal = verdict.refused()) {
+        if (record.kind == InputKind::text) joiner_.reset();
+        if (mode_ == Mode::log) report(record, point, [&](Json& message) { message.set("refused", refusal->reason); });
+        return;
+    }
+    stripModifiers_ = std::get<InputVerdict::Allow>(verdict.value).stripModifiers;
+    act(record, point);
+}
+
+/// The window list is the dearest fact, so it is read only where the verdict can turn on it.
+InputSafety::Facts ScreenInput::facts(const InputRecord& record, Point point, const Holds& held) {
+    const bool isPointer = record.kind == InputKind::pointer || record.kind == InputKind::pen;
+    const bool pressesOrDrags =
+        isPointer && (record.phase == InputPhase::down || (record.phase == InputPhase::move && held.button));
+    // Asking the focused app takes milliseconds, so it is asked once a batch, and not at all for a plain move, which
+    // secure input only strips of its modifiers.
+    const bool isPlainMove =
+        (isPointer && record.phase == InputPhase::move && !held.button) || record.kind == InputKind::hover;
+    if (!isPlainMove && !std::exchange(isSecureKnown_, true)) isSecure_ = ports_.focus.isSecureInput();
+    InputSafety::Facts facts{
+        .secureInput = isSecure_, .holdsButton = held.button, .holdsKey = held.key, .gestureOpen = held.gesture};
+    const bool isPlacedGuard = pressesOrDrags || record.kind == InputKind::scroll || record.kind == InputKind::gesture;
+    const bool types =
+        (record.kind == InputKind::key && record.phase == InputPhase::down) || record.kind == InputKind::text;
+    if (!isPlacedGuard && !types) return facts;
+    // Nothing is known to be safe when the windows cannot be listed.
+    const ScreenWindows::Rows rows = ports_.windows.recentRows();
+    facts.authPromptOnScreen = !rows || ScreenPrivacy::authPromptOnScreen(*rows);
+    if (isPlacedGuard) facts.protectedUnderPoint = !rows || ScreenPrivacy::protectedAt(point, *rows);
+    return facts;
+}
+
+void ScreenInput::act(const InputRecord& record, Point point) {
+    const bool logs = mode_ == Mode::log;
+    switch (record.kind) {
+    case InputKind::pointer:
+    case InputKind::pen:
+        if (logs) report(record, point);
+        return pointer(record, point);
+    case InputKind::hover:
+        last_ = point;
+        if (logs) return report(record, point);
+        for (const ButtonEvent& event : buttons_.apply(record)) mouse(event, point, &record);
+        return;
+    case InputKind::scroll: {
+        const auto posts = scrolls_.apply(record);
+        if (logs) {
+            return report(record, point, [&](Json& message) {
+                Json::Array items;
+                for (const auto& post : posts) {
+                    items.push_back(Json::object({{"scrollPhase", post.scrollPhase},
+                                                  {"momentumPhase", post.momentumPhase},
+                                                  {"dx", post.dx},
+                                                  {"dy", post.dy}}));
+                }
+                message.set("posts", Json(std::move(items)));
+            });
+        }
+        for (const auto& post : posts) scroll(post, point, flagsOf(record));
+        return;
+    }
+    case InputKind::key:
+        if (logs) return report(record, point);
+        return typeKey(record);
+    case InputKind::text: {
+        const std::string text = joiner_.push(static_cast<std::uint16_t>(record.a));
+        if (logs) return report(record, point, [&](Json& message) { message.set("text", text); });
+        if (!text.empty()) static_cast<void>(posted(ports_.keyboard.type(text)));
+        return;
+    }
+    case InputKind::gesture: {
+        const auto posts = gesture_.apply(record, true);
+        if (logs) {
+            return report(record, point, [&](Json& message) {
+                Json::Array items;
+                for (const auto& post : posts) items.emplace_back(postText(post));
+                message.set("posts", Json(std::move(items)));
+            });
+        }
+        for (const auto& post : posts) gesture(post, point, flagsOf(record));
+        return;
+    }
+    case InputKind::releaseAll:
+        if (logs) report(record, point);
+        return releaseEverything();
+    }
+}
+
+void ScreenInput::pointer(const InputRecord& record, Point point) {
+    last_ = point;
+    for (const ButtonEvent& event : buttons_.apply(record)) mouse(event, point, &record);
+}
+
+void ScreenInput::typeKey(const InputRecord& record) {
+    const auto code = keyCode(record);
+    if (!code) return;
+    const bool isDown = record.phase == InputPhase::down;
+    if (isDown) {
+        if (record.b == HIDKeys::byCharacter) byCharacter_[record.a] = *code;
+        heldKeys_.insert(*code);
+    } else if (record.phase == InputPhase::move) {
+        return;
+    } else {
+        byCharacter_.erase(record.a);
+        heldKeys_.erase(*code);
+    }
+    if (const auto mask = modifierMask(*code)) {
+        const bool twinHeld = std::ranges::any_of(heldKeys_, [&](KeyCode held) { return modifierMask(held) == mask; });
+        if (isDown) modifierFlags_ |= *mask;
+        if (!isDown && !twinHeld) modifierFlags_ &= ~*mask;
+    }
+    static_cast<void>(posted(ports_.keyboard.post(*code, isDown, flagsOf(record))));
+}
+
+std::optional<KeyCode> ScreenInput::keyCode(const InputRecord& record) {
+    const auto usage = static_cast<std::uint16_t>(record.a);
+    const auto mac = HIDKeys::macKeyCode(usage);
+    if (record.b != HIDKeys::byCharacter) return mac;
+    if (record.phase != InputPhase::down) {
+        if (const auto found = byCharacter_.find(record.a); found != byCharacter_.end()) return found->second;
+    }
+    const auto character = HIDKeys::usCharacter(usage);
+    if (!character) return mac;
+    return layoutKey(ports_.keyboard, *character, mac.value_or(0));
+}
+
+void ScreenInput::endGestures() {
+    for (const GesturePost& post : gesture_.end(true)) gesture(post, last_, 0);
+    for (const auto& post : scrolls_.end()) scroll(post, last_, 0);
+}
+
+void ScreenInput::releaseEverything() {
+    endGestures();
+    for (const ButtonEvent& event : buttons_.releaseAll()) mouse(event, last_, nullptr);
+    if (injects()) {
+        for (const KeyCode code : heldKeys_) static_cast<void>(posted(ports_.keyboard.post(code, false, 0)));
+    }
+    heldKeys_.clear();
+    byCharacter_.clear();
+    joiner_.reset();
+    modifierFlags_ = 0;
+}
+
+void ScreenInput::mouse(const ButtonEvent& event, Point point, const InputRecord* record) {
+    if (!injects()) return;
+    // A release of its own leaves the user's modifiers as they are.
+    const std::optional<EventFlags> flags = record ? std::optional(flagsOf(*record)) : std::nullopt;
+    Pointer& pointer = ports_.pointer;
+    // A release is posted even where the pointer could not be moved, so that no button stays down.
+    static_cast<void>(posted(pointer.move(point)));
+    if (event.kind == ButtonEvent::Kind::moved || event.kind == ButtonEvent::Kind::dragged) return;
+    const bool isDown = event.kind == ButtonEvent::Kind::down;
+    static_cast<void>(posted(pointer.press(mouseButton(event.button), isDown, event.clicks, flags)));
+    if (isDown && event.button == PointerButtons::Button::left && !isAgent_) {
+        focusQueue_.async([this, point] { focusNews_.clicked(point); });
+    }
+}
+
+void ScreenInput::scroll(const ScrollPhaseTracker::Post& post, Point point, EventFlags flags) {
+    if (!injects() || (post.dx == 0 && post.dy == 0)) return;
+    if (posted(ports_.pointer.move(point))) static_cast<void>(posted(ports_.pointer.scroll(post.dx, post.dy, flags)));
+}
+
+void ScreenInput::gesture(const GesturePost& post, Point point, EventFlags flags) {
+    if (!injects()) return;
+    if (post.kind == GesturePost::Kind::move) {
+        if (buttons_.holdsAny()) return;
+        last_ = point;
+        static_cast<void>(posted(ports_.pointer.move(point)));
+        return;
+    }
+    // The desktop has no rotation; it zooms by Control and the wheel.
+    if (post.kind != GesturePost::Kind::change || post.gesture != GestureTracker::Gesture::magnify) return;
+    pendingMagnification_ += post.value;
+    const double pixels = pendingMagnification_ * magnifyPixels;
+    pendingMagnification_ = 0;
+    if (posted(ports_.pointer.move(point))) {
+        static_cast<void>(posted(ports_.pointer.scroll(0, pixels, flags | EventFlag::control)));
+    }
+}
+
+EventFlags ScreenInput::flagsOf(const InputRecord& record) const {
+    if (stripModifiers_) return 0;
+    EventFlags flags = modifierFlags_;
+    const std::pair<std::uint8_t, EventFlags> masks[] = {
+        {InputModifiers::shift, EventFlag::shift},   {InputModifiers::control, EventFlag::control},
+        {InputModifiers::option, EventFlag::option}, {InputModifiers::command, EventFlag::command},
+        {InputModifiers::capsLock, alphaShift},      {InputModifiers::function, EventFlag::function}};
+    for (const auto& [bit, mask] : masks) {
+        if ((record.modifiers & bit) != 0) flags |= mask;
+    }
+    return flags;
+}
+
+bool ScreenInput::posted(bool reached) {
+    lastPost_ = Clock::uptime().count();
+    return reached;
+}
+
+void ScreenInput::report(const InputRecord& record, Point point, const std::function<void(Json&)>& more) {
+    Json message = Json::object({{"t", "helper.input"},
+                                 {"kind", static_cast<int>(record.kind)},
+                                 {"phase", static_cast<int>(record.phase)},
+                                 {"x", oneDecimal(point.x)},
+                                 {"y", oneDecimal(point.y)},
+                                 {"buttons", record.buttons},
+                                 {"a", record.a},
+                                 {"b", record.b},
+                                 {"pressure", record.pressure},
+                                 {"modifiers", record.modifiers}});
+    if (more) more(message);
+    emit_(message);
+}
+
+void ScreenInput::reportImplicit(const ButtonEvent& event) {
+    emit_(Json::object({{"t", "helper.input"},
+                        {"kind", 1},
+                        {"phase", 2},
+                        {"x", oneDecimal(last_.x)},
+                        {"y", oneDecimal(last_.y)},
+                        {"buttons", buttonBit(event.button)},
+                        {"implicit", true}}));
+}
+
+} // namespace tolvi

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "TolviBase/System/SerialQueue.h"
+#include "TolviBase/Values/Geometry.h"
+#include "TolviBase/Values/Json.h"
+#include "TolviHelper/Screen/ScreenWindows.h"
+#include "TolviPlatform/Focus.h"
+#include "TolviPlatform/Pointer.h"
+#include "TolviScreen/Input/InputSafety.h"
+#include "TolviScreen/Input/InputTrackers.h"
+#include "TolviScreen/Input/ScreenFocusNews.h"
+
+#include <atomic>
+#include <map>
+#include <set>
+
+namespace tolvi {
+
+/// Turns the phone's input records into the desktop's pointer, key and text events, under the safety rules, or in log
+/// mode tells the host what each record would do. All its state belongs to its input queue, so releases come after
+/// the records before them. Whatever it holds when the stream ends, `releaseAll` lets go of.
+class ScreenInput {
+public:
+    enum class Mode { inject, log, none };
+
+    struct Ports {
+        Keyboard& keyboard;
+        Pointer& pointer;
+        Focus& focus;
+        ScreenWindows& windows;
+    };
+    using Content = std::function<Rect()>;
+    using Emit = std::function<void(const Json& message)>;
+
+    /// Starts the watch of the Accessibility permission in inject mode, and the watch of the focus in inject mode and
+    /// for an agent.
+    ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit);
+    ~ScreenInput() {
+        queue_.stop();
+        focusQueue_.stop();
+    }
+
+    static Json access(bool trusted);
+    /// The uptime in seconds of the last event that any stream of this process posted; 0 before the first.
+    static double lastPost() { return lastPost_.load(); }
+
+    /// Whether input may act: in inject mode, the Accessibility permission.
+    bool isAvailable() const { return isAvailable_; }
+
+    /// Any thread may call it.
+    void handle(std::vector<InputRecord> records);
+    /// Releases every key and button held, and ends every gesture, then takes no more input. Waits for all of it.
+    void releaseAll();
+
+private:
+    struct Holds {
+        bool button = false;
+        bool key = false;
+        bool gesture = false;
+    };
+
+    void batch(const std::vector<InputRecord>& records);
+    void releaseUnheld(const InputRecord& record);
+    Holds holds(const InputRecord& record);
+    void apply(const InputRecord& record, const Holds& held);
+    InputSafety::Facts facts(const InputRecord& record, Point point, const Holds& held);
+    void act(const InputRecord& record, Point point);
+    void pointer(const InputRecord& record, Point point);
+    void typeKey(const InputRecord& record);
+    std::optional<KeyCode> keyCode(const InputRecord& record);
+    void endGestures();
+    void releaseEverything();
+
+    // The events, which only inject mode posts.
+    void mouse(const PointerButtons::Event& event, Point point, const InputRecord* record);
+    void scroll(const ScrollPhaseTracker::Post& post, Point point, EventFlags flags);
+    void gesture(const GestureTracker::Post& post, Point point, EventFlags flags);
+    EventFlags flagsOf(const InputRecord& record) const;
+    [[nodiscard]] bool posted(bool reached);
+
+    // Log mode's messages.
+    void report(const InputRecord& record, Point point, const std::function<void(Json&)>& more = {});
+    void reportImplicit(const PointerButtons::Event& event);
+
+    bool injects() const { return mode_ == Mode::inject; }
+
+    // The watches.
+    void checkAccess();
+    void checkFocus();
+    void checkAgentFocus();
+
+    static inline std::atomic<double> lastPost_ = 0;
+
+    const Mode mode_;
+    const bool isAgent_;
+    Ports ports_;
+    Content content_;
+    Emit emit_;
+    std::atomic<bool> isAvailable_ = false;
+
+    // The input queue's.
+    bool isFinished_ = false;
+    TokenBucket bucket_{1000, 240};
+    PointerButtons buttons_;
+    std::set<KeyCode> heldKeys_;
+    EventFlags modifierFlags_ = 0;
+    Point last_;
+    TextJoiner joiner_;
+    GestureTracker gesture_;
+    ScrollPhaseTracker scrolls_;
+    std::map<std::int16_t, KeyCode> byCharacter_;
+    bool stripModifiers_ = false;
+    bool isSecure_ = false;      ///< As last asked.
+    bool isSecureKnown_ = false; ///< In this batch.
+    double pendingMagnification_ = 0;
+
+    // The focus queue's.
+    std::optional<bool> lastEditable_;
+    std::optional<bool> lastSecure_;
+    std::optional<Rect> lastCaret_;
+    ScreenFocusNews focusNews_;
+
+    SerialQueue queue_{"io.tolvi.screen.input"};
+    SerialQueue focusQueue_{"io.tolvi.screen.focus"};
+    Timer accessTimer_{queue_};
+    Timer focusTimer_{focusQueue_};
+};
+
+} // namespace tolvi
