@@ -48,6 +48,7 @@ TEST(Text, FollowsUnicode) {
     EXPECT_EQ(Text::normalized(Text::lowercased("PRIVE\u0301E")), "privée");
     EXPECT_EQ(Text::trimmed("\u00A0 a b\n"), "a b");
     EXPECT_EQ(Text::repaired("a\xE2\x82"), "a\uFFFD");
+    EXPECT_EQ(Text::fromUtf16(std::u16string(1, 0xD83D)), "\uFFFD");
     EXPECT_LT(Text::compareForDisplay("éclair", "Zebra"), 0);
 }
 

@@ -83,6 +83,15 @@ std::string repaired(std::string_view text) {
     return isAscii(text) ? std::string(text) : fromIcu(toIcu(text));
 }
 
+std::u16string toUtf16(std::string_view text) {
+    const icu::UnicodeString units = toIcu(text);
+    return {units.getBuffer(), static_cast<std::size_t>(units.length())};
+}
+
+std::string fromUtf16(std::u16string_view units) {
+    return fromIcu({units.data(), static_cast<std::int32_t>(units.size())});
+}
+
 std::u32string toScalars(std::string_view text) {
     const icu::UnicodeString units = toIcu(text);
     std::u32string scalars;

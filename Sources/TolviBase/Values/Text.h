@@ -11,6 +11,8 @@ namespace tolvi::Text {
 bool isValid(std::string_view text);
 std::string repaired(std::string_view text);
 
+std::u16string toUtf16(std::string_view text);
+std::string fromUtf16(std::u16string_view units);
 std::u32string toScalars(std::string_view text);
 std::string fromScalars(std::u32string_view scalars);
 
