@@ -147,8 +147,5 @@ void sealedMessage(ByteView bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvi::fuzz;
-    constexpr void (*readers[])(tolvi::ByteView) = {screenPackets, soundPackets, cameraFeed, microphoneDatagram,
-                                                    sealedMessage};
-    if (const auto input = split(data, size, std::size(readers))) readers[input->reader](input->bytes);
-    return 0;
+    return serve(data, size, {screenPackets, soundPackets, cameraFeed, microphoneDatagram, sealedMessage});
 }
