@@ -7,7 +7,7 @@
 find_package(PkgConfig REQUIRED)
 
 set(TOLVI_CONTENTS ${PROJECT_BINARY_DIR}/Tolvi.app/Contents)
-set(TOLVI_MIC_CONTENTS ${TOLVI_CONTENTS}/Resources/mic-driver/TolviMic.driver/Contents)
+set(TOLVI_MIC_CONTENTS ${TOLVI_CONTENTS}/Resources/TolviMic.driver/Contents)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 function(_tolvi_describe target)
@@ -66,7 +66,7 @@ function(tolvi_fixture target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fixtures)
 endfunction()
 
-# A GoogleTest program. CTest runs each of its cases in a process of its own.
+# A GoogleTest program. CTest runs each of its cases in a process of its own, labelled with the program.
 function(tolvi_tests target)
     add_executable(${target})
     _tolvi_describe(${target} ${ARGN})
@@ -74,7 +74,7 @@ function(tolvi_tests target)
     # Optimising test bodies doubles their build time and gains nothing.
     target_compile_options(${target} PRIVATE -O0)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS ${target})
 endfunction()
 
 # A program of measurements, which scripts/bench runs.

@@ -1,5 +1,5 @@
 #include "Harness/Benchmark.h"
-#include "Support/Fakes/FakePreferences.h"
+#include "Support/Fakes/FakeDesktopPreferences.h"
 #include "Support/OffscreenApplication.h"
 #include "TolviMascot/Animation/MascotRenderer.h"
 #include "TolviPanel/QuickPanel/QuickPanel.h"
@@ -22,7 +22,7 @@ void reportFrame(std::string what, const std::function<void()>& frame) {
 
 const Benchmark panel("panel", [] {
     const test::OffscreenApplication application;
-    test::FakePreferences preferences;
+    test::FakeDesktopPreferences preferences;
     const ApplicationTheme theme(preferences);
 
     QuickPanel view({}, preferences, {.permissionsExpanded = true, .pairingRevealed = true, .scrolling = false});

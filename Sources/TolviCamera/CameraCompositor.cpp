@@ -15,8 +15,6 @@
 namespace tolvi {
 namespace {
 
-using CameraGeometry::Extent;
-
 /// A plane's share of video range, whose black is 16 in luma and 128 in chroma.
 struct Levels {
     int black;
@@ -31,7 +29,7 @@ template <class Sample>
 struct Area {
     Sample* samples;
     int stride;
-    Extent size;
+    Size size;
 
     Sample* row(int y) const { return samples + std::ptrdiff_t{y} * stride; }
     Area upsideDown(bool isWanted) const { return isWanted ? Area{row(size.height - 1), -stride, size} : *this; }
@@ -61,7 +59,7 @@ void draw(Source from, Target to, Orientation orientation, Bytes& scratch) {
     to = to.upsideDown(orientation.flipsY);
     if (!orientation.swapsAxes && !orientation.flipsX && !orientation.flipsY) return scale(from, to);
 
-    const Extent size = CameraGeometry::upright(to.size, orientation.swapsAxes ? 1 : 0);
+    const Size size = CameraGeometry::upright(to.size, orientation.swapsAxes ? 1 : 0);
     if (size != from.size) {
         scratch.resize(std::max(scratch.size(), static_cast<std::size_t>(size.width) * size.height));
         scale(from, {scratch.data(), size.width, size});
@@ -95,19 +93,19 @@ YuvImage CameraCompositor::compose(const YuvView& picture, int rotation, bool mi
 }
 
 void CameraCompositor::render(const YuvView& picture, int rotation, bool mirror, YuvImage& frame) {
-    const Extent size{picture.width, picture.height};
-    const Extent frameSize{outWidth_, outHeight_};
+    const Size size{picture.width, picture.height};
+    const Size frameSize{outWidth_, outHeight_};
     const Rect place = CameraGeometry::fit(CameraGeometry::upright(size, rotation), frameSize);
-    const Extent shown{static_cast<int>(place.width), static_cast<int>(place.height)};
-    if (shown != frameSize || shown != Extent{frame.width, frame.height}) renderBlack(frame);
+    const Size shown{static_cast<int>(place.width), static_cast<int>(place.height)};
+    if (shown != frameSize || shown != Size{frame.width, frame.height}) renderBlack(frame);
     if (place.isEmpty()) return;
 
     const auto orientation = Orientation::of(CameraGeometry::transform(size, rotation, mirror, place));
     const auto left = static_cast<int>(place.x);
     const auto top = static_cast<int>(outHeight_ - place.maxY());
     const auto drawPlane = [&](const YuvView::Plane& from, Bytes& to, int step, Levels levels) {
-        const auto reduced = [step](Extent full) {
-            return Extent{(full.width + step - 1) / step, (full.height + step - 1) / step};
+        const auto reduced = [step](Size full) {
+            return Size{(full.width + step - 1) / step, (full.height + step - 1) / step};
         };
         const int stride = reduced(frameSize).width;
         const Target target{to.data() + std::ptrdiff_t{top / step} * stride + left / step, stride, reduced(shown)};

@@ -15,11 +15,11 @@ Transform Transform::followedBy(const Transform& next) const {
             .ty = tx * next.b + ty * next.d + next.ty};
 }
 
-Extent upright(Extent picture, int rotation) {
-    return (rotation & 1) != 0 ? Extent{picture.height, picture.width} : picture;
+Size upright(Size picture, int rotation) {
+    return (rotation & 1) != 0 ? Size{picture.height, picture.width} : picture;
 }
 
-Rect fit(Extent picture, Extent frame) {
+Rect fit(Size picture, Size frame) {
     if (std::min({picture.width, picture.height, frame.width, frame.height}) <= 0) return {};
     const double scale =
         std::min(static_cast<double>(frame.width) / picture.width, static_cast<double>(frame.height) / picture.height);
@@ -33,11 +33,11 @@ Rect fit(Extent picture, Extent frame) {
     return {x, y, width, height};
 }
 
-Transform transform(Extent picture, int rotation, bool mirror, const Rect& target) {
+Transform transform(Size picture, int rotation, bool mirror, const Rect& target) {
     const double w = picture.width;
     const double h = picture.height;
     const std::array<Transform, 4> turns{{{}, {0, -1, 1, 0, 0, w}, {-1, 0, 0, -1, w, h}, {0, 1, -1, 0, h, 0}}};
-    const Extent turned = upright(picture, rotation);
+    const Size turned = upright(picture, rotation);
 
     Transform result = turns[rotation & 3];
     if (mirror) result = result.followedBy({.a = -1, .tx = static_cast<double>(turned.width)});

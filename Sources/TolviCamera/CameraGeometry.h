@@ -6,13 +6,6 @@
 /// grows upward. A rotation counts quarter turns that are clockwise on screen.
 namespace tolvi::CameraGeometry {
 
-struct Extent {
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const Extent&) const = default;
-};
-
 /// Takes (x, y) to (a·x + c·y + tx, b·x + d·y + ty).
 struct Transform {
     double a = 1;
@@ -27,10 +20,10 @@ struct Transform {
     bool operator==(const Transform&) const = default;
 };
 
-Extent upright(Extent picture, int rotation);
+Size upright(Size picture, int rotation);
 /// The largest rectangle of the picture's shape, centred, that starts and ends on whole chroma samples.
-Rect fit(Extent picture, Extent frame);
+Rect fit(Size picture, Size frame);
 /// Turns a picture at the origin, then mirrors it, then stretches it onto `target`.
-Transform transform(Extent picture, int rotation, bool mirror, const Rect& target);
+Transform transform(Size picture, int rotation, bool mirror, const Rect& target);
 
 } // namespace tolvi::CameraGeometry

@@ -8,7 +8,6 @@
 #include "TolviBase/System/SerialQueue.h"
 
 #include <csignal>
-#include <mutex>
 
 namespace tolvi::test {
 namespace {
@@ -24,23 +23,16 @@ void say(std::string_view line) {
     static_cast<void>(writeLine(standardOutput, line));
 }
 
-/// Clears up on Ctrl-C, whatever the main thread is waiting for.
+/// From its start, clears up on Ctrl-C whatever the main thread is doing: it ends the processes of every sandbox and
+/// removes every temporary folder.
 class Interruption {
 public:
-    Interruption(const Sandbox& sandbox, const StandInHost& host)
-        : signals_(SignalWatch::termination(queue_, [this, &sandbox, &host] {
-              mutex_.lock();
-              sandbox.signalAll(SIGTERM);
-              std::error_code ignored;
-              for (const Path& folder : {sandbox.path(), host.path()}) remove_all(folder, ignored);
-              std::_Exit(130);
+    Interruption()
+        : signals_(SignalWatch::termination(queue_, [] {
+              TemporaryFolder::removeAllAndExit([](const Path& folder) { Sandbox::signalAll(folder, SIGTERM); }, 130);
           })) {}
 
-    /// Once clearing up has begun, the main thread goes no further than this.
-    ~Interruption() { const std::scoped_lock lock(mutex_); }
-
 private:
-    std::mutex mutex_;
     SerialQueue queue_{"interruption"};
     SignalWatch signals_;
 };
@@ -79,7 +71,6 @@ void showFigures(StandInHost& host, Program& application) {
 
 void playAlone(const Path& screenshot) {
     RunningApplication app;
-    const Interruption interruption(app.desktop, app.host);
     app.desktop.output({"xsetroot", "-solid", "#8d88a3"});
     // Something that moves, for the stream to carry.
     app.desktop.serve(
@@ -100,7 +91,6 @@ void playAlone(const Path& screenshot) {
 void playOnThisDisplay() {
     StandInHost host;
     Sandbox sandbox;
-    const Interruption interruption(sandbox, host);
     sandbox.environment["XAUTHORITY"] = ThisProcess::homeFolder() / ".Xauthority";
     for (const char* name : {"DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP"}) {
         if (const auto value = ThisProcess::variable(name)) sandbox.environment[name] = *value;
@@ -116,6 +106,7 @@ void playOnThisDisplay() {
 } // namespace tolvi::test
 
 int main(int argc, char** argv) try {
+    const tolvi::test::Interruption interruption;
     argc > 1 ? tolvi::test::playAlone(argv[1]) : tolvi::test::playOnThisDisplay();
 } catch (const std::exception& error) {
     tolvi::logLine(error.what());

@@ -7,21 +7,17 @@
 #include "TolviBase/Values/Bytes.h"
 
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
 namespace tolvi::fuzz {
 
-struct Input {
-    std::size_t reader = 0;
-    ByteView bytes;
+using Reader = void (*)(ByteView);
 
-    std::string_view text() const { return asText(bytes); }
-};
-
-inline std::optional<Input> split(const std::uint8_t* data, std::size_t size, std::size_t readers) {
-    if (size == 0) return std::nullopt;
-    return Input{data[0] % readers, ByteView(data + 1, size - 1)};
+/// Hands the input, but for its first byte, to the reader that the first byte picks.
+template <std::size_t count>
+int serve(const std::uint8_t* data, std::size_t size, const Reader (&readers)[count]) {
+    if (size > 0) readers[data[0] % count](ByteView(data + 1, size - 1));
+    return 0;
 }
 
 /// Pieces of 1 to 16 bytes, their lengths taken from the bytes themselves.

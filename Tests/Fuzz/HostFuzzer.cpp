@@ -92,7 +92,5 @@ void bridgeMessage(ByteView bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvi::fuzz;
-    constexpr void (*readers[])(tolvi::ByteView) = {eventStream, hostOutput, apiReply, bridgeMessage};
-    if (const auto input = split(data, size, std::size(readers))) readers[input->reader](input->bytes);
-    return 0;
+    return serve(data, size, {eventStream, hostOutput, apiReply, bridgeMessage});
 }

@@ -66,7 +66,5 @@ void terminalFrames(ByteView bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvi::fuzz;
-    constexpr void (*readers[])(tolvi::ByteView) = {daemonLine, touchpadLine, powerLine, terminalFrames};
-    if (const auto input = split(data, size, std::size(readers))) readers[input->reader](input->bytes);
-    return 0;
+    return serve(data, size, {daemonLine, touchpadLine, powerLine, terminalFrames});
 }

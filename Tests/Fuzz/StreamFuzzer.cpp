@@ -9,6 +9,8 @@
 #include "TolviListen/Protocol/ListenAudio.h"
 #include "TolviListen/Protocol/ListenConfig.h"
 #include "TolviMicDriver/Datagrams.h"
+#include "TolviScreen/Agent/AgentModels.h"
+#include "TolviScreen/Input/InputRecord.h"
 #include "TolviScreen/Protocol/FrameAck.h"
 #include "TolviScreen/Protocol/VideoConfig.h"
 #include "TolviScreen/Protocol/VideoFrame.h"
@@ -48,6 +50,18 @@ void orError(Parse parse) {
     }
 }
 
+/// The phone's touches, keys and text, as the stream reads them.
+void phoneInput(ByteView payload) {
+    const auto records = InputRecord::records(payload);
+    if (!records) return;
+    TextJoiner joiner;
+    for (const InputRecord& record : *records) {
+        expect(InputRecord::decode(record.encoded(), 0) == record);
+        if (record.kind == InputKind::text) static_cast<void>(joiner.push(static_cast<std::uint16_t>(record.a)));
+    }
+    if (const auto packet = InputRecord::packet(*records)) expect(InputRecord::records(packet->payload) == records);
+}
+
 void screenPackets(ByteView bytes) {
     // A small ceiling lets the fuzzer reach it.
     for (const ScreenPacket& packet : readWholeAndInPieces<ScreenPacketReader, ScreenProtocolError>(bytes, 4096)) {
@@ -68,7 +82,12 @@ void screenPackets(ByteView bytes) {
         case ScreenPacketType::ack:
             if (const auto ack = FrameAck::parse(packet.payload)) expect(FrameAck::parse(ack->packet().payload) == ack);
             break;
-        default: static_cast<void>(packet.object());
+        case ScreenPacketType::input: phoneInput(packet.payload); break;
+        default:
+            if (const auto message = packet.object()) {
+                static_cast<void>(AgentSnapshot::request(*message));
+                static_cast<void>(AgentHit::request(*message));
+            }
         }
     }
 }
@@ -147,8 +166,5 @@ void sealedMessage(ByteView bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvi::fuzz;
-    constexpr void (*readers[])(tolvi::ByteView) = {screenPackets, soundPackets, cameraFeed, microphoneDatagram,
-                                                    sealedMessage};
-    if (const auto input = split(data, size, std::size(readers))) readers[input->reader](input->bytes);
-    return 0;
+    return serve(data, size, {screenPackets, soundPackets, cameraFeed, microphoneDatagram, sealedMessage});
 }

@@ -59,7 +59,5 @@ void archive(ByteView bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvi::fuzz;
-    constexpr void (*readers[])(tolvi::ByteView) = {manifest, stagedRecord, archive};
-    if (const auto input = split(data, size, std::size(readers))) readers[input->reader](input->bytes);
-    return 0;
+    return serve(data, size, {manifest, stagedRecord, archive});
 }

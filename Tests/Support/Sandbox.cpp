@@ -45,9 +45,9 @@ Sandbox::~Sandbox() {
     signalAll(SIGKILL);
 }
 
-void Sandbox::signalAll(int number) const {
+void Sandbox::signalAll(const Path& folder, int number) {
     static_cast<void>(eventually([&] {
-        const std::vector<pid_t> left = inhabitants();
+        const std::vector<pid_t> left = inhabitants(folder);
         for (const pid_t pid : left) kill(pid, number);
         return left.empty();
     }));
@@ -114,8 +114,8 @@ Command Sandbox::command(Words words) const {
     return {.words = std::move(words), .environment = environment, .folder = path()};
 }
 
-std::vector<pid_t> Sandbox::inhabitants() const {
-    const std::string entry = fmt::format("{}={}", marker, path().string()) + '\0';
+std::vector<pid_t> Sandbox::inhabitants(const Path& folder) {
+    const std::string entry = fmt::format("{}={}", marker, folder.string()) + '\0';
     std::vector<pid_t> pids;
     for (const Path& process : Files::list("/proc")) {
         const auto pid = parseDigits<pid_t>(process.filename().string());

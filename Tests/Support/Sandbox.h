@@ -32,7 +32,9 @@ public:
     Program startHelper(Words words);
 
     /// Signals every process of the sandbox until none is left.
-    void signalAll(int number) const;
+    void signalAll(int number) const { signalAll(path(), number); }
+    /// The same for the sandbox in that folder. Any other folder has no processes.
+    static void signalAll(const Path& folder, int number);
 
     /// Starts one private message bus, as both the session bus and the system bus.
     void startBus();
@@ -41,7 +43,7 @@ public:
 
 private:
     Command command(Words words) const;
-    std::vector<pid_t> inhabitants() const;
+    static std::vector<pid_t> inhabitants(const Path& folder);
 
     int started_ = 0;
     std::vector<std::unique_ptr<Program>> servers_;

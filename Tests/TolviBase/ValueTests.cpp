@@ -1,3 +1,4 @@
+#include "Support/Hex.h"
 #include "TolviBase/Values/Crypto.h"
 #include "TolviBase/Values/Encoding.h"
 #include "TolviBase/Values/Numbers.h"
@@ -9,10 +10,6 @@
 
 namespace tolvi::test {
 namespace {
-
-Bytes hex(std::string_view text) {
-    return Hex::decode(text).value();
-}
 
 TEST(Bytes, AreBigEndianAndNeverReadPastTheirEnd) {
     const Bytes bytes = ByteWriter().put<std::int16_t>(-2).put<std::uint32_t>(0x01020304).take();

@@ -10,6 +10,10 @@ TEST(SemVer, AdmitsOneTextForEachValue) {
                              "1000000000.0.0", "1.0.0-", "1.0.0-a..1", "1.0.0-01", "1.0.0-a.007", "1.0.0-é"}) {
         EXPECT_FALSE(SemVer::parse(text)) << text;
     }
+    const SemVer parsed = SemVer::parse("1.20.3-x-y.04a").value();
+    EXPECT_EQ(std::tie(parsed.major, parsed.minor, parsed.patch), std::tuple(1, 20, 3));
+    EXPECT_EQ(parsed.pre, (std::vector<std::string>{"x-y", "04a"}));
+    EXPECT_EQ(parsed.description, "1.20.3-x-y.04a");
     EXPECT_TRUE(SemVer::parse("1.0.0-" + std::string(58, 'a')));
     EXPECT_FALSE(SemVer::parse("1.0.0-" + std::string(59, 'a')));
 }

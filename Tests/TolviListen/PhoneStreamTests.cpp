@@ -1,3 +1,4 @@
+#include "Support/Hex.h"
 #include "Support/Sandbox.h"
 #include "TolviBase/Values/Encoding.h"
 #include "TolviListen/Camera/CameraNal.h"
@@ -16,11 +17,6 @@ namespace tolvi::test {
 namespace {
 
 using Samples = std::vector<std::int16_t>;
-
-Bytes hex(std::string text) {
-    std::erase(text, ' ');
-    return Hex::decode(text).value();
-}
 
 /// Plays the phone: opens the host's messages, and answers with their text.
 constexpr const char* phoneScript = R"(

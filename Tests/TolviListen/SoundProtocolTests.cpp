@@ -1,4 +1,4 @@
-#include "TolviBase/Values/Encoding.h"
+#include "Support/Hex.h"
 #include "TolviListen/Protocol/ListenAudio.h"
 #include "TolviListen/Protocol/ListenConfig.h"
 #include "TolviListen/Sound/ListenASC.h"
@@ -11,12 +11,9 @@
 namespace tolvi {
 namespace {
 
+using test::hex;
 using testing::StrEq;
 using testing::ThrowsMessage;
-
-Bytes hex(std::string_view text) {
-    return Hex::decode(text).value();
-}
 
 TEST(ListenPacket, TheReaderTakesAnyPiecesAndStopsForGoodAtAHugeHeader) {
     ListenPacketReader reader;

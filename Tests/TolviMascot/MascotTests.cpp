@@ -1,4 +1,4 @@
-#include "Support/Fakes/FakePreferences.h"
+#include "Support/Fakes/FakeDesktopPreferences.h"
 #include "Support/OffscreenApplication.h"
 #include "TolviMascot/Animation/MascotRenderer.h"
 #include "TolviMascot/Animation/TolviMascotView.h"
@@ -166,7 +166,7 @@ TEST(MascotEngine, IsStillUnderReducedMotion) {
 
 TEST(MascotView, PlaysByItselfOnce) {
     const OffscreenApplication application;
-    FakePreferences preferences;
+    FakeDesktopPreferences preferences;
     preferences.reducedMotion = false;
     TolviMascotView view(connected, MascotLook::standard(), preferences);
     view.show();

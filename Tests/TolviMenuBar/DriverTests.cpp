@@ -83,7 +83,8 @@ TEST_F(MenuBarTest, TheMicrophoneInstallerRunsOneScriptAtATimeAndReportsFailure)
     EXPECT_EQ(alertTitle(), failed);
     press("OK");
 
-    resources.write("mic-driver/TolviMic.driver/file", "");
+    resources.write("TolviMic.driver/file", "");
+    EXPECT_TRUE(driver.canChange());
     system.result.message = std::string(400, 'x');
     driver.confirm(Action::install);
     press("Install");

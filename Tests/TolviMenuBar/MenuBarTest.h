@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Support/Fakes/FakeDesktopPreferences.h"
 #include "Support/Fakes/FakePermissionSystem.h"
-#include "Support/Fakes/FakePreferences.h"
 #include "Support/OffscreenApplication.h"
 #include "Support/Printing.h"
 #include "Support/StandInHost.h"
@@ -18,7 +18,7 @@ class MenuBarTest : public testing::Test {
 protected:
     /// Only the ports that every controller needs.
     struct Platform final : ApplicationPlatform, Preferences, WindowServices {
-        FakePreferences look;
+        FakeDesktopPreferences look;
 
         DesktopPreferences& desktopPreferences() override { return look; }
         Preferences& preferences() override { return *this; }

@@ -1,4 +1,4 @@
-#include "Support/Fakes/FakePreferences.h"
+#include "Support/Fakes/FakeDesktopPreferences.h"
 #include "Support/OffscreenApplication.h"
 #include "TolviPanel/Controls.h"
 #include "TolviPanel/QuickPanel/QuickPanel.h"
@@ -82,7 +82,7 @@ protected:
     }
 
     OffscreenApplication application;
-    FakePreferences preferences;
+    FakeDesktopPreferences preferences;
     std::vector<std::string> called;
     std::optional<QuickPanel> panel;
 };

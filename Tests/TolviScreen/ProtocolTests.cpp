@@ -1,4 +1,4 @@
-#include "TolviBase/Values/Encoding.h"
+#include "Support/Hex.h"
 #include "TolviScreen/Protocol/ClockSync.h"
 #include "TolviScreen/Protocol/FrameAck.h"
 #include "TolviScreen/Protocol/ScreenCrypto.h"
@@ -12,10 +12,7 @@
 namespace tolvi {
 namespace {
 
-Bytes hex(std::string text) {
-    std::erase(text, ' ');
-    return Hex::decode(text).value();
-}
+using test::hex;
 
 auto throwsReason(const char* reason) {
     return testing::ThrowsMessage<ScreenProtocolError>(testing::StrEq(reason));

@@ -12,6 +12,14 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+/// In whole pixels.
+struct Size {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Size&) const = default;
+};
+
 /// Half-open: the left and top edges belong to it, the right and bottom edges do not.
 struct Rect {
     double x = 0;

@@ -30,7 +30,7 @@ std::size_t WindowArgs::maxBytes(int width) {
     return width <= cardMaxWidth ? cardBytes : previewBytes;
 }
 
-WindowArgs::Size WindowArgs::thumbnailSize(double width, double height, int maxWidth) {
+Size WindowArgs::thumbnailSize(double width, double height, int maxWidth) {
     if (!(width > 0 && height > 0)) return {};
     const double scale = std::min({maxWidth / width, 2.0 * maxWidth / height, 1.0});
     return {std::max(1, roundedCast<int>(width * scale)), std::max(1, roundedCast<int>(height * scale))};

@@ -16,13 +16,6 @@ std::optional<int> maxWidth(std::optional<std::string_view> word);
 /// The most that the JPEG of a thumbnail may take.
 std::size_t maxBytes(int width);
 
-struct Size {
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const Size&) const = default;
-};
-
 /// Fits a box `maxWidth` wide and twice as high, and never enlarges. Zero for an empty source.
 Size thumbnailSize(double width, double height, int maxWidth);
 

@@ -12,6 +12,8 @@ struct CodeSignature {
     std::vector<std::string> authorities; ///< The signer first.
     bool adhoc = false;
 
+    bool operator==(const CodeSignature&) const = default;
+
     /// From lines such as "Identifier=io.tolvi.host".
     static CodeSignature parse(std::string_view report);
 

@@ -7,8 +7,9 @@ namespace tolvi::DiskImage {
 
 [[nodiscard]] bool pack(const Path& bundle, const Path& image);
 
-/// Into an empty folder, which becomes the working folder. Takes only files, folders and symbolic links that stay
-/// inside it and have no special mode bits; after a failure the folder may hold some of them.
+/// Into an empty folder, which becomes the working folder. Takes only files, folders and symbolic links without
+/// special mode bits, and writes none of them outside the folder or through a link; a link may point anywhere, as the
+/// seal of the bundle says. After a failure the folder may hold some of them.
 [[nodiscard]] bool unpack(const Path& image, const Path& folder);
 
 } // namespace tolvi::DiskImage

@@ -26,12 +26,19 @@ std::string LinuxBundleTools::releaseAuthority() const {
 }
 
 std::vector<Words> LinuxBundleTools::adoptionByRoot(const Release& release) const {
-    // Root must not run a tool that a user could have replaced.
-    constexpr const char* isRootsOwn = R"sh([ -z "$(find "$0" ! -uid 0 -o ! -type l -perm /022 2>&1)" ])sh";
+    // Root must not run a tool that a user could have replaced, nor one whose bundle a user could move aside and
+    // put another in its place: every folder above it must be root's, and closed to others unless it is sticky.
+    // The last folder checked is root's copy.
+    constexpr const char* isRootsOwn =
+        R"sh([ -z "$(find "$0" ! -uid 0 -o ! -type l -perm /022 2>&1;)sh"
+        R"sh( find "$@" -maxdepth 0 ! \( -uid 0 \( ! -perm /022 -o -perm -1000 \) \) 2>&1)" ])sh";
     const Path installed = tool_.parent_path().parent_path().parent_path();
-    return {{"/bin/chown", "-Rh", "0:0"},
-            {"/bin/sh", "-c", isRootsOwn, installed},
-            {tool_, "require", release.identifier, release.version, release.team}};
+    Words check{"/bin/sh", "-c", isRootsOwn, installed};
+    for (Path folder = installed.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        check.push_back(folder);
+        if (folder == folder.root_path()) break;
+    }
+    return {{"/bin/chown", "-Rh", "0:0"}, check, {tool_, "require", release.identifier, release.version, release.team}};
 }
 
 Words LinuxBundleTools::open(bool isRunByRoot) const {

@@ -10,8 +10,14 @@ XConnection::~XConnection() {
 
 xcb_connection_t* XConnection::get() {
     std::call_once(opened_, [this] {
+        // Connecting reads the X authority file's name into a static buffer of libXau, so connections of several
+        // threads open one at a time.
+        static std::mutex connecting;
         int number = 0;
-        connection_ = xcb_connect(nullptr, &number);
+        {
+            const std::scoped_lock lock(connecting);
+            connection_ = xcb_connect(nullptr, &number);
+        }
         if (xcb_connection_has_error(connection_) != 0) return;
         auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
         for (; number > 0; --number) xcb_screen_next(&screens);

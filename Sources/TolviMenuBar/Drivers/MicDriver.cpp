@@ -27,7 +27,7 @@ Alert outcomeAlert(MicDriver::Action action, const MicInstallation::Result& resu
 } // namespace
 
 MicDriver::MicDriver(Alerts& alerts, MicInstallation& installation, const Path& resources)
-    : alerts_(alerts), installation_(installation), folder_(resources / "mic-driver") {}
+    : alerts_(alerts), installation_(installation), resources_(resources) {}
 
 bool MicDriver::isInstalled() const {
     return Files::exists(installation_.installedPath());
@@ -45,7 +45,8 @@ void MicDriver::confirm(Action action) {
 }
 
 Path MicDriver::script(Action action) const {
-    return folder_ / (action == Action::install ? "install-mic-driver.sh" : "uninstall-mic-driver.sh");
+    return resources_ / "mic-driver" /
+           (action == Action::install ? "install-mic-driver.sh" : "uninstall-mic-driver.sh");
 }
 
 bool MicDriver::isBundled(Action action) const {

@@ -21,7 +21,7 @@ public:
     void confirm(Action action);
 
 private:
-    Path plugIn() const { return folder_ / "TolviMic.driver"; }
+    Path plugIn() const { return resources_ / "TolviMic.driver"; }
     Path script(Action action) const;
     bool isBundled(Action action) const;
     void run(Action action);
@@ -29,7 +29,7 @@ private:
 
     Alerts& alerts_;
     MicInstallation& installation_;
-    Path folder_;
+    Path resources_;
     bool busy_ = false;
     SerialQueue queue_{"io.tolvi.mic.driver"};
 };

@@ -31,6 +31,8 @@ PopoverView::PopoverView(AppContext& context, SystemSetup& setup, ListenSharing&
       window_(panel_, [this](bool visible) { setVisible(visible); }) {
     render_.setSingleShot(true);
     render_.callOnTimeout(this, &PopoverView::render);
+    // A coarse timer may fire a twentieth of its interval early or late; the loop keeps to the second.
+    loop_.setTimerType(Qt::PreciseTimer);
     loop_.callOnTimeout(this, &PopoverView::tick);
     arrangeLineEnd_.setSingleShot(true);
     arrangeLineEnd_.callOnTimeout(this, [this] {

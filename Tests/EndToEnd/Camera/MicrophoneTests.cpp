@@ -17,7 +17,7 @@ using Samples = std::vector<std::int16_t>;
 
 struct Microphone : testing::Test {
     Result install() const {
-        return sandbox.run({"/bin/bash", folder / "install-mic-driver.sh", folder / "TolviMic.driver"});
+        return sandbox.run({"/bin/bash", folder / "install-mic-driver.sh", folder.parent_path() / "TolviMic.driver"});
     }
     Result uninstall() const { return sandbox.run({"/bin/bash", folder / "uninstall-mic-driver.sh"}); }
 

@@ -157,10 +157,13 @@ TEST_F(SelfUpdate, TamperingChangesNothing) {
         std::filesystem::remove_all(offered);
         releases.makeBundle(offered, "1.1.0", Releases::Program::broken);
         const std::size_t logged = app.program().errors().size();
-        EXPECT_EQ(install(row.record())["code"], row.code);
+        const Json record = row.record();
+        EXPECT_EQ(install(record)["code"], row.code);
         EXPECT_TRUE(eventually([&] { return Text::includes(app.program().errors().substr(logged), row.detail); }))
             << app.program().errors();
         expectNothingChanged();
+        // So that the host fetches it anew.
+        EXPECT_EQ(Files::exists(record["file"].string().value()), !Text::includes(row.detail, "fileMismatch"));
     }
     EXPECT_FALSE(Files::exists(app.desktop.path() / "run/tolvi/manifest.json"));
 }

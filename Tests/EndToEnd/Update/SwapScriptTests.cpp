@@ -51,12 +51,30 @@ TEST_F(SwapScript, RootInstallsOnlyTheCopyThatWasChecked) {
 }
 
 TEST_F(SwapScript, RootRunsNoToolThatOthersCouldHaveReplaced) {
+    const std::string tool = Files::read(installed / "Contents/MacOS/TolviBundleTool").value();
     sandbox.write(installed / "Contents/MacOS/TolviBundleTool", "#!/bin/sh\necho ran\n", 0777);
     EXPECT_EQ(run(planned(false)), (Result{1, installed.native() + "\n"}));
+
+    // In a folder that others may write, they could put a bundle of their own in its place.
+    sandbox.write(installed / "Contents/MacOS/TolviBundleTool", tool, 0755);
+    permissions(installed.parent_path(), std::filesystem::perms(0777));
+    EXPECT_EQ(run(planned(false)), (Result{1, installed.native() + "\n"}));
+    EXPECT_EQ(releases.fingerprint(installed), old);
+    permissions(installed.parent_path(), std::filesystem::perms(01777));
+    EXPECT_EQ(run(planned(false)).status, 0);
 }
 
 TEST_F(SwapScript, TouchesNothingWhileTheApplicationRuns) {
     EXPECT_EQ(run(planned(true), {"echo"}, getpid()), Result{1});
+    EXPECT_THAT(Files::list(installed.parent_path()), testing::ElementsAre(installed));
+    EXPECT_EQ(releases.fingerprint(installed), old);
+}
+
+TEST_F(SwapScript, PutsTheOldBundleBackWhenTheNewOneCannotTakeItsPlace) {
+    const UpdateInstallPlan withoutCopy(installed, "1.1.0", sandbox.path() / "work", true, false);
+    const Result result = run(withoutCopy);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, installed.native() + "\n");
     EXPECT_THAT(Files::list(installed.parent_path()), testing::ElementsAre(installed));
     EXPECT_EQ(releases.fingerprint(installed), old);
 }

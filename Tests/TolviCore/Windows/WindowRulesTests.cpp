@@ -71,7 +71,6 @@ TEST(WindowArgs, ReadsBoundedDigitsAndFitsThumbnails) {
     for (const char* word : {"32", "0320", "1024"}) EXPECT_TRUE(WindowArgs::maxWidth(word)) << word;
     for (const char* word : {"31", "1025", "01024", "abc"}) EXPECT_FALSE(WindowArgs::maxWidth(word)) << word;
 
-    using Size = WindowArgs::Size;
     EXPECT_EQ(WindowArgs::thumbnailSize(300, 2000, 320), (Size{96, 640}));
     EXPECT_EQ(WindowArgs::thumbnailSize(100, 50, 320), (Size{100, 50}));
     EXPECT_EQ(WindowArgs::thumbnailSize(5000, 1, 32), (Size{32, 1}));

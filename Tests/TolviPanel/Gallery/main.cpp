@@ -1,7 +1,7 @@
 // PanelGallery FOLDER: draws the panel's states, its menus, the faces, the mascot and the symbols as PNG files, to look
 // at after a change and for the documentation. QT_SCALE_FACTOR sets their scale.
 
-#include "Support/Fakes/FakePreferences.h"
+#include "Support/Fakes/FakeDesktopPreferences.h"
 #include "Support/OffscreenApplication.h"
 #include "Support/Paths.h"
 #include "TolviMascot/Animation/TolviMascotView.h"
@@ -164,7 +164,7 @@ private:
     }
 
     Path folder_;
-    FakePreferences preferences_;
+    FakeDesktopPreferences preferences_;
     ApplicationTheme theme_{preferences_};
 };
 

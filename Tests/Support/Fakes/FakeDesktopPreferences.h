@@ -4,7 +4,7 @@
 
 namespace tolvi::test {
 
-struct FakePreferences final : DesktopPreferences {
+struct FakeDesktopPreferences final : DesktopPreferences {
     bool dark = false;
     bool reducedMotion = true; ///< So that a test has no animation to wait for.
     bool screenReader = false;
