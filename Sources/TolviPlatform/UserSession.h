@@ -43,10 +43,7 @@ public:
     virtual IdleTimes idleTimes() = 0;
     /// Tells of each use of the keyboard and pointer that this process did not post, as it happens. Empty when the
     /// desktop cannot tell.
-    [[nodiscard]] virtual Subscription watchLocalInput(std::function<void(const LocalInput&)> callback) {
-        static_cast<void>(callback);
-        return {};
-    }
+    [[nodiscard]] virtual Subscription watchLocalInput(std::function<void(const LocalInput&)> callback) = 0;
     virtual bool isDisplayAsleep() = 0;
     /// Wakes the display, as a touch of the mouse would.
     [[nodiscard]] virtual bool declareUserActivity() = 0;
