@@ -2,6 +2,8 @@
 
 #include "TolviScreen/Stream/StreamGeometry.h"
 
+#include <tuple>
+
 namespace tolvi {
 namespace {
 
@@ -41,7 +43,10 @@ void AgentScreen::snapshot(const AgentSnapshot::Request& request, Send send, Log
 std::optional<Bytes> AgentScreen::encode(ImageCodec& images, const Image& picture,
                                          const AgentSnapshot::Request& request) {
     using AgentSnapshot::Format;
-    auto [width, height] = AgentSnapshot::size(picture.width, picture.height, request.maxWidth);
+    // Plain variables, since the lambda below takes them, and clang takes no structured binding into a lambda.
+    int width = 0;
+    int height = 0;
+    std::tie(width, height) = AgentSnapshot::size(picture.width, picture.height, request.maxWidth);
     for (int attempt = 0; attempt < sizeAttempts && width > 0; ++attempt) {
         const bool isSame = width == picture.width && height == picture.height;
         const Image scaled = isSame ? picture : images.scaled(picture.view(), width, height);

@@ -410,7 +410,7 @@ EventFlags ScreenInput::flagsOf(const InputRecord& record) const {
 }
 
 bool ScreenInput::posted(bool reached) {
-    lastPost_ = Clock::uptime().count();
+    lastPostAt = Clock::uptime().count();
     return reached;
 }
 

@@ -42,7 +42,7 @@ public:
 
     static Json access(bool trusted);
     /// The uptime in seconds of the last event that any stream of this process posted; 0 before the first.
-    static double lastPost() { return lastPost_.load(); }
+    static double lastPost() { return lastPostAt.load(); }
 
     /// Whether input may act: in inject mode, the Accessibility permission.
     bool isAvailable() const { return isAvailable_; }
@@ -89,7 +89,7 @@ private:
     void checkFocus();
     void checkAgentFocus();
 
-    static inline std::atomic<double> lastPost_ = 0;
+    static inline std::atomic<double> lastPostAt = 0;
 
     const Mode mode_;
     const bool isAgent_;
