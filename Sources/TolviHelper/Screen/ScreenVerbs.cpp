@@ -7,6 +7,8 @@
 #include "TolviScreen/Protocol/HostClock.h"
 #include "TolviScreen/Receive/ScreenStats.h"
 
+#include <malloc.h>
+
 namespace tolvi {
 namespace {
 
@@ -62,6 +64,9 @@ private:
 
 void ScreenStream::run(Arguments words, Platform& platform) {
     ignoreBrokenPipes();
+    // The software encoder starts fresh threads for every still picture, and each new thread may take another
+    // malloc arena and keep its freed pages: resident memory then climbs for minutes. Two arenas hold it flat.
+    mallopt(M_ARENA_MAX, 2);
     if (auto args = ScreenStreamArgs::parse(words)) StreamSession(std::move(*args), platform).run();
     const StreamFailure failure{"bad-args", "bad screen-stream arguments"};
     write(ScreenPacket::control(failure));
