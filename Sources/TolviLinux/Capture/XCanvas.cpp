@@ -81,6 +81,13 @@ void XCanvas::paint(std::span<const XSurface> surfaces, Point origin, const Rect
     }
 }
 
+void XCanvas::copy(xcb_render_picture_t screen, Point origin, const Rect& area) {
+    const xcb_rectangle_t from = wire(area);
+    const xcb_rectangle_t to = wire(relativeTo(origin, area));
+    xcb_render_composite(x_.get(), XCB_RENDER_PICT_OP_SRC, screen, XCB_NONE, picture_, from.x, from.y, 0, 0, to.x, to.y,
+                         to.width, to.height);
+}
+
 void XCanvas::clear(const Rect& area) {
     const xcb_rectangle_t rectangle = wire(area);
     xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, picture_, {0, 0, 0, UINT16_MAX}, 1, &rectangle);

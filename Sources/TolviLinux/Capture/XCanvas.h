@@ -46,6 +46,8 @@ public:
 
     /// Repaints `area` from the surfaces, bottom to top. All is in root coordinates, with our corner at `origin`.
     void paint(std::span<const XSurface> surfaces, Point origin, const Rect& area);
+    /// Repaints `area` from what the screen shows, all windows included.
+    void copy(xcb_render_picture_t screen, Point origin, const Rect& area);
     /// Brings the copy of these rows up to date. Throws `CaptureError`.
     void fetch(int top, int bottom);
 

@@ -51,7 +51,10 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
       filter_(std::move(filter)), identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"),
                                                x.atom("_TOLVI_SHARING")},
       damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
-      shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event) {
+      shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event), screen_(xcb_generate_id(x.get())) {
+    const std::uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
+    xcb_render_create_picture(x_.get(), screen_, x_.root(), formats_.of(x_.screen().root_visual),
+                              XCB_RENDER_CP_SUBWINDOW_MODE, &includeInferiors);
     const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     const XServerGrab grab(x_);
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &events);
@@ -199,11 +202,23 @@ std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
     return stack;
 }
 
+void XScene::redirect(bool isWanted) {
+    if (isWanted == isRedirected_) return;
+    isRedirected_ = isWanted;
+    isRearranged_ = true;
+    if (!isWanted) {
+        xcb_composite_unredirect_subwindows(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        return;
+    }
+    xcb_composite_redirect_subwindows(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    for (auto& entry : layers_) entry.second.redirected();
+}
+
 void XScene::restack(bool mayCopyHidden) {
     stack_.clear();
     for (const auto& [window, state] : readStack()) {
         if (XLayer* found = layer(window)) {
-            found->update(state, formats_, mayCopyHidden);
+            found->update(state, formats_, mayCopyHidden, isRedirected_);
             stack_.push_back(window);
         }
     }
@@ -223,11 +238,14 @@ std::set<xcb_window_t> XScene::withheld() {
 XScene::Moment XScene::settle() {
     const std::set<xcb_window_t> hidden = withheld();
     const bool isHiding = std::exchange(wasHiding_, !hidden.empty()) || !hidden.empty();
-    if (std::exchange(isRearranged_, false)) restack(isHiding || hasRemnants_);
+    const bool hadRemnants = hasRemnants_;
     if (isHiding) remnantsGone_ = Deadline(remnantLifetime);
     hasRemnants_ = !remnantsGone_.hasPassed();
+    // A window is captured from its own pixmap, never cut from the screen.
+    redirect(isHiding || hasRemnants_ || !std::holds_alternative<Rect>(target_));
+    if (std::exchange(isRearranged_, false)) restack(isHiding || hadRemnants);
 
-    Moment moment;
+    Moment moment{.screen = isRedirected_ ? xcb_render_picture_t{XCB_NONE} : screen_};
     bool hasWiped = false;
     for (const xcb_window_t top : stack_) {
         XLayer& one = layers_.at(top);
@@ -236,8 +254,10 @@ XScene::Moment XScene::settle() {
             // What it shows now must not come out when it is allowed again.
             if (one.isClassified()) one.taint();
         } else if (isAimedAt(one)) {
-            hasWiped |= one.isTainted();
-            if (one.isTainted()) one.wipe();
+            // Unredirected, it cannot be wiped, and stays tainted until it is redirected, which taints it anyway.
+            const bool wipes = isRedirected_ && one.isTainted();
+            hasWiped |= wipes;
+            if (wipes) one.wipe();
             moment.surfaces.push_back(one.surface());
         }
     }

@@ -107,7 +107,12 @@ private:
         if (followsWindow && !isFrozen && moment.surfaces.front().frame != area_) cover(moment.surfaces.front().frame);
         if (!isFrozen) dirty.insert(dirty.end(), moment.dirty.begin(), moment.dirty.end());
         if (std::exchange(isOutdated_, false)) dirty = {area_};
-        if (!isFrozen && !bounds(dirty).isEmpty()) canvas_->paint(moment.surfaces, origin(), bounds(dirty));
+        if (isFrozen || bounds(dirty).isEmpty()) return;
+        if (moment.screen != XCB_NONE) {
+            canvas_->copy(moment.screen, origin(), bounds(dirty));
+        } else {
+            canvas_->paint(moment.surfaces, origin(), bounds(dirty));
+        }
     }
 
     Rect bounds(const std::vector<Rect>& dirty) const {
