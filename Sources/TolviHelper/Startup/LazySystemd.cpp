@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+
 #include <dlfcn.h>
 #include <systemd/sd-bus.h>
 #include <systemd/sd-daemon.h>
@@ -37,7 +38,9 @@ auto* real(const char* name) {
 
 // NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 #define TOLVI_LAZY(result, name, parameters, arguments)                                                                \
-    extern "C" result name parameters { return real<name>(#name) arguments; }
+    extern "C" result name parameters {                                                                                \
+        return real<name>(#name) arguments;                                                                            \
+    }
 
 TOLVI_LAZY(int, sd_bus_open_user, (sd_bus * *bus), (bus))
 TOLVI_LAZY(int, sd_bus_open_system, (sd_bus * *bus), (bus))

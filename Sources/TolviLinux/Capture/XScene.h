@@ -11,8 +11,8 @@ namespace tolvi {
 /// copy of the screen beneath, hidden windows included, and nothing proves that its owner has painted over it. So a
 /// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
 ///
-/// Redirecting doubles the server's work for every pixel drawn, so while nothing hidden or unknown is on screen, nor has
-/// been for a while, the windows are left where they are and a picture of a piece of the desktop is one copy of the
+/// Redirecting doubles the server's work for every pixel drawn, so while nothing hidden or unknown is on screen, nor
+/// has been for a while, the windows are left where they are and a picture of a piece of the desktop is one copy of the
 /// screen. The first moment that finds something hidden redirects them again, and wipes them all, before it is shown.
 class XScene {
 public:

@@ -8,8 +8,8 @@
 
 #include <libyuv/scale_argb.h>
 #include <png.h>
-#include <zlib.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 namespace tolvi {
 namespace {
