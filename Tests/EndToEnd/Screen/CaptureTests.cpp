@@ -208,9 +208,9 @@ TEST(ScreenPrivacy, AHiddenWindowThatMapsOnAPlainScreenIsLeftOutFromItsFirstFram
     for (int step = 0; step < 3; ++step) {
         scene.insert(scene.end(), {"sleep", "0.6", "mousemove", std::to_string(400 + step * 50), "350"});
     }
-    scene.insert(scene.end(), {"windowmap", idOf(vault), "mousemove", "300", "300", "sleep", "0.2", "windowunmap",
-                               idOf(vault), "sleep", "1.5", "mousemove", "350", "350", "sleep", "0.2", "windowmap",
-                               idOf(vault)});
+    scene.insert(scene.end(),
+                 {"windowmap", idOf(vault), "mousemove", "300", "300", "sleep", "0.2", "windowunmap", idOf(vault),
+                  "sleep", "1.5", "mousemove", "350", "350", "sleep", "0.2", "windowmap", idOf(vault)});
     desktop.output(scene);
     EXPECT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
     stream.awaitPicture(shows({{300, 220, green}}));
