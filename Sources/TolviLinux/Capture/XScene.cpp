@@ -246,7 +246,7 @@ XScene::Moment XScene::settle() {
     if (std::exchange(isRearranged_, false)) restack(isHiding || hadRemnants);
 
     Moment moment{.screen = isRedirected_ ? xcb_render_picture_t{XCB_NONE} : screen_};
-    bool hasWiped = false;
+    std::vector<std::pair<XLayer*, XLayer::WipeInquiry>> wipes;
     for (const xcb_window_t top : stack_) {
         XLayer& one = layers_.at(top);
         if (hidden.contains(top)) {
@@ -255,13 +255,12 @@ XScene::Moment XScene::settle() {
             if (one.isClassified()) one.taint();
         } else if (isAimedAt(one)) {
             // Unredirected, it cannot be wiped, and stays tainted until it is redirected, which taints it anyway.
-            const bool wipes = isRedirected_ && one.isTainted();
-            hasWiped |= wipes;
-            if (wipes) one.wipe();
+            if (isRedirected_ && one.isTainted()) wipes.emplace_back(&one, one.inquireWipe());
             moment.surfaces.push_back(one.surface());
         }
     }
-    if (hasWiped && x_.sync()) drainEvents();
+    for (const auto& [one, inquiry] : wipes) one->wipe(inquiry);
+    if (!wipes.empty() && x_.sync()) drainEvents();
 
     moment.dirty = differences(shown_, moment.surfaces);
     shown_ = moment.surfaces;
