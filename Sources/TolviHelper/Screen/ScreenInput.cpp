@@ -97,9 +97,13 @@ ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Em
     }
 }
 
+InputGestures ScreenInput::gestures(bool trusted) {
+    // The desktop zooms by Control and the wheel, but has no rotation, and a phased scroll is plain wheel turns.
+    return {.magnify = trusted, .rotate = false, .phases = false, .middle = trusted};
+}
+
 Json ScreenInput::access(bool trusted) {
-    Json message =
-        Json::object({{"t", "helper.access"}, {"input", trusted}, {"gestures", InputGestures::all(trusted).json()}});
+    Json message = Json::object({{"t", "helper.access"}, {"input", trusted}, {"gestures", gestures(trusted).json()}});
     return trusted ? message.set("text", true) : message.set("needs", "accessibility");
 }
 

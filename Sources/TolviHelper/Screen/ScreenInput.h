@@ -40,6 +40,8 @@ public:
         focusQueue_.stop();
     }
 
+    /// What the injector makes of the phone's gestures, with the permission or without it.
+    static InputGestures gestures(bool trusted);
     static Json access(bool trusted);
     /// The uptime in seconds of the last event that any stream of this process posted; 0 before the first.
     static double lastPost() { return lastPostAt.load(); }

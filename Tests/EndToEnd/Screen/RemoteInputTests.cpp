@@ -76,6 +76,8 @@ TEST(RemoteInput, ClicksDragsScrollsAndTypesWhereThePhonePoints) {
     FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
     StreamClient stream(desktop, {"--cursor", "0"});
     ASSERT_EQ(stream.ready()["input"], true);
+    // A rotation has nowhere to go, and a phased scroll becomes plain wheel turns.
+    EXPECT_EQ(stream.ready()["gestures"].text(), R"({"magnify":true,"middle":true,"phases":false,"rotate":false})");
     const Phone phone;
     using enum InputKind;
     using enum InputPhase;
