@@ -66,6 +66,7 @@ private:
     Holds holds(const InputRecord& record);
     void apply(const InputRecord& record, const Holds& held);
     InputSafety::Facts facts(const InputRecord& record, Point point, const Holds& held);
+    bool keyboardIsPrivate(const std::vector<WindowRow>& rows);
     void act(const InputRecord& record, Point point);
     void pointer(const InputRecord& record, Point point);
     void typeKey(const InputRecord& record);

@@ -65,6 +65,10 @@ std::int32_t AccessibleFocus::focusedPid() {
     return activeWindow(x_).pid;
 }
 
+std::optional<WindowId> AccessibleFocus::focusedWindow() {
+    return XWindowManager(x_).activeWindow();
+}
+
 std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
     const XWindow front = activeWindow(x_);
     if (front.pid == 0 || !connect()) return std::nullopt;

@@ -10,6 +10,7 @@ namespace tolvi {
 class AccessibleFocus final : public Focus {
 public:
     std::int32_t focusedPid() override;
+    std::optional<WindowId> focusedWindow() override;
     std::optional<FocusedElement> focusedElement() override;
     bool isSecureInput() override;
     void enableAccessibility() override;

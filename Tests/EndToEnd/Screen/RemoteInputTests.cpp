@@ -168,6 +168,10 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     send(log, clickOnVault);
     EXPECT_EQ(log.nextMessage("helper.input")["refused"], "protected");
     EXPECT_EQ(log.nextMessage("helper.input")["refused"], "not-held");
+    // It has the keyboard too: a shortcut could copy from it. A release passes, so that nothing stays held.
+    EXPECT_EQ(verdictOf(log, Phone::key(0x06, down))["refused"], "protected");
+    EXPECT_EQ(verdictOf(log, InputRecord::text("c", 0)[0])["refused"], "protected");
+    EXPECT_FALSE(verdictOf(log, Phone::key(0x06, up)).has("refused"));
     send(stream, clickOnVault);
     send(stream, {phone.at(pointer, down, 100, 100, 1), phone.at(pointer, up, 100, 100)});
     EXPECT_THAT(buttonsOf(below, 2), ElementsAre("[1,true,100,100]", "[1,false,100,100]"));
