@@ -37,20 +37,12 @@ struct Phone {
     }
 };
 
-/// In one write.
 void send(StreamClient& stream, const std::vector<InputRecord>& records) {
-    ByteWriter bytes;
-    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
-        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
-        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
-    }
-    stream.program().write(bytes.take());
+    stream.input(records);
 }
 
-/// What log mode says of one more record.
 Json verdictOf(StreamClient& log, const InputRecord& record) {
-    send(log, {record});
-    return log.nextMessage("helper.input");
+    return log.verdictOf(record);
 }
 
 Words keysOf(FixtureWindow& window, std::size_t count) {
