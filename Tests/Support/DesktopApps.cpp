@@ -62,7 +62,7 @@ bool KeePassXC::isLocked() const {
 
 TextEditor::TextEditor(Desktop& desktop, const std::string& name)
     : desktop_(desktop), file_(emptyFile(desktop)), program_(desktop.start({name, file_})) {
-    awaitShowing(desktop, program_, name == "kwrite" ? file_.filename().string() : "notes.txt - Mousepad");
+    awaitShowing(desktop, program_, name == "kwrite" ? file_.filename().string() : file_.string() + " - Mousepad");
 }
 
 std::string TextEditor::saved() {

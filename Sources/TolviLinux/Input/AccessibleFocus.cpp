@@ -86,6 +86,11 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
     return found;
 }
 
+void AccessibleFocus::forget() {
+    const std::scoped_lock lock(mutex_);
+    remembered_.reset();
+}
+
 std::optional<FocusedElement> AccessibleFocus::focusedElement() {
     const std::scoped_lock lock(mutex_);
     const auto found = focusedNow();
@@ -235,15 +240,22 @@ std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::matchesB
     return candidates;
 }
 
+std::optional<AccessibleFocus::Element> AccessibleFocus::parentOf(const Element& element) {
+    const auto parent =
+        bus_->property({element.service, element.path, "org.a11y.atspi.Accessible"}, "Parent", messageTimeout)
+            .strings();
+    if (!parent || parent->size() != 2) return std::nullopt;
+    return Element{(*parent)[0], (*parent)[1]};
+}
+
 int AccessibleFocus::depthOf(const Element& element, const Element& window) {
     constexpr int deepestTree = 64;
     Element at = element;
     for (int depth = 0; depth < deepestTree; ++depth) {
         if (at.service == window.service && at.path == window.path) return depth;
-        const auto parent =
-            bus_->property({at.service, at.path, "org.a11y.atspi.Accessible"}, "Parent", messageTimeout).strings();
-        if (!parent || parent->size() != 2) return depth;
-        at = {(*parent)[0], (*parent)[1]};
+        const auto parent = parentOf(at);
+        if (!parent) return depth;
+        at = *parent;
     }
     return deepestTree;
 }

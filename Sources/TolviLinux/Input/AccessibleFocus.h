@@ -16,6 +16,9 @@ public:
     void enableAccessibility() override;
     FocusPlace focusPlace() override;
 
+    /// Drops the element it remembers, so that the next question searches afresh.
+    void forget();
+
 private:
     struct Element {
         std::string service;
@@ -59,6 +62,7 @@ private:
     std::optional<std::vector<Candidate>> matchesBelow(const Element& window);
     std::optional<std::vector<Candidate>> walkBelow(const Element& window, Deadline deadline);
     int depthOf(const Element& element, const Element& window);
+    std::optional<Element> parentOf(const Element& element);
     std::optional<Rect> extentsOf(const BusReply& reply);
 
     XConnection x_;
