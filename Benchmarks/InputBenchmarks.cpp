@@ -45,13 +45,15 @@ void reportFocusSearch(test::Desktop& desktop, test::Program& app, const std::st
     if (!test::eventually(found)) throw std::runtime_error(name + " showed no focus");
 
     Bus session(desktop.environment.at("DBUS_SESSION_BUS_ADDRESS"));
-    Bus accessibility(session.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string().value());
+    Bus accessibility(
+        session.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string().value());
     std::string service;
     const BusObject registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible"};
     const Json apps = accessibility.call(registry, "GetChildren").value();
     for (const Json& each : apps.items()) {
         const std::string owner = each.strings().value().at(0);
-        const Json pid = accessibility.call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {owner}).value();
+        const Json pid =
+            accessibility.call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {owner}).value();
         if (pid == app.pid()) service = owner;
     }
     const auto question = [&] {
@@ -85,9 +87,9 @@ const Benchmark focusSearch("focus", [] {
         reportFocusSearch(desktop, mousepad.program(), "Mousepad");
     }
     test::Desktop desktop;
-    test::Program chromium = desktop.start({"chromium", "--no-sandbox", "--no-first-run", "--force-renderer-accessibility",
-                                            "--user-data-dir=" + (desktop.path() / "chromium").string(),
-                                            "data:text/html,<input autofocus>"});
+    test::Program chromium = desktop.start(
+        {"chromium", "--no-sandbox", "--no-first-run", "--force-renderer-accessibility",
+         "--user-data-dir=" + (desktop.path() / "chromium").string(), "data:text/html,<input autofocus>"});
     reportFocusSearch(desktop, chromium, "Chromium");
 });
 

@@ -22,16 +22,16 @@ void awaitShowing(const Desktop& desktop, Program& program, const std::string& n
                 return window.isWindow && window.isActive && window.name == element.window;
             });
         };
-        return std::ranges::any_of(elements, [&](const Accessibles::Element& element) {
-            return element.name == name && isInFront(element);
-        });
+        return std::ranges::any_of(
+            elements, [&](const Accessibles::Element& element) { return element.name == name && isInFront(element); });
     });
     if (!isShown) throw std::runtime_error("no " + name + " showed: " + program.errors());
 }
 
 Path database(Desktop& desktop) {
     const Path file = desktop.path() / "vault.kdbx";
-    const std::string twice = std::string(KeePassXC::masterPassword) + "\n" + std::string(KeePassXC::masterPassword) + "\n";
+    const std::string twice =
+        std::string(KeePassXC::masterPassword) + "\n" + std::string(KeePassXC::masterPassword) + "\n";
     desktop.output({"keepassxc-cli", "db-create", "--set-password", file}, twice);
     desktop.output({"keepassxc-cli", "add", "--password-prompt", "--username", "me", file, "Mail"},
                    std::string(KeePassXC::masterPassword) + "\n" + std::string(KeePassXC::entryPassword) + "\n");
@@ -47,16 +47,15 @@ Path emptyFile(const Desktop& desktop) {
 } // namespace
 
 KeePassXC::KeePassXC(Desktop& desktop, bool unlocked)
-    : desktop_(desktop),
-      program_(desktop.start(unlocked ? Words{"keepassxc", "--pw-stdin", database(desktop)}
-                                      : Words{"keepassxc", database(desktop)})) {
+    : desktop_(desktop), program_(desktop.start(unlocked ? Words{"keepassxc", "--pw-stdin", database(desktop)}
+                                                         : Words{"keepassxc", database(desktop)})) {
     if (unlocked) program_.writeLine(masterPassword);
     awaitShowing(desktop, program_, unlocked ? "1 Entry" : "Enter Password:");
 }
 
 bool KeePassXC::isLocked() const {
-    const std::string title = desktop_.output({"xdotool", "search", "--pid", std::to_string(program_.pid()),
-                                               "--name", "KeePassXC", "getwindowname", "%@"});
+    const std::string title = desktop_.output(
+        {"xdotool", "search", "--pid", std::to_string(program_.pid()), "--name", "KeePassXC", "getwindowname", "%@"});
     return title.find("[Locked]") != std::string::npos;
 }
 

@@ -263,7 +263,7 @@ int AccessibleFocus::depthOf(const Element& element, const Element& window) {
 /// Depth first, leaving out what does not show and what a list or table manages itself. Nothing when it took too long
 /// to see it all.
 std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelow(const Element& window,
-                                                                                Deadline deadline) {
+                                                                                  Deadline deadline) {
     std::vector<Candidate> candidates;
     std::vector<std::pair<Element, int>> pending;
     const auto addChildren = [&](const Element& parent, int depth) {
