@@ -88,7 +88,7 @@ const Benchmark focusSearch("focus", [] {
     }
     test::Desktop desktop;
     test::Program chromium = desktop.start(
-        {"chromium", "--no-sandbox", "--no-first-run", "--force-renderer-accessibility",
+        {"chromium", "--no-sandbox", "--no-first-run", "--password-store=basic", "--force-renderer-accessibility",
          "--user-data-dir=" + (desktop.path() / "chromium").string(), "data:text/html,<input autofocus>"});
     reportFocusSearch(desktop, chromium, "Chromium");
 });
