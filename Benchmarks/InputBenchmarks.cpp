@@ -65,6 +65,16 @@ void reportFocusSearch(test::Desktop& desktop, test::Program& app, const std::st
         focus.forget();
         if (!found()) throw std::runtime_error(name + " lost its focus");
     });
+    // While it keeps the focus, one question tells that the element found last still has it.
+    const Samples checks = sample(100, [&] {
+        if (!found()) throw std::runtime_error(name + " lost its focus");
+    });
+    report({.what = fmt::format("focused element of {}, while it stays, p95", name),
+            .unit = "ms",
+            .ours = percentile(checks, 0.95),
+            .peer = "one AT-SPI question, p50",
+            .reference = once,
+            .ratio = 10});
     for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
         report({.what = fmt::format("focused element of {}, searched afresh, {}", name, label),
                 .unit = "ms",
@@ -90,6 +100,12 @@ const Benchmark focusSearch("focus", [] {
     test::Program chromium = desktop.start(
         {"chromium", "--no-sandbox", "--no-first-run", "--password-store=basic", "--force-renderer-accessibility",
          "--user-data-dir=" + (desktop.path() / "chromium").string(), "data:text/html,<input autofocus>"});
+    // Its page does not take the focus on a desktop of Xvfb, so the user goes to its address bar.
+    if (!test::eventually([&] {
+            return desktop.run({"xdotool", "search", "--pid", std::to_string(chromium.pid())}).status == 0;
+        }))
+        throw std::runtime_error("Chromium showed no window");
+    desktop.output({"xdotool", "key", "ctrl+l"});
     reportFocusSearch(desktop, chromium, "Chromium");
 });
 

@@ -80,7 +80,7 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
         }
     }
     remembered_.reset();
-    auto found = search(front.id, front.pid);
+    auto found = search(front);
     // A container can keep its own focused state while the focus moves inside it, so only a text is remembered.
     if (found && !found->isSecure && describe(found->role, found->states).caretSettable) remembered_ = found;
     return found;
@@ -186,21 +186,33 @@ std::optional<std::int64_t> AccessibleFocus::roleOf(const Element& element) {
     return ask(element, "Accessible", "GetRole").value().integer();
 }
 
-std::optional<AccessibleFocus::Found> AccessibleFocus::search(xcb_window_t window, std::int32_t pid) {
+std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
     const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
     for (const Element& app : elementsIn(ask(registry, "Accessible", "GetChildren"))) {
-        if (bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value() != pid)
+        if (bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value() !=
+            front.pid)
             continue;
-        for (const Element& frame : elementsIn(ask(app, "Accessible", "GetChildren"))) {
-            if (deadline.hasPassed() || !(statesOf(frame) & active)) continue;
-            auto candidates = matchesBelow(frame);
-            if (!candidates) candidates = walkBelow(frame, deadline);
-            if (!candidates) return std::nullopt;
-            if (auto found = choose(*candidates)) return found->at(window, pid);
-        }
+        const auto frame = frameShowing(app, front);
+        if (!frame) continue;
+        if (deadline.hasPassed()) return std::nullopt;
+        auto candidates = matchesBelow(*frame);
+        if (!candidates) candidates = walkBelow(*frame, deadline);
+        if (!candidates) return std::nullopt;
+        if (auto found = choose(*candidates)) return found->at(front.id, front.pid);
     }
     return std::nullopt;
+}
+
+/// The app's frame that it marks active, or else the one named as the window is: a browser may not mark it.
+std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Element& app, const XWindow& front) {
+    std::optional<Element> named;
+    for (const Element& frame : elementsIn(ask(app, "Accessible", "GetChildren"))) {
+        if (statesOf(frame) & active) return frame;
+        const BusObject accessible{frame.service, frame.path, "org.a11y.atspi.Accessible"};
+        if (!named && front.title && bus_->property(accessible, "Name", messageTimeout) == *front.title) named = frame;
+    }
+    return named;
 }
 
 /// Toolkits mark more than the focus itself focused: the current tab, the container, widgets that pass their focus

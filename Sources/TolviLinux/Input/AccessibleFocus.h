@@ -2,6 +2,7 @@
 
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/X11/XConnection.h"
+#include "TolviLinux/X11/XWindow.h"
 #include "TolviPlatform/Focus.h"
 
 namespace tolvi {
@@ -57,7 +58,8 @@ private:
 
     /// The focus of the active window, searched afresh unless the last answer still holds. Needs the lock.
     std::optional<Found> focusedNow();
-    std::optional<Found> search(xcb_window_t window, std::int32_t pid);
+    std::optional<Found> search(const XWindow& front);
+    std::optional<Element> frameShowing(const Element& app, const XWindow& front);
     std::optional<Found> choose(const std::vector<Candidate>& candidates);
     std::optional<std::vector<Candidate>> matchesBelow(const Element& window);
     std::optional<std::vector<Candidate>> walkBelow(const Element& window, Deadline deadline);
