@@ -14,7 +14,8 @@ constexpr std::uint64_t showing = 1U << 25;
 
 std::vector<AccessibleBrowser::Reference> referencesIn(const BusReply& reply) {
     std::vector<AccessibleBrowser::Reference> found;
-    for (const Json& reference : reply.value().items()) {
+    const Json references = reply.value();
+    for (const Json& reference : references.items()) {
         const auto names = reference.strings();
         if (names && names->size() == 2) found.push_back({(*names)[0], (*names)[1]});
     }
@@ -141,7 +142,7 @@ std::optional<std::string> AccessibleBrowser::serviceOf(Pid pid) {
     for (const Reference& app : referencesIn(apps)) {
         const auto owner =
             bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value();
-        if (owner.wholeNumber() == pid) return services_[pid] = app.service;
+        if (owner == pid) return services_[pid] = app.service;
     }
     return std::nullopt;
 }
