@@ -22,12 +22,17 @@ struct Colour {
 constexpr Colour incognito{"incognito", "#ff00ff", {255, 0, 255}};
 constexpr Colour lateIncognito{"incognito opened while streaming", "#ffff00", {255, 255, 0}};
 constexpr Colour firefoxPrivate{"private Firefox", "#00ffff", {0, 255, 255}};
-constexpr Colour vault{"KeePassXC", "#ff0000", {255, 0, 0}};
-constexpr Colour privateColours[] = {incognito, lateIncognito, firefoxPrivate, vault};
+constexpr Colour privateColours[] = {incognito, lateIncognito, firefoxPrivate};
+constexpr Rgb behind{0, 160, 0};
 constexpr Rgb normalPage{0, 0, 255};
 
 /// More than a browser's own icons could hold.
 constexpr int manyPixels = 400;
+
+struct Spot {
+    int x;
+    int y;
+};
 
 int count(const Image& image, Rgb colour) {
     int found = 0;
@@ -55,11 +60,15 @@ void expectNoPrivateColour(const Picture& picture, const char* what) {
     }
 }
 
-/// KeePassXC painted in one colour by a style sheet of its own.
+void place(const Desktop& desktop, const std::string& window, const char* x, const char* y, const char* width,
+           const char* height) {
+    desktop.output({"wmctrl", "-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz"});
+    desktop.output({"xdotool", "windowsize", "--sync", window, width, height, "windowmove", "--sync", window, x, y});
+}
+
+/// KeePassXC paints in colours of its own theme, so where it lies the backdrop must show instead.
 std::string startVault(Desktop& desktop) {
-    const Path style = desktop.path() / "vault.qss";
-    if (!Files::write(style, std::string("* { background-color: ") + vault.css + "; }")) throw std::runtime_error("qss");
-    desktop.serve({"keepassxc", "-stylesheet", style});
+    desktop.serve({"keepassxc"});
     std::string window;
     if (!eventually([&] {
             const Result found = desktop.run({"xdotool", "search", "--onlyvisible", "--class", "keepassxc"});
@@ -68,7 +77,7 @@ std::string startVault(Desktop& desktop) {
         })) {
         throw std::runtime_error("KeePassXC shows no window");
     }
-    desktop.output({"xdotool", "windowsize", window, "600", "360", "windowmove", window, "660", "420"});
+    place(desktop, window, "660", "420", "600", "360");
     return window;
 }
 
@@ -82,18 +91,25 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     const Browser firefox(desktop, Browser::Kind::firefox, colourPage(desktop, "Firefox page", firefoxPrivate.css),
                           true, "");
     const std::string foxWindow = firefox.window("Firefox page");
-    desktop.output({"xdotool", "windowsize", foxWindow, "600", "360", "windowmove", foxWindow, "0", "420"});
+    place(desktop, chromium.window("Normal page"), "660", "0", "600", "380");
+    place(desktop, hidden, "0", "0", "600", "380");
+    place(desktop, foxWindow, "0", "420", "600", "360");
     const std::string vaultWindow = startVault(desktop);
 
     StreamClient stream(desktop, {"--cursor", "0"});
     stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
     const std::string late =
-        chromium.openWindow(colourPage(desktop, "Late page", lateIncognito.css), true, "300,200,600,380");
+        chromium.openWindow(colourPage(desktop, "Late page", lateIncognito.css), true, "330,200,600,300");
+    place(desktop, late, "330", "200", "600", "300");
     const Image screen = rootGrab(desktop);
     for (const Colour& colour : privateColours) EXPECT_GT(count(screen, colour.rgb), manyPixels) << colour.name;
+    const Spot inVault{1100, 700};
+    EXPECT_FALSE(Rgb::at(screen, inVault.x, inVault.y).isNear(behind));
     // A picture after the late window was on the screen.
     const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
-    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+    stream.awaitPicture([&](const Image& image) {
+        return Rgb::at(image, 1220, 740).isNear({255, 128, 0}) && Rgb::at(image, inVault.x, inVault.y).isNear(behind);
+    });
 
     for (const std::string& window : {hidden, late, foxWindow, vaultWindow}) {
         EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, 11) << window;
