@@ -42,7 +42,8 @@ std::string colourPage(const Sandbox& sandbox, const std::string& title, const s
     return "file://" + file.string();
 }
 
-Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry)
+Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
+                 const std::string& title)
     : desktop_(desktop), kind_(kind),
       profile_(desktop.path() / (kind == Kind::chromium ? "chromium-profile" : "firefox-profile")) {
     std::filesystem::create_directories(profile_);
@@ -50,12 +51,12 @@ Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPr
         throw std::runtime_error("cannot write the browser's settings");
     }
     Program& browser = desktop_.serve(command(page, isPrivate, geometry));
-    awaitWindow(page, browser);
+    awaitWindow(page, title, browser);
 }
 
 std::string Browser::openWindow(const std::string& page, bool isPrivate, const std::string& geometry) {
     Program& opener = desktop_.serve(command(page, isPrivate, geometry));
-    return awaitWindow(page, opener);
+    return awaitWindow(page, {}, opener);
 }
 
 Words Browser::command(const std::string& page, bool isPrivate, const std::string& geometry) const {
@@ -84,11 +85,11 @@ Words Browser::command(const std::string& page, bool isPrivate, const std::strin
     return words;
 }
 
-std::string Browser::awaitWindow(const std::string& page, Program& starting) {
-    const std::string title(Text::split(Text::split(page, '/').back(), '.').front());
+std::string Browser::awaitWindow(const std::string& page, const std::string& title, Program& starting) {
+    const std::string named(Text::split(Text::split(page, '/').back(), '.').front());
     std::string found;
     const bool shows = eventually([&] {
-        found = window(Text::replaced(title, "-", " "));
+        found = window(title.empty() ? Text::replaced(named, "-", " ") : title);
         return !found.empty();
     });
     if (!shows) throw std::runtime_error("the browser shows no window: " + starting.errors());

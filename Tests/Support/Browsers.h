@@ -13,8 +13,9 @@ class Browser {
 public:
     enum class Kind { chromium, firefox };
 
-    /// Returns once the window of `page` shows.
-    Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry);
+    /// Returns once the window of `page` shows. A page of `colourPage` needs no title.
+    Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
+            const std::string& title = {});
 
     /// Another window of the same browser, which the running process opens. Returns once it shows.
     std::string openWindow(const std::string& page, bool isPrivate, const std::string& geometry);
@@ -23,7 +24,7 @@ public:
 
 private:
     Words command(const std::string& page, bool isPrivate, const std::string& geometry) const;
-    std::string awaitWindow(const std::string& page, Program& starting);
+    std::string awaitWindow(const std::string& page, const std::string& title, Program& starting);
 
     Desktop& desktop_;
     Kind kind_;
