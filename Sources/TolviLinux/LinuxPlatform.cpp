@@ -1,11 +1,11 @@
 #include "TolviLinux/LinuxPlatform.h"
 
+#include "TolviLinux/Apps/BrowserScripting.h"
 #include "TolviLinux/Apps/LinuxDock.h"
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XTerminalApps.h"
 #include "TolviLinux/Apps/XdgInstalledApps.h"
 #include "TolviLinux/Camera/SocketCameras.h"
-#include "TolviLinux/Apps/BrowserScripting.h"
 #include "TolviLinux/Capture/XScreenCapture.h"
 #include "TolviLinux/Capture/XVirtualDisplays.h"
 #include "TolviLinux/Clipboard/XClipboard.h"

@@ -35,9 +35,10 @@ std::vector<std::string> sidesOf(const std::string& geometry) {
 
 std::string colourPage(const Sandbox& sandbox, const std::string& title, const std::string& colour) {
     const Path file = sandbox.path() / (Text::replaced(title, " ", "-") + ".html");
-    const bool isWritten = Files::write(file, fmt::format("<html><head><title>{}</title></head><body style=\"margin:0;background:{}\">"
-                                   "</body></html>",
-                                   title, colour));
+    const bool isWritten =
+        Files::write(file, fmt::format("<html><head><title>{}</title></head><body style=\"margin:0;background:{}\">"
+                                       "</body></html>",
+                                       title, colour));
     if (!isWritten) throw std::runtime_error("cannot write a page");
     return "file://" + file.string();
 }

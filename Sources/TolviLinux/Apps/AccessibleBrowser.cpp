@@ -79,9 +79,9 @@ std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(P
         const BusObject accessible{child.service, child.path, "org.a11y.atspi.Accessible"};
         const auto name = bus_->property(accessible, "Name", messageTimeout).string();
         if (!name || name->empty()) continue;
-        frames.push_back({child.service, child.path, *name,
-                          extentsIn(ask(child.service, child.path, "Component", "GetExtents", "u",
-                                        {screenCoordinates}))});
+        frames.push_back(
+            {child.service, child.path, *name,
+             extentsIn(ask(child.service, child.path, "Component", "GetExtents", "u", {screenCoordinates}))});
     }
     return frames;
 }

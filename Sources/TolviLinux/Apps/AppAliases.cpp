@@ -45,9 +45,8 @@ constexpr Alias aliases[] = {
 
 /// They share one engine, whose windows have the same title and class whether private or not. Only the name of a
 /// window's accessible frame tells.
-constexpr std::string_view framePrivacy[] = {"com.google.Chrome", "com.microsoft.edgemac", "com.brave.Browser",
-                                             "com.vivaldi.Vivaldi", "com.operasoftware.Opera",
-                                             "org.chromium.Chromium"};
+constexpr std::string_view framePrivacy[] = {"com.google.Chrome",   "com.microsoft.edgemac",   "com.brave.Browser",
+                                             "com.vivaldi.Vivaldi", "com.operasoftware.Opera", "org.chromium.Chromium"};
 
 bool matches(std::string_view pattern, std::string_view name) {
     return pattern.ends_with('*') ? name.starts_with(pattern.substr(0, pattern.size() - 1)) : name == pattern;

@@ -22,7 +22,8 @@ ScriptResult answer(std::string mode, std::optional<std::string> url = std::stri
 
 ScriptResult BrowserScripting::run(const std::string& script) {
     const std::string_view firstLine = Text::split(script, '\n').front();
-    if (!firstLine.starts_with(opening) || !firstLine.ends_with('"') || script.find(question) == std::string::npos) return {};
+    if (!firstLine.starts_with(opening) || !firstLine.ends_with('"') || script.find(question) == std::string::npos)
+        return {};
     return frontWindowOf(firstLine.substr(opening.size(), firstLine.size() - opening.size() - 1));
 }
 

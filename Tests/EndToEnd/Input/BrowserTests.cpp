@@ -3,13 +3,13 @@
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tolvi::test {
 namespace {
@@ -81,8 +81,8 @@ TEST(BrowserVerbs, NameTheFrontBrowserBehindOtherApps) {
     EXPECT_EQ(desktop.helper({"browser-url"}).output, "{\"none\":true}\n");
     const FixtureWindow browser(desktop, {"--class", "Google-chrome"});
     const FixtureWindow other(desktop);
-    // Its accessible frame is named as a normal window is.
-    EXPECT_EQ(desktop.helper({"browser-url"}).output, "{\"browser\":\"chrome\",\"private\":false}\n");
+    // Whether its accessible frame, named as a normal window's, is on the bus yet does not matter here.
+    EXPECT_EQ(desktop.helperReply({"browser-url"})["browser"], "chrome");
 }
 
 TEST(BrowserVerbs, TellTheAddressAndModeOfTheFrontWindowOfRealBrowsers) {

@@ -7,7 +7,6 @@
 #include "TolviBase/Values/Text.h"
 
 #include <fmt/core.h>
-
 #include <gmock/gmock.h>
 
 namespace tolvi::test {
@@ -120,10 +119,8 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
         Picture::fromReply(desktop, desktop.helperReply({"display-thumbnail", display, "320"})["data"]);
     expectNoPrivateColour(thumbnail, "display thumbnail");
     EXPECT_GT(thumbnail.share({0, 0, 255}), 0.05);
-    const Picture screenshot(desktop, asBytes(Files::read(desktop.helperReply({"capture", "screenshot"})["path"]
-                                                              .string()
-                                                              .value())
-                                                  .value()));
+    const Picture screenshot(
+        desktop, asBytes(Files::read(desktop.helperReply({"capture", "screenshot"})["path"].string().value()).value()));
     expectNoPrivateColour(screenshot, "screenshot");
     EXPECT_GT(screenshot.share({0, 0, 255}), 0.05);
 
