@@ -3,6 +3,7 @@
 #include "Support/Picture.h"
 #include "Support/StreamClient.h"
 #include "Support/Waiting.h"
+#include "TolviLinux/Apps/AccessibleBrowser.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
@@ -41,8 +42,20 @@ int count(const Image& image, Rgb colour) {
     return found;
 }
 
+/// Where KeePassXC lies and nothing covers it, at a scale of the screen.
+std::vector<Spot> inVault(int shrink = 1) {
+    std::vector<Spot> spots;
+    for (int y = 520; y <= 680; y += 40) {
+        for (int x = 950; x <= 1150; x += 50) spots.push_back({x / shrink, y / shrink});
+    }
+    return spots;
+}
+
+/// At half the screen's size.
 bool holdsAny(const Image& image) {
-    return std::ranges::any_of(privateColours, [&](const Colour& c) { return count(image, c.rgb) > manyPixels / 4; });
+    const auto isBehind = [&](const Spot& spot) { return Rgb::at(image, spot.x, spot.y).isNear(behind); };
+    return std::ranges::any_of(privateColours, [&](const Colour& c) { return count(image, c.rgb) > manyPixels / 4; }) ||
+           !std::ranges::all_of(inVault(2), isBehind);
 }
 
 Image rootGrab(const Desktop& desktop) {
@@ -65,7 +78,7 @@ void place(const Desktop& desktop, const std::string& window, const char* x, con
     desktop.output({"xdotool", "windowsize", "--sync", window, width, height, "windowmove", "--sync", window, x, y});
 }
 
-/// KeePassXC paints in colours of its own theme, so where it lies the backdrop must show instead.
+/// KeePassXC paints in the colours of its own theme, so where it lies the backdrop must show instead.
 std::string startVault(Desktop& desktop) {
     desktop.serve({"keepassxc"});
     std::string window;
@@ -78,6 +91,32 @@ std::string startVault(Desktop& desktop) {
     }
     place(desktop, window, "660", "420", "600", "360");
     return window;
+}
+
+TEST(AccessibleBrowser, TellsAWindowsFrameByItsTitleAndPlace) {
+    const Rect here{10, 10, 600, 400};
+    const Rect there{700, 10, 600, 400};
+    using Frame = AccessibleBrowser::Frame;
+    const std::tuple<const char*, std::vector<Frame>, PrivateMode> cases[] = {
+        {"Page - Chromium", {{.name = "Page - Chromium (Incognito)"}}, PrivateMode::on},
+        {"Seite - Chromium", {{.name = "Seite - Chromium (Inkognito)"}}, PrivateMode::on},
+        {"Page - Chromium", {{.name = "Page - Chromium"}}, PrivateMode::off},
+        {"Page - Chromium", {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = here}},
+         PrivateMode::on},
+        {"Page - Chromium", {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
+         PrivateMode::off},
+        // Neither is surely the window's.
+        {"Page - Chromium", {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = there}},
+         PrivateMode::unread},
+        {"Page - Chromium", {{.name = "Page - Chromium and more"}, {.name = "Page - Chromium ()"}}, PrivateMode::unread},
+        {"Page - Chromium", {{.name = "Other - Chromium (Incognito)"}}, PrivateMode::unread},
+        {"Page - Chromium", {}, PrivateMode::unread},
+        {"", {{.name = " (Incognito)"}}, PrivateMode::unread},
+    };
+    for (const auto& [title, frames, mode] : cases) {
+        const auto frame = AccessibleBrowser::frameOf(title, here, frames);
+        EXPECT_EQ(frame ? AccessibleBrowser::modeOf(title, *frame) : PrivateMode::unread, mode) << title;
+    }
 }
 
 TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
@@ -102,12 +141,11 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     place(desktop, late, "330", "200", "600", "300");
     const Image screen = rootGrab(desktop);
     for (const Colour& colour : privateColours) EXPECT_GT(count(screen, colour.rgb), manyPixels) << colour.name;
-    const Spot inVault{1100, 700};
-    EXPECT_FALSE(Rgb::at(screen, inVault.x, inVault.y).isNear(behind));
+    for (const Spot& spot : inVault()) EXPECT_FALSE(Rgb::at(screen, spot.x, spot.y).isNear(behind));
     // A picture after the late window was on the screen.
     const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
     stream.awaitPicture([&](const Image& image) {
-        return Rgb::at(image, 1220, 740).isNear({255, 128, 0}) && Rgb::at(image, inVault.x, inVault.y).isNear(behind);
+        return Rgb::at(image, 1220, 740).isNear({255, 128, 0});
     });
 
     for (const std::string& window : {hidden, late, foxWindow, vaultWindow}) {
