@@ -97,6 +97,24 @@ std::string Browser::awaitWindow(const std::string& page, const std::string& tit
     return found;
 }
 
+std::string Browser::openPrivateWindowByKeys(const std::string& from, const std::string& page) {
+    const char* keys = kind_ == Kind::chromium ? "ctrl+shift+n" : "ctrl+shift+p";
+    desktop_.output({"xdotool", "windowactivate", "--sync", from, "key", "--clearmodifiers", keys});
+    const std::string opened = awaitWindow(kind_ == Kind::chromium ? "New Incognito Tab" : "Private Browsing");
+    desktop_.output({"xdotool", "windowactivate", "--sync", opened, "key", "--clearmodifiers", "ctrl+l", "type",
+                     "--delay", "5", page});
+    desktop_.output({"xdotool", "key", "--clearmodifiers", "Return"});
+    return awaitWindow(Text::replaced(std::string(Text::split(Text::split(page, '/').back(), '.').front()), "-", " "));
+}
+
+std::string Browser::awaitWindow(const std::string& title) {
+    std::string found;
+    if (!eventually([&] { return !(found = window(title)).empty(); })) {
+        throw std::runtime_error("the browser shows no window named " + title);
+    }
+    return found;
+}
+
 std::string Browser::window(const std::string& title) const {
     const Result search = desktop_.run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + " "});
     return search.status == 0 ? std::string(Text::split(search.output, '\n').front()) : std::string();

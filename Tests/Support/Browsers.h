@@ -19,12 +19,15 @@ public:
 
     /// Another window of the same browser, which the running process opens. Returns once it shows.
     std::string openWindow(const std::string& page, bool isPrivate, const std::string& geometry);
+    /// A private window opened as a user does, from a window of the browser with its keys, and led to the page.
+    std::string openPrivateWindowByKeys(const std::string& from, const std::string& page);
     /// The X window that shows the page with that title.
     std::string window(const std::string& title) const;
 
 private:
     Words command(const std::string& page, bool isPrivate, const std::string& geometry) const;
     std::string awaitWindow(const std::string& page, const std::string& title, Program& starting);
+    std::string awaitWindow(const std::string& title);
 
     Desktop& desktop_;
     Kind kind_;

@@ -137,7 +137,7 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     StreamClient stream(desktop, {"--cursor", "0"});
     stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
     const std::string late =
-        chromium.openWindow(colourPage(desktop, "Late page", lateIncognito.css), true, "330,200,600,300");
+        chromium.openPrivateWindowByKeys(chromium.window("Normal page"), colourPage(desktop, "Late page", lateIncognito.css));
     place(desktop, late, "330", "200", "600", "300");
     const Image screen = rootGrab(desktop);
     for (const Colour& colour : privateColours) EXPECT_GT(count(screen, colour.rgb), manyPixels) << colour.name;
