@@ -104,7 +104,7 @@ std::optional<std::string> AccessibleBrowser::address(const Frame& frame) {
     for (const Reference& page : withRole(frame, documentRole)) {
         if (!(statesOf(page) & showing)) continue;
         const Json attributes = ask(page.service, page.path, "Document", "GetAttributes").value();
-        if (const auto address = attributes["URI"].string(); address && !address->empty()) return address;
+        if (auto address = attributes["URI"].string(); address && !address->empty()) return address;
     }
     for (const Reference& entry : withRole(frame, entryRole)) {
         const BusObject accessible{entry.service, entry.path, "org.a11y.atspi.Accessible"};

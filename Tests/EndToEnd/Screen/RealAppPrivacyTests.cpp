@@ -3,9 +3,9 @@
 #include "Support/Picture.h"
 #include "Support/StreamClient.h"
 #include "Support/Waiting.h"
-#include "TolviLinux/Apps/AccessibleBrowser.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
+#include "TolviLinux/Apps/AccessibleBrowser.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -101,14 +101,19 @@ TEST(AccessibleBrowser, TellsAWindowsFrameByItsTitleAndPlace) {
         {"Page - Chromium", {{.name = "Page - Chromium (Incognito)"}}, PrivateMode::on},
         {"Seite - Chromium", {{.name = "Seite - Chromium (Inkognito)"}}, PrivateMode::on},
         {"Page - Chromium", {{.name = "Page - Chromium"}}, PrivateMode::off},
-        {"Page - Chromium", {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = here}},
+        {"Page - Chromium",
+         {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = here}},
          PrivateMode::on},
-        {"Page - Chromium", {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
+        {"Page - Chromium",
+         {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
          PrivateMode::off},
         // Neither is surely the window's.
-        {"Page - Chromium", {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = there}},
+        {"Page - Chromium",
+         {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = there}},
          PrivateMode::unread},
-        {"Page - Chromium", {{.name = "Page - Chromium and more"}, {.name = "Page - Chromium ()"}}, PrivateMode::unread},
+        {"Page - Chromium",
+         {{.name = "Page - Chromium and more"}, {.name = "Page - Chromium ()"}},
+         PrivateMode::unread},
         {"Page - Chromium", {{.name = "Other - Chromium (Incognito)"}}, PrivateMode::unread},
         {"Page - Chromium", {}, PrivateMode::unread},
         {"", {{.name = " (Incognito)"}}, PrivateMode::unread},
@@ -136,17 +141,15 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
 
     StreamClient stream(desktop, {"--cursor", "0"});
     stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
-    const std::string late =
-        chromium.openPrivateWindowByKeys(chromium.window("Normal page"), colourPage(desktop, "Late page", lateIncognito.css));
+    const std::string late = chromium.openPrivateWindowByKeys(chromium.window("Normal page"),
+                                                              colourPage(desktop, "Late page", lateIncognito.css));
     place(desktop, late, "330", "200", "600", "300");
     const Image screen = rootGrab(desktop);
     for (const Colour& colour : privateColours) EXPECT_GT(count(screen, colour.rgb), manyPixels) << colour.name;
     for (const Spot& spot : inVault()) EXPECT_FALSE(Rgb::at(screen, spot.x, spot.y).isNear(behind));
     // A picture after the late window was on the screen.
     const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
-    stream.awaitPicture([&](const Image& image) {
-        return Rgb::at(image, 1220, 740).isNear({255, 128, 0});
-    });
+    stream.awaitPicture([&](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
 
     for (const std::string& window : {hidden, late, foxWindow, vaultWindow}) {
         EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, 11) << window;
