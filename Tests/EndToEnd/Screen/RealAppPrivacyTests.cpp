@@ -45,8 +45,8 @@ int count(const Image& image, Rgb colour) {
 /// Where KeePassXC lies and nothing covers it, at a scale of the screen.
 std::vector<Spot> inVault(int shrink = 1) {
     std::vector<Spot> spots;
-    for (int y = 520; y <= 680; y += 40) {
-        for (int x = 950; x <= 1150; x += 50) spots.push_back({x / shrink, y / shrink});
+    for (int y = 510 / shrink; y < 690 / shrink; ++y) {
+        for (int x = 940 / shrink; x < 1250 / shrink; ++x) spots.push_back({x, y});
     }
     return spots;
 }
@@ -146,7 +146,8 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     place(desktop, late, "330", "200", "600", "300");
     const Image screen = rootGrab(desktop);
     for (const Colour& colour : privateColours) EXPECT_GT(count(screen, colour.rgb), manyPixels) << colour.name;
-    for (const Spot& spot : inVault()) EXPECT_FALSE(Rgb::at(screen, spot.x, spot.y).isNear(behind));
+    EXPECT_TRUE(std::ranges::none_of(inVault(),
+                                     [&](const Spot& spot) { return Rgb::at(screen, spot.x, spot.y).isNear(behind); }));
     // A picture after the late window was on the screen.
     const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
     stream.awaitPicture([&](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
