@@ -21,6 +21,12 @@ public:
         Rect client; ///< Without the window manager's frame, in the root window's coordinates.
     };
 
+    BrowserPrivacy() = default;
+    BrowserPrivacy(const BrowserPrivacy&) = delete;
+    BrowserPrivacy& operator=(const BrowserPrivacy&) = delete;
+    /// A read under way may still set its timer.
+    ~BrowserPrivacy() { queue_.stop(); }
+
     /// Unread until the browser has told, waiting for that until `deadline`.
     PrivateMode of(const Window& window, Deadline deadline = Deadline(0s));
     /// Rises each time a window's mode has been learned.
