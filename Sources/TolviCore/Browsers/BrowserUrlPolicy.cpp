@@ -9,10 +9,15 @@ namespace tolvi::BrowserUrlPolicy {
 namespace {
 
 constexpr Browser browsers[] = {
-    {"chrome", "com.google.Chrome", true},       {"edge", "com.microsoft.edgemac", true},
-    {"brave", "com.brave.Browser", true},        {"safari", "com.apple.Safari", false},
-    {"chromium", "org.chromium.Chromium", true}, {"vivaldi", "com.vivaldi.Vivaldi", true},
-    {"opera", "com.operasoftware.Opera", true},  {"firefox", "org.mozilla.firefox", true},
+    {"chrome", "com.google.Chrome", true},
+    {"edge", "com.microsoft.edgemac", true},
+    {"brave", "com.brave.Browser", true},
+    {"safari", "com.apple.Safari", false},
+    // Common on Linux desktops.
+    {"chromium", "org.chromium.Chromium", true},
+    {"vivaldi", "com.vivaldi.Vivaldi", true},
+    {"opera", "com.operasoftware.Opera", true},
+    {"firefox", "org.mozilla.firefox", true},
 };
 
 bool isAdmitted(std::string_view url) {
