@@ -36,7 +36,8 @@ auto* real(const char* name) {
 
 } // namespace
 
-// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
+// The parameters and arguments come as lists in parentheses.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name,bugprone-macro-parentheses)
 #define TOLVI_LAZY(result, name, parameters, arguments)                                                                \
     extern "C" result name parameters {                                                                                \
         return real<name>(#name) arguments;                                                                            \
@@ -81,4 +82,4 @@ TOLVI_LAZY(int, sd_bus_match_signal,
            (bus, slot, sender, path, interface, member, callback, data))
 TOLVI_LAZY(void, sd_bus_error_free, (sd_bus_error * error), (error))
 TOLVI_LAZY(int, sd_listen_fds, (int unsetEnvironment), (unsetEnvironment))
-// NOLINTEND(readability-inconsistent-declaration-parameter-name)
+// NOLINTEND(readability-inconsistent-declaration-parameter-name,bugprone-macro-parentheses)
