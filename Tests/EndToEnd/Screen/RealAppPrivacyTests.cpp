@@ -187,5 +187,24 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     EXPECT_EQ(std::ranges::count_if(pictures, holdsAny), 0);
 }
 
+TEST(RealAppPrivacy, TheMenuOfANormalBrowserShows) {
+    Desktop desktop(1280, 800);
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Normal page", "#0000ff"), false,
+                     "0,0,800,600");
+    const std::string window = chromium.window("Normal page");
+    place(desktop, window, "0", "0", "800", "600");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 600, 300).isNear(normalPage); });
+
+    // The menu is a window of its own, over the page.
+    desktop.output({"xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "alt+f"});
+    const auto isMenu = [](const Image& image) {
+        const Rgb spot = Rgb::at(image, 650, 300);
+        return !spot.isNear(normalPage) && !spot.isNear({0, 0, 0});
+    };
+    ASSERT_TRUE(eventually([&] { return isMenu(rootGrab(desktop)); }));
+    stream.awaitPicture(isMenu);
+}
+
 } // namespace
 } // namespace tolvi::test
