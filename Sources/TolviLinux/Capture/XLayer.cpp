@@ -80,13 +80,8 @@ void XLayer::resized(const Rect& frame) {
     if (frame.width != surface_.frame.width || frame.height != surface_.frame.height) isFresh_ = true;
 }
 
-void XLayer::update(const State& state, const XPictureFormats& formats, bool mayCopyHidden, bool isRedirected) {
+void XLayer::update(const State& state, const XPictureFormats& formats, bool mayCopyHidden) {
     surface_ = {surface_.window, surface_.picture, state.frame, state.border, state.isTranslucent, state.isShaped};
-    if (!isRedirected) {
-        releaseSurface();
-        isFresh_ = true;
-        return;
-    }
     if (!std::exchange(isFresh_, false)) return;
     releaseSurface();
     const xcb_pixmap_t pixmap = xcb_generate_id(x_.get());

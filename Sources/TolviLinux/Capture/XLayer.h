@@ -42,11 +42,8 @@ public:
     // What it shows.
     /// A new size comes with a new pixmap.
     void resized(const Rect& frame);
-    /// `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window. A window that is not
-    /// redirected has no pixmap of its own, and is given one at the first update after it is.
-    void update(const State& state, const XPictureFormats& formats, bool mayCopyHidden, bool isRedirected);
-    /// It is redirected anew: its pixmap starts as a copy of the screen, whatever was on top of it.
-    void redirected() { isFresh_ = isTainted_ = true; }
+    /// `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window.
+    void update(const State& state, const XPictureFormats& formats, bool mayCopyHidden);
     const XSurface& surface() const { return surface_; }
     void taint() { isTainted_ = true; }
     bool isTainted() const { return isTainted_; }

@@ -227,23 +227,11 @@ std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
     return stack;
 }
 
-void XScene::redirect(bool isWanted) {
-    if (isWanted == isRedirected_) return;
-    isRedirected_ = isWanted;
-    isRearranged_ = true;
-    if (!isWanted) {
-        xcb_composite_unredirect_subwindows(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-        return;
-    }
-    xcb_composite_redirect_subwindows(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-    for (auto& entry : layers_) entry.second.redirected();
-}
-
 void XScene::restack(bool mayCopyHidden) {
     stack_.clear();
     for (const auto& [window, state] : readStack()) {
         if (XLayer* found = layer(window)) {
-            found->update(state, formats_, mayCopyHidden, isRedirected_);
+            found->update(state, formats_, mayCopyHidden);
             stack_.push_back(window);
         }
     }
@@ -267,10 +255,10 @@ XScene::Moment XScene::settle() {
     if (isHiding) remnantsGone_ = Deadline(remnantLifetime);
     hasRemnants_ = !remnantsGone_.hasPassed();
     // A window is captured from its own pixmap, never cut from the screen.
-    redirect(isHiding || hasRemnants_ || !std::holds_alternative<Rect>(target_));
+    const bool isPlain = !isHiding && !hasRemnants_ && std::holds_alternative<Rect>(target_);
     if (std::exchange(isRearranged_, false)) restack(isHiding || hadRemnants);
 
-    Moment moment{.screen = isRedirected_ ? xcb_render_picture_t{XCB_NONE} : screen_};
+    Moment moment{.screen = isPlain ? screen_ : xcb_render_picture_t{XCB_NONE}};
     std::vector<std::pair<XLayer*, XLayer::WipeInquiry>> wipes;
     for (const xcb_window_t top : stack_) {
         XLayer& one = layers_.at(top);
@@ -279,8 +267,7 @@ XScene::Moment XScene::settle() {
             // What it shows now must not come out when it is allowed again.
             if (one.isClassified()) one.taint();
         } else if (isAimedAt(one)) {
-            // Unredirected, it cannot be wiped, and stays tainted until it is redirected, which taints it anyway.
-            if (isRedirected_ && one.isTainted()) wipes.emplace_back(&one, one.inquireWipe());
+            if (one.isTainted()) wipes.emplace_back(&one, one.inquireWipe());
             moment.surfaces.push_back(one.surface());
         }
     }

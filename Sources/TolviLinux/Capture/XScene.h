@@ -11,9 +11,10 @@ namespace tolvi {
 /// copy of the screen beneath, hidden windows included, and nothing proves that its owner has painted over it. So a
 /// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
 ///
-/// Redirecting doubles the server's work for every pixel drawn, so while nothing hidden or unknown is on screen, nor
-/// has been for a while, the windows are left where they are and a picture of a piece of the desktop is one copy of the
-/// screen. The first moment that finds something hidden redirects them again, and wipes them all, before it is shown.
+/// While nothing hidden or unknown is on screen, nor has been for a while, a picture of a piece of the desktop is one
+/// copy of the screen, which the server keeps composed. The windows stay redirected meanwhile: taken out of it and
+/// back, each would start a new pixmap as a copy of the screen, and have to be wiped, and blink, whenever something
+/// hidden appears.
 class XScene {
 public:
     /// The scene while the server is held.
@@ -54,7 +55,6 @@ private:
     XLayer* layer(xcb_window_t top);
     bool isClassified() const;
 
-    void redirect(bool isWanted);
     std::vector<std::pair<xcb_window_t, XLayer::State>> readStack();
     void restack(bool mayCopyHidden);
     std::set<xcb_window_t> withheld();
@@ -70,7 +70,6 @@ private:
     std::uint8_t damageEvent_;
     std::uint8_t shapeEvent_;
     xcb_render_picture_t screen_;
-    bool isRedirected_ = true;
 
     std::map<xcb_window_t, XLayer> layers_; ///< The mapped children of the root.
     std::vector<xcb_window_t> stack_;       ///< Those with pixels, bottom to top, as of the last moment.

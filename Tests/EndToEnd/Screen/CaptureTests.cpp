@@ -192,7 +192,7 @@ TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
 }
 
 // The screen is taken as it is once nothing hidden has shown for a while. A hidden window that maps then must be left
-// out of its first frame, and the stopped window beneath it, whose new pixmap starts as a copy of it, wiped.
+// out of its first frame, over a window that is stopped and so paints nothing.
 TEST(ScreenPrivacy, AHiddenWindowThatMapsOnAPlainScreenIsLeftOutFromItsFirstFrame) {
     Desktop desktop(640, 400);
     const FixtureWindow backdrop(desktop, plain("#00a000", "0,0,640,400"));
