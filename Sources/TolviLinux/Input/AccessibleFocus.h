@@ -20,6 +20,13 @@ public:
     /// Drops the element it remembers, so that the next question searches afresh.
     void forget();
 
+    /// Whether the focus is a Qt text area, such as KWrite's. These drop a typed character beyond the Basic
+    /// Multilingual Plane, an emoji for one, whose key event carries two UTF-16 units.
+    bool dropsWideCharacters();
+    /// Puts text in at the caret of the focused Qt text area, in place of its selection, and leaves the caret after it,
+    /// as typing does. False, with nothing put in, where the focus is anything else; never into a password field.
+    bool insertAtCaret(std::string_view text);
+
 private:
     struct Element {
         std::string service;
@@ -33,6 +40,7 @@ private:
         std::int64_t role = 0;
         std::uint64_t states = 0;
         bool isSecure = false; ///< A password field has the focus somewhere in the window.
+        bool isQt = false;     ///< Of an app of that toolkit.
 
         Found at(xcb_window_t in, std::int32_t of) const {
             Found found = *this;

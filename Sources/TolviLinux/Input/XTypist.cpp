@@ -22,9 +22,45 @@ std::vector<xcb_keysym_t> symbolsOf(std::string_view text) {
     return symbols;
 }
 
+/// A character with a part beyond the Basic Multilingual Plane, such as an emoji, which may be a sequence.
+bool isWide(std::string_view character) {
+    return std::ranges::any_of(Text::toScalars(character), [](char32_t scalar) { return scalar > 0xFFFF; });
+}
+
+struct Run {
+    std::string text;
+    bool isWide = false;
+};
+
+/// The text cut where it passes between wide characters and others.
+std::vector<Run> runsOf(std::string_view text) {
+    std::vector<Run> runs;
+    for (const std::string_view character : Text::characters(text)) {
+        const bool wide = isWide(character);
+        if (runs.empty() || runs.back().isWide != wide) runs.push_back({.isWide = wide});
+        runs.back().text += character;
+    }
+    return runs;
+}
+
 } // namespace
 
 bool XTypist::type(std::string_view text) {
+    const std::vector<Run> runs = runsOf(text);
+    if (std::ranges::none_of(runs, &Run::isWide) || !focus_.dropsWideCharacters()) return typeOnKeys(text);
+    for (const Run& run : runs) {
+        if (!run.isWide) {
+            if (!typeOnKeys(run.text)) return false;
+            continue;
+        }
+        // The caret is read from the app, which must have taken the keys before.
+        awaitActiveWindow();
+        if (!focus_.insertAtCaret(run.text)) return false;
+    }
+    return true;
+}
+
+bool XTypist::typeOnKeys(std::string_view text) {
     const std::vector<xcb_keysym_t> symbols = symbolsOf(text);
     if (const auto strokes = strokesOnLayout(symbols)) return strike(*strokes);
     return typeOnSpareKeys(symbols);

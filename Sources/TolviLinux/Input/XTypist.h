@@ -1,14 +1,17 @@
 #pragma once
 
+#include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/XInjector.h"
 #include "TolviLinux/Input/XKeymap.h"
 
 namespace tolvi {
 
-/// Types text: on the user's own keys when the layout has all its characters, and else on `SpareKeys`.
+/// Types text: on the user's own keys when the layout has all its characters, and else on `SpareKeys`. A text area
+/// that drops some characters from keys takes those at its caret from the focus.
 class XTypist {
 public:
-    XTypist(XInjector& injector, XKeymap& keymap) : injector_(injector), keymap_(keymap) {}
+    XTypist(XInjector& injector, XKeymap& keymap, AccessibleFocus& focus)
+        : injector_(injector), keymap_(keymap), focus_(focus) {}
 
     [[nodiscard]] bool type(std::string_view text);
 
@@ -18,12 +21,14 @@ private:
         bool shift = false;
     };
 
+    bool typeOnKeys(std::string_view text);
     std::optional<std::vector<Stroke>> strokesOnLayout(const std::vector<xcb_keysym_t>& symbols);
     bool typeOnSpareKeys(const std::vector<xcb_keysym_t>& symbols);
     bool strike(const std::vector<Stroke>& strokes);
 
     XInjector& injector_;
     XKeymap& keymap_;
+    AccessibleFocus& focus_;
 };
 
 } // namespace tolvi
