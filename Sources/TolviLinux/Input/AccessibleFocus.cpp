@@ -118,10 +118,12 @@ bool AccessibleFocus::dropsWideCharacters() {
     return found && !found->isSecure && isQtTextArea(found->role, found->states, found->isQt);
 }
 
-bool AccessibleFocus::insertAtCaret(std::string_view text) {
+AccessibleFocus::Insertion AccessibleFocus::insertAtCaret(std::string_view text) {
     const std::scoped_lock lock(mutex_);
     const auto found = focusedNow();
-    if (!found || found->isSecure || !isQtTextArea(found->role, found->states, found->isQt)) return false;
+    if (!found || found->isSecure || found->role == passwordText || !describe(found->role, found->states).caretSettable)
+        return Insertion::refused;
+    if (!isQtTextArea(found->role, found->states, found->isQt)) return Insertion::byKeys;
     const Element& element = found->element;
     const BusObject textObject{element.service, element.path, "org.a11y.atspi.Text"};
     const auto length = [&] { return bus_->property(textObject, "CharacterCount", messageTimeout).wholeNumber(); };
@@ -129,25 +131,29 @@ bool AccessibleFocus::insertAtCaret(std::string_view text) {
 
     auto caret = bus_->property(textObject, "CaretOffset", messageTimeout).wholeNumber();
     const auto selections = ask(element, "Text", "GetNSelections").value().wholeNumber();
-    if (!caret || *caret < 0 || !selections) return false;
+    if (!caret || *caret < 0 || !selections) return Insertion::refused;
     if (*selections > 0) {
         const BusReply selection = ask(element, "Text", "GetSelection", "i", {0});
         const auto start = selection.value(0).wholeNumber();
         const auto end = selection.value(1).wholeNumber();
-        if (!start || !end) return false;
+        if (!start || !end) return Insertion::refused;
         if (*start < *end) {
-            if (!isDone(ask(element, "EditableText", "DeleteText", "ii", {*start, *end}))) return false;
+            if (!isDone(ask(element, "EditableText", "DeleteText", "ii", {*start, *end}))) return Insertion::refused;
             caret = *start;
         }
     }
     // Qt counts offsets and lengths in UTF-16 units, and cuts the text to the length given.
     const auto before = length();
     const auto units = static_cast<std::int64_t>(Text::utf16Length(text));
-    if (!before || !isDone(ask(element, "EditableText", "InsertText", "isi", {*caret, std::string(text), units})))
-        return false;
+    if (!before || !ask(element, "EditableText", "InsertText", "isi", {*caret, std::string(text), units}))
+        return Insertion::refused;
     const auto after = length();
+    if (!after) return Insertion::refused;
+    // Qt answers true even for an element that has nowhere to put it.
+    if (*after == *before) return Insertion::byKeys;
     // KWrite leaves its caret at the end of the document.
-    return after && isDone(ask(element, "Text", "SetCaretOffset", "i", {*caret + *after - *before}));
+    const bool isPlaced = isDone(ask(element, "Text", "SetCaretOffset", "i", {*caret + *after - *before}));
+    return isPlaced ? Insertion::inserted : Insertion::refused;
 }
 
 /// AT-SPI's screen coordinates, from the root window's corner: a structure, or four values of their own.

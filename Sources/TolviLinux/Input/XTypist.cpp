@@ -49,13 +49,14 @@ bool XTypist::type(std::string_view text) {
     const std::vector<Run> runs = runsOf(text);
     if (std::ranges::none_of(runs, &Run::isWide) || !focus_.dropsWideCharacters()) return typeOnKeys(text);
     for (const Run& run : runs) {
-        if (!run.isWide) {
-            if (!typeOnKeys(run.text)) return false;
-            continue;
+        if (run.isWide) {
+            // The caret is read from the app, which must have taken the keys before.
+            awaitActiveWindow();
+            const auto insertion = focus_.insertAtCaret(run.text);
+            if (insertion == AccessibleFocus::Insertion::refused) return false;
+            if (insertion == AccessibleFocus::Insertion::inserted) continue;
         }
-        // The caret is read from the app, which must have taken the keys before.
-        awaitActiveWindow();
-        if (!focus_.insertAtCaret(run.text)) return false;
+        if (!typeOnKeys(run.text)) return false;
     }
     return true;
 }

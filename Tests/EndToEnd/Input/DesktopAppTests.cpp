@@ -79,9 +79,14 @@ TEST(KWrite, TakesExactlyTheTextTypedOnAnyLayout) {
         TextEditor editor(desktop, "kwrite");
         EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{}) << layout;
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5", "--cursor", "0"});
-        stream.input(InputRecord::text("🙂 ok😀\n", 0));
+        stream.input(InputRecord::text("🙂 ok😀", 0));
         awaitApplied(desktop, stream);
-        EXPECT_EQ(editor.saved(), text + "🙂 ok😀\n") << layout;
+        EXPECT_EQ(editor.saved(), text + "🙂 ok😀\n") << layout << ": saving ends the last line";
+
+        // As typing does, an emoji takes the selection's place.
+        desktop.output({"xdotool", "key", "shift+Home"});
+        EXPECT_EQ(desktop.helper({"type-text", R"({"text":"🌍"})"}), Result{}) << layout;
+        EXPECT_EQ(editor.saved(), text + "🌍\n") << layout;
     }
 }
 
