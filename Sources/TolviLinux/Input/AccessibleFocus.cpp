@@ -113,7 +113,7 @@ bool AccessibleFocus::isSecureInput() {
     return found && (found->isSecure || found->role == passwordText);
 }
 
-bool AccessibleFocus::dropsWideCharacters() {
+bool AccessibleFocus::insertsWideCharacters() {
     const std::scoped_lock lock(mutex_);
     const auto found = focusedNow();
     return found && !found->isSecure && isQtTextArea(found->role, found->states, found->isQt);

@@ -20,13 +20,15 @@ public:
     /// Drops the element it remembers, so that the next question searches afresh.
     void forget();
 
-    /// Whether the focus is a Qt text area. KWrite's drops a typed character beyond the Basic Multilingual Plane, an
-    /// emoji for one, whose key event carries two UTF-16 units, while Qt's own takes it; over AT-SPI the two look alike.
-    bool dropsWideCharacters();
+    /// Whether characters beyond the Basic Multilingual Plane, such as emoji, go in at the caret rather than as keys:
+    /// the focus is a Qt text area. KWrite's drops such a character as a key, whose text is two UTF-16 units, while
+    /// Qt's own takes it; over AT-SPI the two look alike.
+    bool insertsWideCharacters();
 
     enum class Insertion {
         inserted,
-        byKeys,  ///< Nothing was put in, and keys may carry the text: the focus takes no insert, or is not a Qt text area.
+        byKeys,  ///< Nothing was put in, and keys may carry the text: the focus takes no insert, or is not a Qt text
+                 ///< area.
         refused, ///< No known text has the focus, a password field has it, or the insert failed.
     };
     /// Puts text in at the caret of the focused Qt text area, in place of its selection, and leaves the caret after it,

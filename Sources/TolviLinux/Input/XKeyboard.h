@@ -1,6 +1,5 @@
 #pragma once
 
-#include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/XInjector.h"
 #include "TolviLinux/Input/XKeymap.h"
 #include "TolviPlatform/Keyboard.h"
@@ -8,6 +7,8 @@
 #include <set>
 
 namespace tolvi {
+
+class AccessibleFocus;
 
 class XKeyboard final : public Keyboard {
 public:

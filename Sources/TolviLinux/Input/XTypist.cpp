@@ -1,6 +1,7 @@
 #include "TolviLinux/Input/XTypist.h"
 
 #include "TolviBase/Values/Text.h"
+#include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/SpareKeys.h"
 #include "TolviLinux/Input/XPing.h"
 
@@ -47,7 +48,7 @@ std::vector<Run> runsOf(std::string_view text) {
 
 bool XTypist::type(std::string_view text) {
     const std::vector<Run> runs = runsOf(text);
-    if (std::ranges::none_of(runs, &Run::isWide) || !focus_.dropsWideCharacters()) return typeOnKeys(text);
+    if (std::ranges::none_of(runs, &Run::isWide) || !focus_.insertsWideCharacters()) return typeOnKeys(text);
     for (const Run& run : runs) {
         if (run.isWide) {
             // The caret is read from the app, which must have taken the keys before.

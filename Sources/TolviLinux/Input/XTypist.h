@@ -1,13 +1,14 @@
 #pragma once
 
-#include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/XInjector.h"
 #include "TolviLinux/Input/XKeymap.h"
 
 namespace tolvi {
 
-/// Types text: on the user's own keys when the layout has all its characters, and else on `SpareKeys`. A text area
-/// that drops some characters from keys takes those at its caret from the focus.
+class AccessibleFocus;
+
+/// Types text: on the user's own keys when the layout has all its characters, and else on `SpareKeys`. Where the focus
+/// is a text area that may drop an emoji from keys, the focus puts emoji in at the caret.
 class XTypist {
 public:
     XTypist(XInjector& injector, XKeymap& keymap, AccessibleFocus& focus)
