@@ -90,5 +90,14 @@ TEST(KWrite, TakesExactlyTheTextTypedOnAnyLayout) {
     }
 }
 
+// GTK takes emoji as keys, on the spare key codes; only Qt's text areas get them at the caret.
+TEST(Mousepad, TakesEmojiAsKeys) {
+    Desktop desktop;
+    TextEditor editor(desktop, "mousepad");
+    const std::string text = "😀 naïve 👍🏽 日本 👨‍👩‍👧\n";
+    EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{});
+    EXPECT_EQ(editor.saved(), text);
+}
+
 } // namespace
 } // namespace tolvi::test
