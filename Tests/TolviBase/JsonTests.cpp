@@ -61,9 +61,54 @@ TEST(PropertyList, RoundTripsAndKeepsWhatJsonCannotHold) {
     EXPECT_FALSE(PropertyList::parse("not a property list"));
 
     const std::string changed =
-        PropertyList::withValue("<plist><dict><key>icon</key><data>AAEC</data></dict></plist>", "on", false);
+        PropertyList::withValue("<plist><dict><key>icon</key><data>AAEC</data></dict></plist>", "on", false).value();
     EXPECT_TRUE(Text::includes(changed, "AAEC"));
     EXPECT_EQ(PropertyList::parse(changed).value()["on"], false);
+}
+
+/// Arrays in arrays, `depth` of them, around a true.
+std::string deepXml(std::size_t depth) {
+    std::string text = "<?xml version=\"1.0\"?><!-- <array> --><plist version=\"1.0\">";
+    for (std::size_t i = 0; i < depth; ++i) text += "<array>";
+    text += "<true/>";
+    for (std::size_t i = 0; i < depth; ++i) text += "</array>";
+    return text + "</plist>";
+}
+
+/// The binary form of the same, with four-byte offsets and references; `loop` makes the innermost array hold the
+/// outermost.
+std::string deepBinary(std::uint32_t depth, bool loop = false) {
+    std::string bytes = "bplist00";
+    const auto put = [&](std::uint64_t value, int size) {
+        for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift & 0xFF);
+    };
+    std::vector<std::uint32_t> offsets;
+    for (std::uint32_t i = 0; i < depth; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+        bytes += '\xA1';
+        put(loop && i + 1 == depth ? 0 : i + 1, 4);
+    }
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    bytes += '\x09';
+    const std::size_t table = bytes.size();
+    for (const std::uint32_t offset : offsets) put(offset, 4);
+    bytes += std::string(6, '\0') + "\x04\x04";
+    put(offsets.size(), 8);
+    put(0, 8);
+    put(table, 8);
+    return bytes;
+}
+
+TEST(PropertyList, RefusesWhatNestsTooDeepBeforeReadingIt) {
+    EXPECT_EQ(PropertyList::parse(deepXml(3)), Json::parse("[[[true]]]"));
+    EXPECT_EQ(PropertyList::parse(deepBinary(3)), Json::parse("[[[true]]]"));
+    EXPECT_TRUE(PropertyList::parse(deepXml(500)));
+    EXPECT_TRUE(PropertyList::parse(deepBinary(500)));
+    for (const std::string& bytes : {deepXml(200'000), deepXml(600), deepBinary(200'000), deepBinary(600),
+                                     deepBinary(3, true), std::string(5 << 20, ' ')}) {
+        EXPECT_FALSE(PropertyList::parse(bytes)) << bytes.size();
+        EXPECT_FALSE(PropertyList::withValue(bytes, "on", true)) << bytes.size();
+    }
 }
 
 } // namespace

@@ -102,6 +102,21 @@ TEST(AppVerbs, ABundleOfTheUsersOwnIsListedAndLaunched) {
     EXPECT_EQ(Picture::fromReply(sandbox, icons.items().at(0)["png"]).format(), "png,128,128");
 }
 
+TEST(AppVerbs, APropertyListTooDeepToReadCountsAsNone) {
+    const Sandbox sandbox;
+    std::string deep;
+    for (int i = 0; i < 200'000; ++i) deep += "<array>";
+    deep = "<plist><dict><key>CFBundleName</key><string>Deep</string><key>x</key>" + deep;
+    for (int i = 0; i < 200'000; ++i) deep += "</array>";
+    deep += "</dict></plist>";
+    sandbox.write("home/Applications/Deep.app/Contents/Info.plist", deep);
+    sandbox.write("home/.config/tolvi/com.apple.dock.plist", deep);
+
+    EXPECT_EQ(listed(sandbox, "apps", "name", "Deep")["bundleId"], "");
+    EXPECT_EQ(sandbox.helper({"browsers"}).status, 0);
+    EXPECT_EQ(sandbox.helperReply({"dock"})["apps"].text(), "[]");
+}
+
 TEST(AppVerbs, XtermIsLaunchedMovedFocusedHiddenAndClosed) {
     Desktop desktop;
     const std::string bundle = listed(desktop, "apps", "name", "XTerm")["path"].string().value();

@@ -1,0 +1,163 @@
+#include "TolviBase/Values/PropertyListShape.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tolvi::PropertyListShape {
+namespace {
+
+constexpr std::string_view binaryMagic = "bplist";
+constexpr std::size_t trailerSize = 32;
+
+/// Elements open inside one another: the plist element, the containers and a leaf.
+bool isShallowXml(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t at = 0;
+    const auto skipPast = [&](std::string_view end) {
+        const std::size_t found = text.find(end, at);
+        at = found == std::string_view::npos ? text.size() : found + end.size();
+    };
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--")) {
+            skipPast("-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
+            skipPast(">");
+        } else if (rest.starts_with("</")) {
+            if (depth > 0) --depth;
+            skipPast(">");
+        } else {
+            const std::size_t end = text.find('>', at);
+            if (end == std::string_view::npos) return true;
+            if (text[end - 1] != '/' && ++depth > maxDepth + 2) return false;
+            at = end + 1;
+        }
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at, std::uint64_t size) {
+    if (size == 0 || size > 8 || at > bytes.size() || size > bytes.size() - at) return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::uint64_t i = 0; i < size; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+struct Container {
+    std::uint64_t firstReference = 0;
+    std::uint64_t references = 0;
+};
+
+class BinaryList {
+public:
+    explicit BinaryList(std::string_view bytes) : bytes_(bytes) {}
+
+    bool isShallow() {
+        if (bytes_.size() < binaryMagic.size() + 2 + trailerSize) return false;
+        const std::uint64_t trailer = bytes_.size() - trailerSize;
+        offsetSize_ = static_cast<std::uint8_t>(bytes_[trailer + 6]);
+        referenceSize_ = static_cast<std::uint8_t>(bytes_[trailer + 7]);
+        const auto count = bigEndian(bytes_, trailer + 8, 8);
+        const auto top = bigEndian(bytes_, trailer + 16, 8);
+        const auto table = bigEndian(bytes_, trailer + 24, 8);
+        if (!count || !top || !table || *top >= *count || offsetSize_ == 0 || offsetSize_ > 8 ||
+            referenceSize_ == 0 || referenceSize_ > 8 || *table > trailer || *count > (trailer - *table) / offsetSize_) {
+            return false;
+        }
+        table_ = *table;
+        objects_ = *count;
+        return depthFrom(*top);
+    }
+
+private:
+    std::optional<std::uint64_t> offsetOf(std::uint64_t object) const {
+        return bigEndian(bytes_, table_ + object * offsetSize_, offsetSize_);
+    }
+
+    /// The references held by the object, or nothing for an object that runs off the end.
+    std::optional<Container> containerAt(std::uint64_t object) const {
+        const auto at = offsetOf(object);
+        if (!at || *at >= bytes_.size()) return std::nullopt;
+        const auto marker = static_cast<std::uint8_t>(bytes_[*at]);
+        const unsigned kind = marker >> 4;
+        if (kind != 0xA && kind != 0xB && kind != 0xC && kind != 0xD) return Container{};
+        std::uint64_t count = marker & 0xF;
+        std::uint64_t first = *at + 1;
+        if (count == 0xF) {
+            const auto sizeMarker = bigEndian(bytes_, first, 1);
+            if (!sizeMarker || *sizeMarker >> 4 != 0x1) return std::nullopt;
+            const std::uint64_t size = std::uint64_t{1} << (*sizeMarker & 0xF);
+            const auto value = bigEndian(bytes_, first + 1, size);
+            if (!value) return std::nullopt;
+            count = *value;
+            first += 1 + size;
+        }
+        const std::uint64_t references = kind == 0xD ? count * 2 : count;
+        if (count > bytes_.size() || references > (bytes_.size() - first) / referenceSize_) return std::nullopt;
+        return Container{first, references};
+    }
+
+    /// Walks the containers from the top without recursion, each once: a container's depth is one more than its
+    /// deepest child's.
+    bool depthFrom(std::uint64_t top) {
+        enum class Mark : std::uint8_t { unseen, open, done };
+        std::vector<Mark> marks(objects_, Mark::unseen);
+        std::vector<std::uint32_t> depths(objects_, 0);
+        struct Step {
+            std::uint64_t object;
+            Container container;
+            std::uint64_t next = 0;
+        };
+        std::vector<Step> path;
+        const auto enter = [&](std::uint64_t object) {
+            const auto container = containerAt(object);
+            if (!container) return false;
+            marks[object] = Mark::open;
+            path.push_back({object, *container});
+            return path.size() <= maxDepth + 1;
+        };
+        if (!enter(top)) return false;
+        while (!path.empty()) {
+            Step& step = path.back();
+            if (step.next == step.container.references) {
+                marks[step.object] = Mark::done;
+                const std::uint32_t depth = depths[step.object] + 1;
+                path.pop_back();
+                if (!path.empty()) depths[path.back().object] = std::max(depths[path.back().object], depth);
+                continue;
+            }
+            const auto child = bigEndian(bytes_, step.container.firstReference + step.next * referenceSize_,
+                                         referenceSize_);
+            ++step.next;
+            if (!child || *child >= objects_ || marks[*child] == Mark::open) return false;
+            if (marks[*child] == Mark::done) {
+                const std::uint32_t depth = depths[*child] + 1;
+                if (depth > maxDepth) return false;
+                depths[step.object] = std::max(depths[step.object], depth);
+            } else if (!enter(*child)) {
+                return false;
+            }
+        }
+        return depths[top] <= maxDepth;
+    }
+
+    std::string_view bytes_;
+    std::uint8_t offsetSize_ = 0;
+    std::uint8_t referenceSize_ = 0;
+    std::uint64_t table_ = 0;
+    std::uint64_t objects_ = 0;
+};
+
+} // namespace
+
+bool isBounded(std::string_view bytes) {
+    if (bytes.size() > maxBytes) return false;
+    if (bytes.starts_with(binaryMagic)) return BinaryList(bytes).isShallow();
+    return isShallowXml(bytes);
+}
+
+} // namespace tolvi::PropertyListShape
