@@ -4,6 +4,8 @@
 #include "TolviMenuBar/Popover/QuickPanelPoller.h"
 #include "TolviMenuBar/Setup/Permissions.h"
 
+#include <QThread>
+
 namespace tolvi::test {
 namespace {
 
@@ -68,6 +70,20 @@ TEST_F(MenuBarTest, APollThatLeftBeforeAWriteIsDroppedHoweverLateItAnswers) {
     ASSERT_TRUE(until([&] { return hasAnswered; }));
     EXPECT_EQ(seen, std::vector{true});
     EXPECT_EQ(standIn.requests(poll).size(), 2U);
+}
+
+TEST_F(MenuBarTest, ASnapshotIsDecodedAsideAndPublishedOnTheMainThread) {
+    std::string snapshot = R"({"dnd":{"on":true},"padding":")";
+    snapshot += std::string(HostReply::maxBody - snapshot.size() - 2, 'x') + "\"}";
+    std::vector<bool> seen; // Whether on the main thread.
+    QuickPanelPoller poller(host, [&] { seen.push_back(QThread::currentThread() == qApp->thread()); });
+    standIn.reply("GET /api/quick-panel", snapshot);
+    ASSERT_TRUE(startHost());
+
+    poller.refresh();
+    ASSERT_TRUE(until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector{true});
+    EXPECT_TRUE(poller.snapshot()->dnd->on);
 }
 
 TEST_F(MenuBarTest, HoveringDuringTheFadeBringsANoticeBack) {
