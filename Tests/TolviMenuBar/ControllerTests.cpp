@@ -1,9 +1,11 @@
+#include "TolviBase/Values/Text.h"
 #include "TolviMenuBar/Consent/CaptureSharing.h"
 #include "TolviMenuBar/MenuBarTest.h"
 #include "TolviMenuBar/Overlays/TimedNotice.h"
 #include "TolviMenuBar/Popover/QuickPanelPoller.h"
 #include "TolviMenuBar/Setup/Permissions.h"
 
+#include <QKeyEvent>
 #include <QThread>
 
 namespace tolvi::test {
@@ -32,6 +34,29 @@ TEST_F(MenuBarTest, FourRequestsWaitBehindAnAlertAndTheFifthIsDropped) {
         press("Allow");
     }
     EXPECT_EQ(alertTitle(), "");
+}
+
+TEST_F(MenuBarTest, AHeldOrEarlyKeyAnswersNoAlert) {
+    CaptureSharing mic(context, CaptureSharing::microphone, {});
+    for (const char letter : std::string("abcde")) mic.handle(micRequest(letter));
+    const auto escape = [](bool isRepeat) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, isRepeat);
+        QWidget* alert = QApplication::activeModalWidget();
+        QApplication::sendEvent(alert->focusWidget() ? alert->focusWidget() : alert, &key);
+    };
+    escape(false);
+    for (int i = 0; i < 20; ++i) escape(true);
+    EXPECT_THAT(alertTitle(), HasSubstr("“a”"));
+
+    // A fresh press, once the alert has been up a moment, is the user's own.
+    ASSERT_TRUE(until([&] {
+        escape(false);
+        return !Text::includes(alertTitle(), "“a”");
+    }));
+    ASSERT_TRUE(until([] { return Text::includes(alertTitle(), "“b”"); }));
+    escape(true);
+    escape(false);
+    EXPECT_THAT(alertTitle(), HasSubstr("“b”"));
 }
 
 TEST_F(MenuBarTest, RequestsLapseUnansweredOnScreenAndInTheQueue) {
