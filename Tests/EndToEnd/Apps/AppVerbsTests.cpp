@@ -213,7 +213,10 @@ TEST(DockVerbs, ReadAndChangeTheStoredDock) {
                       PropertyList::xml(Json::object({{"persistent-others", others}, {"trash-full", 1}})));
 
     EXPECT_EQ(sandbox.helperReply({"dock-autohide", "get"}).text(), R"({"autohide":false,"method":"prefs"})");
-    EXPECT_EQ(sandbox.helperReply({"dock-autohide", "set", "1"}).text(), R"({"autohide":true,"method":"prefs"})");
+    // No Linux panel reads the preference, so no Dock takes the change, though it is stored.
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(sandbox.helper({"dock-autohide", "set", "1"}), (Result{1, "", "the Dock did not take the change\n"}));
+    }
     EXPECT_EQ(sandbox.helperReply({"dock-autohide", "get"})["autohide"], true);
     EXPECT_EQ(sandbox.helperReply({"dock"}).text(Json::Slashes::plain),
               R"({"apps":[],"modCount":0,"others":[{"label":"","path":")" + downloads +
