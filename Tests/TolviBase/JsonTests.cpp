@@ -99,13 +99,25 @@ std::string deepBinary(std::uint32_t depth, bool loop = false) {
     return bytes;
 }
 
-TEST(PropertyList, RefusesWhatNestsTooDeepBeforeReadingIt) {
+/// The binary form of a dictionary that maps `key`, of at most 14 bytes, to true.
+std::string binaryDictionary(std::string_view key) {
+    const std::string objects = "\xD1\x01\x02" + std::string(1, static_cast<char>(0x50 + key.size())) +
+                                std::string(key) + "\x09";
+    const std::string table{8, 11, static_cast<char>(12 + key.size())};
+    return "bplist00" + objects + table + std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + "\x03" +
+           std::string(16, '\0').replace(15, 1, 1, static_cast<char>(8 + objects.size()));
+}
+
+TEST(PropertyList, RefusesWhatNestsTooDeepOrHasANulInAKeyBeforeReadingIt) {
     EXPECT_EQ(PropertyList::parse(deepXml(3)), Json::parse("[[[true]]]"));
     EXPECT_EQ(PropertyList::parse(deepBinary(3)), Json::parse("[[[true]]]"));
     EXPECT_TRUE(PropertyList::parse(deepXml(500)));
     EXPECT_TRUE(PropertyList::parse(deepBinary(500)));
+    EXPECT_EQ(PropertyList::parse(binaryDictionary("ab")), Json::parse(R"({"ab":true})"));
     for (const std::string& bytes : {deepXml(200'000), deepXml(600), deepBinary(200'000), deepBinary(600),
-                                     deepBinary(3, true), std::string(5 << 20, ' ')}) {
+                                     deepBinary(3, true), std::string(5 << 20, ' '), binaryDictionary("a\0b"s),
+                                     "<plist><dict><key>a&#x00;b</key><true/></dict></plist>"s,
+                                     "<plist><dict><key>a\0b</key><true/></dict></plist>"s}) {
         EXPECT_FALSE(PropertyList::parse(bytes)) << bytes.size();
         EXPECT_FALSE(PropertyList::withValue(bytes, "on", true)) << bytes.size();
     }

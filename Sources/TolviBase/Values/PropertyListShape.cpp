@@ -11,8 +11,22 @@ namespace {
 constexpr std::string_view binaryMagic = "bplist";
 constexpr std::size_t trailerSize = 32;
 
-/// Elements open inside one another: the plist element, the containers and a leaf.
+/// Whether a character reference such as "&#0;" or "&#x00;" begins here.
+bool isNulReference(std::string_view text) {
+    if (!text.starts_with("&#")) return false;
+    text.remove_prefix(2);
+    if (text.starts_with('x') || text.starts_with('X')) text.remove_prefix(1);
+    const std::size_t zeros = text.find_first_not_of('0');
+    return zeros != 0 && zeros != std::string_view::npos && text[zeros] == ';';
+}
+
+/// Elements open inside one another: the plist element, the containers and a leaf. A NUL, written out or as a
+/// character reference, would make the library stop the process when it is in a key.
 bool isShallowXml(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return false;
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+        if (isNulReference(text.substr(at))) return false;
+    }
     std::size_t depth = 0;
     std::size_t at = 0;
     const auto skipPast = [&](std::string_view end) {
@@ -78,13 +92,14 @@ private:
         return bigEndian(bytes_, table_ + object * offsetSize_, offsetSize_);
     }
 
-    /// The references held by the object, or nothing for an object that runs off the end.
+    /// The references held by the object, or nothing for an object that runs off the end or a text that holds a NUL.
     std::optional<Container> containerAt(std::uint64_t object) const {
         const auto at = offsetOf(object);
         if (!at || *at >= bytes_.size()) return std::nullopt;
         const auto marker = static_cast<std::uint8_t>(bytes_[*at]);
         const unsigned kind = marker >> 4;
-        if (kind != 0xA && kind != 0xB && kind != 0xC && kind != 0xD) return Container{};
+        const bool isText = kind == 0x5 || kind == 0x6;
+        if (!isText && kind != 0xA && kind != 0xB && kind != 0xC && kind != 0xD) return Container{};
         std::uint64_t count = marker & 0xF;
         std::uint64_t first = *at + 1;
         if (count == 0xF) {
@@ -96,9 +111,19 @@ private:
             count = *value;
             first += 1 + size;
         }
+        if (isText) return hasNul(first, count, kind == 0x6 ? 2 : 1) ? std::nullopt : std::optional(Container{});
         const std::uint64_t references = kind == 0xD ? count * 2 : count;
         if (count > bytes_.size() || references > (bytes_.size() - first) / referenceSize_) return std::nullopt;
         return Container{first, references};
+    }
+
+    /// Such a text as a key makes the library stop the process. A text that runs off the end it refuses itself.
+    bool hasNul(std::uint64_t first, std::uint64_t count, std::uint64_t unit) const {
+        if (first > bytes_.size() || count > (bytes_.size() - first) / unit) return false;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            if (bigEndian(bytes_, first + i * unit, unit) == 0) return true;
+        }
+        return false;
     }
 
     /// Walks the containers from the top without recursion, each once: a container's depth is one more than its
