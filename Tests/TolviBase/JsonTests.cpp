@@ -108,7 +108,11 @@ std::string binaryDictionary(std::string_view key) {
            std::string(16, '\0').replace(15, 1, 1, static_cast<char>(8 + objects.size()));
 }
 
-TEST(PropertyList, RefusesWhatNestsTooDeepOrHasANulInAKeyBeforeReadingIt) {
+TEST(PropertyList, RefusesWhatNestsTooDeepOrHasABadKeyBeforeReadingIt) {
+    // A dictionary that maps "on" to false and then to true: a change would change the first, and both be written.
+    const std::string keyTwice = "bplist00\xD2\x01\x01\x02\x03\x52on\x08\x09\x08\x0D\x10\x11"s +
+                                 std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + "\x04" +
+                                 std::string(15, '\0') + "\x12";
     EXPECT_EQ(PropertyList::parse(deepXml(3)), Json::parse("[[[true]]]"));
     EXPECT_EQ(PropertyList::parse(deepBinary(3)), Json::parse("[[[true]]]"));
     EXPECT_TRUE(PropertyList::parse(deepXml(500)));
@@ -117,7 +121,7 @@ TEST(PropertyList, RefusesWhatNestsTooDeepOrHasANulInAKeyBeforeReadingIt) {
     for (const std::string& bytes : {deepXml(200'000), deepXml(600), deepBinary(200'000), deepBinary(600),
                                      deepBinary(3, true), std::string(5 << 20, ' '), binaryDictionary("a\0b"s),
                                      "<plist><dict><key>a&#x00;b</key><true/></dict></plist>"s,
-                                     "<plist><dict><key>a\0b</key><true/></dict></plist>"s}) {
+                                     "<plist><dict><key>a\0b</key><true/></dict></plist>"s, keyTwice}) {
         EXPECT_FALSE(PropertyList::parse(bytes)) << bytes.size();
         EXPECT_FALSE(PropertyList::withValue(bytes, "on", true)) << bytes.size();
     }

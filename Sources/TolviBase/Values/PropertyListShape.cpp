@@ -92,38 +92,79 @@ private:
         return bigEndian(bytes_, table_ + object * offsetSize_, offsetSize_);
     }
 
-    /// The references held by the object, or nothing for an object that runs off the end or a text that holds a NUL.
-    std::optional<Container> containerAt(std::uint64_t object) const {
-        const auto at = offsetOf(object);
+    struct Object {
+        unsigned kind = 0;
+        std::uint64_t at = 0;    ///< Of its marker.
+        std::uint64_t first = 0; ///< Of its contents, after the marker and any length.
+        std::uint64_t count = 0; ///< Of texts, data and containers: their length.
+    };
+
+    static bool isText(unsigned kind) { return kind == 0x5 || kind == 0x6; }
+    static bool isContainer(unsigned kind) { return kind >= 0xA && kind <= 0xD; }
+
+    std::optional<Object> objectAt(std::uint64_t object) const {
+        const auto at = object < objects_ ? offsetOf(object) : std::nullopt;
         if (!at || *at >= bytes_.size()) return std::nullopt;
         const auto marker = static_cast<std::uint8_t>(bytes_[*at]);
-        const unsigned kind = marker >> 4;
-        const bool isText = kind == 0x5 || kind == 0x6;
-        if (!isText && kind != 0xA && kind != 0xB && kind != 0xC && kind != 0xD) return Container{};
-        std::uint64_t count = marker & 0xF;
-        std::uint64_t first = *at + 1;
-        if (count == 0xF) {
-            const auto sizeMarker = bigEndian(bytes_, first, 1);
+        Object result{.kind = static_cast<unsigned>(marker >> 4), .at = *at, .first = *at + 1, .count = marker & 0xFu};
+        if (result.count == 0xF && (isText(result.kind) || isContainer(result.kind) || result.kind == 0x4)) {
+            const auto sizeMarker = bigEndian(bytes_, result.first, 1);
             if (!sizeMarker || *sizeMarker >> 4 != 0x1) return std::nullopt;
             const std::uint64_t size = std::uint64_t{1} << (*sizeMarker & 0xF);
-            const auto value = bigEndian(bytes_, first + 1, size);
+            const auto value = bigEndian(bytes_, result.first + 1, size);
             if (!value) return std::nullopt;
-            count = *value;
-            first += 1 + size;
+            result.count = *value;
+            result.first += 1 + size;
         }
-        if (isText) return hasNul(first, count, kind == 0x6 ? 2 : 1) ? std::nullopt : std::optional(Container{});
-        const std::uint64_t references = kind == 0xD ? count * 2 : count;
-        if (count > bytes_.size() || references > (bytes_.size() - first) / referenceSize_) return std::nullopt;
-        return Container{first, references};
+        return result;
     }
 
-    /// Such a text as a key makes the library stop the process. A text that runs off the end it refuses itself.
-    bool hasNul(std::uint64_t first, std::uint64_t count, std::uint64_t unit) const {
-        if (first > bytes_.size() || count > (bytes_.size() - first) / unit) return false;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            if (bigEndian(bytes_, first + i * unit, unit) == 0) return true;
+    /// A text object whole, marker and length included, or nothing when it runs off the end.
+    std::optional<std::string_view> textOf(const Object& text) const {
+        const std::uint64_t unit = text.kind == 0x6 ? 2 : 1;
+        if (text.first > bytes_.size() || text.count > (bytes_.size() - text.first) / unit) return std::nullopt;
+        return bytes_.substr(text.at, text.first - text.at + text.count * unit);
+    }
+
+    /// Such a text as a key makes the library stop the process.
+    bool hasNul(const Object& text) const {
+        const std::uint64_t unit = text.kind == 0x6 ? 2 : 1;
+        for (std::uint64_t i = 0; i < text.count; ++i) {
+            if (bigEndian(bytes_, text.first + i * unit, unit) == 0) return true;
         }
         return false;
+    }
+
+    /// libplist looks up and changes the first of a key that comes twice, and writes both, after which the second is
+    /// the one read.
+    bool hasKeyTwice(const Container& dictionary) const {
+        std::vector<std::string_view> keys;
+        for (std::uint64_t i = 0; i < dictionary.references / 2; ++i) {
+            const auto key = bigEndian(bytes_, dictionary.firstReference + i * referenceSize_, referenceSize_);
+            const auto object = key ? objectAt(*key) : std::nullopt;
+            const auto text = object && isText(object->kind) ? textOf(*object) : std::nullopt;
+            if (text) keys.push_back(*text);
+        }
+        std::ranges::sort(keys);
+        return std::ranges::adjacent_find(keys) != keys.end();
+    }
+
+    /// The references held by the object, or nothing for an object that runs off the end, a text that holds a NUL or
+    /// a dictionary that holds a key twice.
+    std::optional<Container> containerAt(std::uint64_t object) const {
+        const auto found = objectAt(object);
+        if (!found) return std::nullopt;
+        if (isText(found->kind)) {
+            return textOf(*found) && !hasNul(*found) ? std::optional(Container{}) : std::nullopt;
+        }
+        if (!isContainer(found->kind)) return Container{};
+        const std::uint64_t references = found->kind == 0xD ? found->count * 2 : found->count;
+        if (found->first > bytes_.size() || found->count > bytes_.size() || references > (bytes_.size() - found->first) / referenceSize_) {
+            return std::nullopt;
+        }
+        const Container container{found->first, references};
+        if (found->kind == 0xD && hasKeyTwice(container)) return std::nullopt;
+        return container;
     }
 
     /// Walks the containers from the top without recursion, each once: a container's depth is one more than its

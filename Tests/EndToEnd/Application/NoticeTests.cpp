@@ -66,12 +66,7 @@ TEST(ApplicationNotices, TheTerminalBannerAndItsRequests) {
     const Rect below = request(true);
     EXPECT_EQ(below.y, 14 + below.height + 10);
     app.press(allowAll, asks);
-    // An alert takes no key in its first half second, so the key is given again until one answers it.
-    const auto isGone = [&] { return !contains(app.windows(), confirmation); };
-    EXPECT_TRUE(eventually([&] {
-        app.type(confirmation, {"Return"});
-        return pollUntil(1s, 10ms, isGone);
-    }));
+    app.typeUntil(confirmation, {"Return"}, [&] { return !contains(app.windows(), confirmation); });
     app.press(allowAll, asks);
     app.press(allowAll, confirmation);
     EXPECT_EQ(app.awaitRequest(approve, 2).body, body({{"full", true}, {"shell", true}}));
