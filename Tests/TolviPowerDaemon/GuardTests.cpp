@@ -188,7 +188,8 @@ TEST_F(PowerGuard, NoUserTakesEveryConnectionAndSilentOnesMakeRoom) {
     const auto connect = [&](std::uint32_t user) {
         host.nextUser = user;
         FileDescriptor socket = UnixSocket::connect(host.socket);
-        EXPECT_TRUE(UnixSocket::sendNow(socket.get(), "{\"type\":\"heartbeat\"}\n"));
+        // Each waits for its answer, so the server has met the one before. A refused one may be closed already.
+        static_cast<void>(UnixSocket::sendNow(socket.get(), "{\"type\":\"heartbeat\"}\n"));
         return socket;
     };
     const auto isServed = [](const FileDescriptor& socket) {
