@@ -3,9 +3,9 @@
 
 #include "FuzzInput.h"
 #include "TolviBase/Values/Text.h"
-#include "TolviCore/Args.h"
 #include "TolviCore/Apps/AppTarget.h"
 #include "TolviCore/Apps/DockReports.h"
+#include "TolviCore/Args.h"
 #include "TolviCore/Input/GazeProbe.h"
 #include "TolviCore/Input/Hotkey.h"
 #include "TolviCore/Sound/AudioOutputs.h"

@@ -3,9 +3,9 @@
 
 #include "FuzzInput.h"
 #include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Encoding.h"
 #include "TolviHostKit/Update/UpdateAPI.h"
 #include "TolviHostKit/Update/UpdateManifest.h"
-#include "TolviBase/Values/Encoding.h"
 #include "TolviLinux/Bundle/DiskImage.h"
 #include "TolviLinux/Bundle/Seal.h"
 

@@ -101,8 +101,8 @@ std::string deepBinary(std::uint32_t depth, bool loop = false) {
 
 /// The binary form of a dictionary that maps `key`, of at most 14 bytes, to true.
 std::string binaryDictionary(std::string_view key) {
-    const std::string objects = "\xD1\x01\x02" + std::string(1, static_cast<char>(0x50 + key.size())) +
-                                std::string(key) + "\x09";
+    const std::string objects =
+        "\xD1\x01\x02" + std::string(1, static_cast<char>(0x50 + key.size())) + std::string(key) + "\x09";
     const std::string table{8, 11, static_cast<char>(12 + key.size())};
     return "bplist00" + objects + table + std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + "\x03" +
            std::string(16, '\0').replace(15, 1, 1, static_cast<char>(8 + objects.size()));
@@ -110,9 +110,8 @@ std::string binaryDictionary(std::string_view key) {
 
 TEST(PropertyList, RefusesWhatNestsTooDeepOrHasABadKeyBeforeReadingIt) {
     // A dictionary that maps "on" to false and then to true: a change would change the first, and both be written.
-    const std::string keyTwice = "bplist00\xD2\x01\x01\x02\x03\x52on\x08\x09\x08\x0D\x10\x11"s +
-                                 std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + "\x04" +
-                                 std::string(15, '\0') + "\x12";
+    const std::string keyTwice = "bplist00\xD2\x01\x01\x02\x03\x52on\x08\x09\x08\x0D\x10\x11"s + std::string(6, '\0') +
+                                 "\x01\x01" + std::string(7, '\0') + "\x04" + std::string(15, '\0') + "\x12";
     EXPECT_EQ(PropertyList::parse(deepXml(3)), Json::parse("[[[true]]]"));
     EXPECT_EQ(PropertyList::parse(deepBinary(3)), Json::parse("[[[true]]]"));
     EXPECT_TRUE(PropertyList::parse(deepXml(500)));

@@ -75,11 +75,12 @@ TEST(QuickPanelAPI, NamesShowAsOneLineWithNothingThatReordersThem) {
         "needsYou": {"id": "claude-0123456789abcdef", "tool": "cla\u00ADude", "project": "\u202Dweb\u061C app"}})");
     const Json mosaic = json(R"({"supported": true, "presets": [{"id": "m1", "apps": ["Sa\u200Efari", "\u2067"]}]})");
     const auto snapshot =
-        QuickPanelAPI::parse(Json::object({{"phones", Json::Array{phone}}, {"agents", agents}, {"mosaic", mosaic}})
-                                 .text())
+        QuickPanelAPI::parse(
+            Json::object({{"phones", Json::Array{phone}}, {"agents", agents}, {"mosaic", mosaic}}).text())
             .value();
     EXPECT_EQ(snapshot.phones.at(0).name, "enohp s'evE Ada");
-    EXPECT_EQ(snapshot.agents->needsYou, (QuickPanelAPI::Agents::Waiting{"claude-0123456789abcdef", "cla ude", "web app"}));
+    EXPECT_EQ(snapshot.agents->needsYou,
+              (QuickPanelAPI::Agents::Waiting{"claude-0123456789abcdef", "cla ude", "web app"}));
     EXPECT_EQ(snapshot.mosaic->presets.at(0).apps, (std::vector<std::string>{"Sa fari", ""}));
 }
 

@@ -78,8 +78,8 @@ public:
         const auto count = bigEndian(bytes_, trailer + 8, 8);
         const auto top = bigEndian(bytes_, trailer + 16, 8);
         const auto table = bigEndian(bytes_, trailer + 24, 8);
-        if (!count || !top || !table || *top >= *count || offsetSize_ == 0 || offsetSize_ > 8 ||
-            referenceSize_ == 0 || referenceSize_ > 8 || *table > trailer || *count > (trailer - *table) / offsetSize_) {
+        if (!count || !top || !table || *top >= *count || offsetSize_ == 0 || offsetSize_ > 8 || referenceSize_ == 0 ||
+            referenceSize_ > 8 || *table > trailer || *count > (trailer - *table) / offsetSize_) {
             return false;
         }
         table_ = *table;
@@ -159,7 +159,8 @@ private:
         }
         if (!isContainer(found->kind)) return Container{};
         const std::uint64_t references = found->kind == 0xD ? found->count * 2 : found->count;
-        if (found->first > bytes_.size() || found->count > bytes_.size() || references > (bytes_.size() - found->first) / referenceSize_) {
+        if (found->first > bytes_.size() || found->count > bytes_.size() ||
+            references > (bytes_.size() - found->first) / referenceSize_) {
             return std::nullopt;
         }
         const Container container{found->first, references};
@@ -196,8 +197,8 @@ private:
                 if (!path.empty()) depths[path.back().object] = std::max(depths[path.back().object], depth);
                 continue;
             }
-            const auto child = bigEndian(bytes_, step.container.firstReference + step.next * referenceSize_,
-                                         referenceSize_);
+            const auto child =
+                bigEndian(bytes_, step.container.firstReference + step.next * referenceSize_, referenceSize_);
             ++step.next;
             if (!child || *child >= objects_ || marks[*child] == Mark::open) return false;
             if (marks[*child] == Mark::done) {

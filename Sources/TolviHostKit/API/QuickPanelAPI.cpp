@@ -37,8 +37,8 @@ std::vector<Phone> phones(const Json& wire) {
         const auto via = item["via"].string();
         if (!via) return {};
         if (result.size() == phonesMax) continue;
-        result.push_back({*via, EventFields::kind(item), shown(item["name"].string().value_or("")), roundTrip(item["rttMs"]),
-                          item["path"].string()});
+        result.push_back({*via, EventFields::kind(item), shown(item["name"].string().value_or("")),
+                          roundTrip(item["rttMs"]), item["path"].string()});
     }
     return result;
 }
