@@ -117,6 +117,26 @@ TEST(AppVerbs, APropertyListTooDeepToReadCountsAsNone) {
     EXPECT_EQ(sandbox.helperReply({"dock"})["apps"].text(), "[]");
 }
 
+TEST(AppVerbs, AnIconFileTooLargeOrOfAnotherFormatIsNotDecoded) {
+    const Sandbox sandbox;
+    const std::string red =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="red"/>)";
+    const std::string ppm("P6 1 1 255\n\xFF\0\0", 14);
+    const std::pair<std::string, std::string> cases[] = {
+        {"small.svg", red + "</svg>"},
+        {"large.svg", red + "<!-- " + std::string(5 << 20, 'x') + " --></svg>"},
+        {"other.png", ppm},
+    };
+    for (const auto& [name, content] : cases) {
+        const Path file = sandbox.write("home/icons/" + name, content);
+        const std::string id = Path(name).stem();
+        install(sandbox, id, "Name=" + id + "\nExec=true\nIcon=" + file.string() + "\n");
+        const std::string bundle = listed(sandbox, "apps", "name", id)["path"].string().value();
+        const auto icon = Picture::fromReply(sandbox, sandbox.helperReply({"icon", bundle}).items().at(0)["png"]);
+        EXPECT_EQ(icon.share({255, 0, 0}) == 1, name == "small.svg") << name;
+    }
+}
+
 TEST(AppVerbs, XtermIsLaunchedMovedFocusedHiddenAndClosed) {
     Desktop desktop;
     const std::string bundle = listed(desktop, "apps", "name", "XTerm")["path"].string().value();
