@@ -241,7 +241,7 @@ InputSafety::Facts ScreenInput::facts(const InputRecord& record, Point point, co
         (record.kind == InputKind::key && record.phase == InputPhase::down) || record.kind == InputKind::text;
     if (!isPlacedGuard && !types) return facts;
     // Nothing is known to be safe when the windows cannot be listed.
-    const ScreenWindows::Rows rows = ports_.windows.recentRows();
+    const ScreenWindows::Rows rows = ports_.windows.rows();
     facts.authPromptOnScreen = !rows || ScreenPrivacy::authPromptOnScreen(*rows);
     if (isPlacedGuard) facts.protectedUnderPoint = !rows || ScreenPrivacy::protectedAt(point, *rows);
     return facts;
