@@ -5,6 +5,24 @@
 #include <fmt/core.h>
 
 namespace tolvi::test {
+
+void StreamClient::input(const std::vector<InputRecord>& records) {
+    ByteWriter bytes;
+    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
+        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
+        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
+    }
+    program_.write(bytes.take());
+}
+
+Json StreamClient::verdictOf(const InputRecord& record) {
+    input({record});
+    return nextMessage("helper.input");
+}
+
+} // namespace tolvi::test
+
+namespace tolvi::test {
 namespace {
 
 Words withVerb(Words options) {

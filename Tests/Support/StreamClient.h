@@ -2,6 +2,7 @@
 
 #include "Support/Sandbox.h"
 #include "TolviBase/Values/Image.h"
+#include "TolviScreen/Input/InputRecord.h"
 #include "TolviScreen/Protocol/VideoConfig.h"
 #include "TolviScreen/Protocol/VideoFrame.h"
 
@@ -29,6 +30,10 @@ public:
 
     void send(const ScreenPacket& packet) { program_.write(packet.encoded()); }
     void control(std::string_view json) { send(ScreenPacket::of(ScreenPacketType::control, toBytes(json))); }
+    /// The phone's input, in one write.
+    void input(const std::vector<InputRecord>& records);
+    /// What log mode says of one more record.
+    Json verdictOf(const InputRecord& record);
     /// Reads all that is left, and gives the exit status.
     int wait();
     /// Says bye first.
