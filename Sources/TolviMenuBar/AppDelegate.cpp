@@ -54,6 +54,7 @@ void AppDelegate::start() {
     remotePairing_.start();
     cableConsent_.start();
     openSetupOnFirstLaunch(0);
+    updater_.start();
 }
 
 void AppDelegate::shutDown() {
