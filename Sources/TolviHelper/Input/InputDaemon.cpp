@@ -17,6 +17,8 @@ void InputDaemon::run() {
     ignoreBrokenPipes();
     SerialQueue queue;
     const auto signals = SignalWatch::termination(queue, [this] { end(); });
+    // What a daemon or a stream that was killed held would otherwise stay down until the X server ends.
+    static_cast<void>(keyboard_.releaseInjected());
     write(InputDaemonWire::ready());
     // The reader parses, and never waits for the work: requests queue up in the order of their lines. The thread
     // cannot be stopped, so the daemon ends by `end()`.

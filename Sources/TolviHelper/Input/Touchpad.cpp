@@ -25,6 +25,8 @@ void Touchpad::run() {
     ignoreBrokenPipes();
     SerialQueue queue;
     const auto signals = SignalWatch::termination(queue, [this] { end(); });
+    // What a touchpad or a stream that was killed held would otherwise stay down until the X server ends.
+    static_cast<void>(ports_.keyboard.releaseInjected());
     write(Json::object({{"type", "ready"}, {"gestures", true}}));
     pollFocus(FocusReader::snapshot(ports_.focus));
 

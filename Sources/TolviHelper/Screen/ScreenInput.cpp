@@ -91,6 +91,8 @@ std::string postText(const GesturePost& post) {
 ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit)
     : mode_(mode), isAgent_(agent), ports_(ports), content_(std::move(content)), emit_(std::move(emit)) {
     isAvailable_ = mode == Mode::log || (mode == Mode::inject && ports_.keyboard.isTrusted());
+    // What a stream or a daemon that was killed held would otherwise stay down until the X server ends.
+    if (mode == Mode::inject && isAvailable_) static_cast<void>(ports_.keyboard.releaseInjected());
     if (mode == Mode::inject) accessTimer_.repeat(accessInterval, [this] { checkAccess(); });
     if (mode == Mode::inject || (mode == Mode::log && agent)) {
         focusTimer_.repeat(firstFocusLook, focusInterval, [this] { isAgent_ ? checkAgentFocus() : checkFocus(); });

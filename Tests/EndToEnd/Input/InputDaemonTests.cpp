@@ -99,8 +99,8 @@ TEST(InputDaemon, ReleasesWhatAnotherProcessLeftDown) {
     EXPECT_EQ(desktop.helper({"key-up", R"(["cmd","c"])"}), Result{});
     EXPECT_THAT(desktop.keysDown(), IsEmpty());
 
-    desktop.output({"xdotool", "keydown", "62", "keydown", "38", "keydown", "56"}); // Right Shift, A and B
     Program daemon = startDaemon(desktop);
+    desktop.output({"xdotool", "keydown", "62", "keydown", "38", "keydown", "56"}); // Right Shift, A and B
     request(daemon, {"release-all", R"(["A"])"});
     EXPECT_THAT(desktop.keysDown(), ElementsAre(56));
 }
