@@ -1,0 +1,54 @@
+#include "Support/FixtureWindow.h"
+#include "Support/StreamClient.h"
+#include "TolviBase/Values/Text.h"
+#include "TolviScreen/Input/InputRecord.h"
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+namespace tolvi::test {
+namespace {
+
+/// The stream ends within 1.5 s of its stop; the rest is for a loaded machine.
+constexpr Seconds stopBound = 1.5s + 1s;
+
+/// In one write.
+void send(StreamClient& stream, const std::vector<InputRecord>& records) {
+    ByteWriter bytes;
+    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
+        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
+        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
+    }
+    stream.program().write(bytes.take());
+}
+
+TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
+    Desktop desktop;
+    // None of them is on the layout, so each chunk of them remaps keys.
+    std::string letters;
+    while (Text::toScalars(letters).size() < 200) letters += "абвгдежзийклмнопрстуфхцчшщыэюя";
+    const std::function<void(StreamClient&)> endings[] = {
+        [](StreamClient& stream) { stream.send(ScreenPacket::bye("done")); },
+        [](StreamClient& stream) { stream.program().closeInput(); },
+        [](StreamClient& stream) { stream.program().signal(SIGTERM); },
+    };
+    for (const auto& end : endings) {
+        FixtureWindow window(desktop);
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+        send(stream, InputRecord::text(letters, 0));
+        ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); }));
+
+        const Deadline bound(stopBound);
+        end(stream);
+        ASSERT_TRUE(stream.program().process().wait(Deadline(patience)));
+        EXPECT_GT(bound.remaining(), 0s);
+        const std::string typed = window.content("text");
+        EXPECT_LT(Text::toScalars(typed).size(), 200U);
+        EXPECT_EQ(window.content("text"), typed) << "typed after the stream had ended";
+        EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
+    }
+}
+
+} // namespace
+} // namespace tolvi::test
