@@ -17,6 +17,8 @@ namespace {
 using Source = ScreenStreamArgs::Source;
 
 constexpr Seconds captureStopWait = 1.5s;
+/// For the packets still on their way to a host that has stopped reading.
+constexpr Seconds lastWords = 500ms;
 
 /// The host sees the status of a process that never caught the signal.
 void dieOf(int signal) {
@@ -175,11 +177,15 @@ void StreamSession::stop(Ending ending) {
     captureQueue_.stop();
     main_.async([this, ending = std::move(ending)] {
         undo();
-        // The main queue goes on meanwhile: a signal must still end a process whose host has stopped reading.
-        writer_.finish(ending.lastMessage, [ending] {
+        // The main queue goes on meanwhile: a signal must still end a process whose host has stopped reading, and so
+        // must the end of its input.
+        const auto leave = [ending, isLeaving = std::make_shared<std::atomic<bool>>(false)] {
+            if (isLeaving->exchange(true)) return;
             if (!ending.logLine.empty()) logLine(ending.logLine);
             endProcess(ending.status);
-        });
+        };
+        writer_.finish(ending.lastMessage, leave);
+        main_.asyncAfter(lastWords, leave);
     });
 }
 

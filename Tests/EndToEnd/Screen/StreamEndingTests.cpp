@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+#include <sys/ioctl.h>
+
 #include <gmock/gmock.h>
 
 namespace tolvi::test {
@@ -48,6 +50,18 @@ TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
         EXPECT_EQ(window.content("text"), typed) << "typed after the stream had ended";
         EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
     }
+}
+
+TEST(StreamEnding, AStreamThatNobodyReadsEndsAtTheEndOfItsInput) {
+    Sandbox sandbox;
+    StreamClient stream(sandbox, {"--source", "synthetic", "--fps", "60", "--width", "1920", "--height", "1080"});
+    // Its packets are larger than what the pipe has left by then, so its writer waits.
+    ASSERT_TRUE(eventually([&] {
+        int unread = 0;
+        return ioctl(stream.program().process().output().get(), FIONREAD, &unread) == 0 && unread >= 48000;
+    }));
+    stream.program().closeInput();
+    EXPECT_TRUE(stream.program().process().wait(Deadline(patience)));
 }
 
 } // namespace
