@@ -1,4 +1,5 @@
 #include "EndToEnd/Application/HostWords.h"
+#include "Support/Processes.h"
 #include "Support/RunningApplication.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
@@ -60,6 +61,19 @@ TEST(ApplicationShell, ACrashEndsTheHostToo) {
     app.program().signal(SIGSEGV);
     EXPECT_EQ(app.program().wait(), 128 + SIGSEGV);
     EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
+}
+
+TEST(ApplicationShell, AKillEndsTheHostToo) {
+    RunningApplication app;
+    app.launch();
+    const int host = app.host.launches().at(0).pid;
+    // Stopped, it neither leaves by itself nor heeds SIGTERM: only the SIGKILL that follows two seconds later ends it.
+    kill(host, SIGSTOP);
+    app.program().signal(SIGKILL);
+    EXPECT_EQ(app.program().wait(), 128 + SIGKILL);
+    const Deadline bound(3s + 1s);
+    EXPECT_TRUE(eventually([&] { return !isAlive(host); }));
+    EXPECT_GT(bound.remaining(), 0s);
 }
 
 TEST(ApplicationShell, MovesIntoATrayThatStartsLater) {
