@@ -46,6 +46,8 @@ void StreamSession::start() {
     // At once, so that an agent's watch of the local user does not take it for theirs. A display that stays dark can
     // still be streamed.
     static_cast<void>(platform_.userSession().declareUserActivity());
+    // A stream that was killed in extend mode left its display behind, which even a mirror stream takes away.
+    platform_.virtualDisplays().reclaim();
     if (args_.agent && SessionLock::isLocked(platform_.userSession().facts())) return stopLocked();
     if (args_.source != Source::synthetic && !platform_.screenCapture().isPermitted()) {
         throw StreamFailure{"permission", "Screen Recording is off for Tolvi", Status::noScreenPermission};

@@ -1,6 +1,7 @@
 #include "EndToEnd/Application/HostWords.h"
 #include "Support/Processes.h"
 #include "Support/RunningApplication.h"
+#include "Support/SoundServer.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
@@ -74,6 +75,29 @@ TEST(ApplicationShell, AKillEndsTheHostToo) {
     const Deadline bound(3s + 1s);
     EXPECT_TRUE(eventually([&] { return !isAlive(host); }));
     EXPECT_GT(bound.remaining(), 0s);
+}
+
+TEST(ApplicationShell, ItsStartPutsBackAnOutputThatAKilledStreamMutedButNotTheUsersOwnMute) {
+    RunningApplication app;
+    const SoundServer server(app.desktop);
+    const auto killMutingStream = [&] {
+        Program stream = app.desktop.startHelper({"audio-stream", "--mute", "1"});
+        ASSERT_TRUE(eventually([&] { return server.isMuted("speakers"); }));
+        // Its record is written before the output is muted.
+        stream.signal(SIGKILL);
+        stream.wait();
+    };
+    server.pactl({"set-sink-mute", "speakers", "1"});
+    killMutingStream();
+    app.launch();
+    EXPECT_TRUE(server.isMuted("speakers"));
+    EXPECT_EQ(app.quit(), 0);
+
+    server.pactl({"set-sink-mute", "speakers", "0"});
+    killMutingStream();
+    EXPECT_TRUE(server.isMuted("speakers"));
+    app.launch();
+    EXPECT_FALSE(server.isMuted("speakers"));
 }
 
 TEST(ApplicationShell, MovesIntoATrayThatStartsLater) {
