@@ -37,5 +37,7 @@ private:
 
 /// A socket that holds a loopback UDP port; none when the port is taken.
 FileDescriptor occupyUdpPort(std::uint16_t port);
+/// One that was free a moment ago, for a plug-in of a test's own.
+std::uint16_t freeUdpPort();
 
 } // namespace tolvi::test

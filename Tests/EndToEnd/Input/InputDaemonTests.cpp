@@ -85,8 +85,13 @@ TEST(InputDaemon, FollowsAChangeOfLayout) {
     Desktop desktop;
     FixtureWindow window(desktop);
     Program daemon = startDaemon(desktop);
-    for (const char* layout : {"us", "de"}) {
+    for (const auto& [layout, onZsKey] : {std::pair{"us", "z"}, {"de", "y"}}) {
         desktop.output({"setxkbmap", layout});
+        // The window reads the news of the layout only when it gets to it, which may be after a key that follows.
+        ASSERT_TRUE(eventually([&, onZsKey = std::string(onZsKey)] {
+            desktop.output({"xdotool", "key", "52"});
+            return window.keys() == Words{"+" + onZsKey, "-" + onZsKey};
+        })) << layout;
         request(daemon, {"hotkey", R"(["z"])", "game"});
         EXPECT_THAT(window.keys(), ElementsAre("+z", "-z")) << layout;
     }
