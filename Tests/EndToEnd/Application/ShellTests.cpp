@@ -2,6 +2,7 @@
 #include "Support/Processes.h"
 #include "Support/RunningApplication.h"
 #include "Support/SoundServer.h"
+#include "Support/StreamClient.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
@@ -98,6 +99,22 @@ TEST(ApplicationShell, ItsStartPutsBackAnOutputThatAKilledStreamMutedButNotTheUs
     EXPECT_TRUE(server.isMuted("speakers"));
     app.launch();
     EXPECT_FALSE(server.isMuted("speakers"));
+}
+
+TEST(ApplicationShell, ItsStartTakesAwayTheMonitorOfAKilledStream) {
+    RunningApplication app;
+    // Xvfb cannot grow past its starting size, so the desktop shrinks to leave room for the monitor.
+    app.desktop.output({"xrandr", "--newmode", "small", "0", "100", "0", "0", "0", "100", "0", "0", "0"});
+    app.desktop.output({"xrandr", "--addmode", "screen", "small"});
+    app.desktop.output({"xrandr", "--output", "screen", "--mode", "small"});
+    const auto monitors = [&] { return app.desktop.output({"xrandr", "--listmonitors"}); };
+    StreamClient killed(app.desktop, {"--mode", "extend", "--width", "1280", "--height", "720", "--name", "stale"});
+    ASSERT_EQ(killed.ready()["mode"], "extend") << killed.ready();
+    killed.program().signal(SIGKILL);
+    killed.program().wait();
+    ASSERT_TRUE(Text::includes(monitors(), "Tolvi (stale)"));
+    app.launch();
+    EXPECT_FALSE(Text::includes(monitors(), "Tolvi"));
 }
 
 TEST(ApplicationShell, MovesIntoATrayThatStartsLater) {
