@@ -8,8 +8,8 @@
 #include "TolviMenuBar/Shell/MenuBarIcon.h"
 #include "TolviPanel/Controls/PlainText.h"
 #include "TolviPlatform/Application/WindowServices.h"
-#include "TolviPlatform/VirtualDisplays.h"
 #include "TolviPlatform/Application/Workspace.h"
+#include "TolviPlatform/VirtualDisplays.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,7 +70,8 @@ void AppDelegate::reclaimLeftovers() {
     const Path helper = ThisProcess::executable().parent_path() / "TolviHelper";
     for (const auto& [facts, record] : ListenMuteRecord::orphans(*folder)) {
         const Words restore{helper, "audio-mute-restore", "--device", facts.device, "--muted", "0"};
-        const auto result = facts.was ? ChildProcess::Result{} : ChildProcess::run({.words = restore}, Deadline(leftoverTime));
+        const auto result =
+            facts.was ? ChildProcess::Result{} : ChildProcess::run({.words = restore}, Deadline(leftoverTime));
         // An output that is gone has nothing to put back; a server that did not answer may yet.
         if (result && (result->status == Status::done || result->status == Status::unavailable)) record.remove();
     }

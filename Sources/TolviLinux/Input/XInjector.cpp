@@ -31,7 +31,8 @@ std::vector<std::uint8_t> pressedOn(XConnection& x, std::optional<std::uint8_t> 
     const auto state =
         device ? x.reply(xcb_input_query_device_state_reply, xcb_input_query_device_state(x.get(), *device)) : nullptr;
     if (!state) return pressed;
-    const auto* at = reinterpret_cast<const std::uint8_t*>(xcb_input_query_device_state_classes_iterator(state.get()).data);
+    const auto* at =
+        reinterpret_cast<const std::uint8_t*>(xcb_input_query_device_state_classes_iterator(state.get()).data);
     const auto* end = reinterpret_cast<const std::uint8_t*>(state.get()) + 32 + std::size_t{state->length} * 4;
     for (int index = 0; index < state->num_classes && at + 2 <= end; ++index) {
         const auto* header = reinterpret_cast<const xcb_input_input_state_t*>(at);

@@ -30,8 +30,9 @@ TEST(UnreadOutput, ADaemonThatNobodyReadsStillLetsGoAtTheEnd) {
     for (const auto& end : endings) {
         Program daemon = desktop.startHelper({"input-daemon"});
         daemon.writeLine(R"({"id":1,"argv":["key-down","[\"shift\"]","game"]})");
+        // Far more replies than the pipe holds.
         std::string pings;
-        for (int id = 2; id < 10000; ++id) pings += R"({"id":2,"argv":["ping"]})" "\n";
+        for (int count = 0; count < 10000; ++count) pings += std::string(R"({"id":2,"argv":["ping"]})") + '\n';
         daemon.write(toBytes(pings));
         ASSERT_TRUE(eventually([&] { return isFull(daemon); }));
         ASSERT_THAT(desktop.keysDown(), testing::SizeIs(1));
@@ -49,8 +50,7 @@ TEST(UnreadOutput, ATouchpadNoticesAClosedOutputWhileThePingsGoOn) {
     Program pad = desktop.startHelper({"touchpad"});
     SerialQueue queue("pings");
     Timer pings(queue);
-    pings.repeat(0s, 200ms,
-                 [&] { static_cast<void>(writeLine(pad.process().input().get(), R"({"type":"ping"})")); });
+    pings.repeat(0s, 200ms, [&] { static_cast<void>(writeLine(pad.process().input().get(), R"({"type":"ping"})")); });
     pad.writeLine(R"({"type":"button","button":"left","down":true})");
     ASSERT_TRUE(eventually([&] { return !desktop.buttonsDown().empty(); }));
     pad.closeOutput();

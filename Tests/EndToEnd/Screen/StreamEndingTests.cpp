@@ -5,9 +5,8 @@
 
 #include <csignal>
 
-#include <sys/ioctl.h>
-
 #include <gmock/gmock.h>
+#include <sys/ioctl.h>
 
 namespace tolvi::test {
 namespace {
