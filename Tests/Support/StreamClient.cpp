@@ -32,6 +32,15 @@ StreamClient::StreamClient(Sandbox& sandbox, Words options)
     if (nextPacket().type() != ScreenPacketType::control) throw std::runtime_error("the stream began with video");
 }
 
+void StreamClient::sendInput(const std::vector<InputRecord>& records) {
+    ByteWriter bytes;
+    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
+        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
+        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
+    }
+    program_.write(bytes.take());
+}
+
 int StreamClient::wait() {
     for (const Deadline deadline(patience); program_.hasOutput(); nextPacket()) check(deadline, "its end");
     return program_.wait();

@@ -2,6 +2,7 @@
 
 #include "Support/Sandbox.h"
 #include "TolviBase/Values/Image.h"
+#include "TolviScreen/Input/InputRecord.h"
 #include "TolviScreen/Protocol/VideoConfig.h"
 #include "TolviScreen/Protocol/VideoFrame.h"
 
@@ -29,6 +30,8 @@ public:
 
     void send(const ScreenPacket& packet) { program_.write(packet.encoded()); }
     void control(std::string_view json) { send(ScreenPacket::of(ScreenPacketType::control, toBytes(json))); }
+    /// In as few packets as hold them, in one write.
+    void sendInput(const std::vector<InputRecord>& records);
     /// Reads all that is left, and gives the exit status.
     int wait();
     /// Says bye first.

@@ -55,27 +55,19 @@ TEST(ApplicationShell, OpensTheSetupWhenTheHostAsksAndEndsTheHostWhenTheDisplayG
     EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
 }
 
-TEST(ApplicationShell, ACrashEndsTheHostToo) {
-    RunningApplication app;
-    app.launch();
-    const int host = app.host.launches().at(0).pid;
-    kill(host, SIGSTOP);
-    app.program().signal(SIGSEGV);
-    EXPECT_EQ(app.program().wait(), 128 + SIGSEGV);
-    EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
-}
-
-TEST(ApplicationShell, AKillEndsTheHostToo) {
-    RunningApplication app;
-    app.launch();
-    const int host = app.host.launches().at(0).pid;
-    // Stopped, it neither leaves by itself nor heeds SIGTERM: only the SIGKILL that follows two seconds later ends it.
-    kill(host, SIGSTOP);
-    app.program().signal(SIGKILL);
-    EXPECT_EQ(app.program().wait(), 128 + SIGKILL);
-    const Deadline bound(3s + 1s);
-    EXPECT_TRUE(eventually([&] { return !isAlive(host); }));
-    EXPECT_GT(bound.remaining(), 0s);
+TEST(ApplicationShell, ACrashOrAKillEndsTheHostToo) {
+    for (const int signal : {SIGSEGV, SIGKILL}) {
+        RunningApplication app;
+        app.launch();
+        const int host = app.host.launches().at(0).pid;
+        // Stopped, it neither leaves by itself nor heeds SIGTERM: only the SIGKILL two seconds later ends it.
+        kill(host, SIGSTOP);
+        app.program().signal(signal);
+        EXPECT_EQ(app.program().wait(), 128 + signal);
+        const Deadline bound(3s + 1s);
+        EXPECT_TRUE(eventually([&] { return !isAlive(host); })) << signal;
+        EXPECT_GT(bound.remaining(), 0s) << signal;
+    }
 }
 
 TEST(ApplicationShell, ItsStartPutsBackAnOutputThatAKilledStreamMutedButNotTheUsersOwnMute) {

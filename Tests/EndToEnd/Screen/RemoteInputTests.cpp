@@ -37,14 +37,8 @@ struct Phone {
     }
 };
 
-/// In one write.
 void send(StreamClient& stream, const std::vector<InputRecord>& records) {
-    ByteWriter bytes;
-    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
-        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
-        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
-    }
-    stream.program().write(bytes.take());
+    stream.sendInput(records);
 }
 
 /// What log mode says of one more record.

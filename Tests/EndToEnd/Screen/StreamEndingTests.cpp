@@ -14,16 +14,6 @@ namespace {
 /// The stream ends within 1.5 s of its stop; the rest is for a loaded machine.
 constexpr Seconds stopBound = 1.5s + 1s;
 
-/// In one write.
-void send(StreamClient& stream, const std::vector<InputRecord>& records) {
-    ByteWriter bytes;
-    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
-        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
-        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
-    }
-    stream.program().write(bytes.take());
-}
-
 TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
     Desktop desktop;
     // None of them is on the layout, so each chunk of them remaps keys.
@@ -37,7 +27,7 @@ TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
     for (const auto& end : endings) {
         FixtureWindow window(desktop);
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
-        send(stream, InputRecord::text(letters, 0));
+        stream.sendInput(InputRecord::text(letters, 0));
         ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); }));
 
         const Deadline bound(stopBound);
