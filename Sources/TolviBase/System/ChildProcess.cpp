@@ -105,6 +105,9 @@ void closeAllBut(int first, int second) {
 /// The watchdog's life, after a fork of a process that may have threads: only what is safe there.
 [[noreturn]] void watchOver(int parent, int child, pid_t group, int signal, int graceMs) {
     closeAllBut(parent, child);
+    // Whoever reads our output must see its end when we have gone, not when the watch is over.
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    for (const int stream : {standardInput, standardOutput, standardError}) dup2(nothing, stream);
     std::array<pollfd, 2> ends{{{parent, POLLIN, 0}, {child, POLLIN, 0}}};
     while (poll(ends.data(), ends.size(), -1) < 0) {
     }
