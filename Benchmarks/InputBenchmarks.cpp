@@ -1,5 +1,10 @@
 #include "Harness/Benchmark.h"
-#include "Support/Desktop.h"
+#include "Support/DesktopApps.h"
+#include "TolviLinux/Input/AccessibleFocus.h"
+#include "TolviLinux/Services/Bus.h"
+#include "TolviLinux/Services/DesktopServices.h"
+
+#include <fmt/core.h>
 
 namespace tolvi::bench {
 namespace {
@@ -25,6 +30,83 @@ const Benchmark input("input", [] {
             .peer = "`xdotool key --delay 0`",
             .reference = medianRun(desktop, {"xdotool", "key", "--delay", "0", "ctrl+shift+t"}),
             .ratio = 0.1});
+});
+
+/// The search of the focused element afresh, beside one question to the same app, which every search asks at least.
+void reportFocusSearch(test::Desktop& desktop, test::Program& app, const std::string& name) {
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), 1);
+    AccessibleFocus focus;
+    focus.enableAccessibility();
+    const auto found = [&] {
+        const auto element = focus.focusedElement();
+        return element && element->pid == app.pid() && element->caretSettable;
+    };
+    if (!test::eventually(found)) throw std::runtime_error(name + " showed no focus");
+
+    Bus session(desktop.environment.at("DBUS_SESSION_BUS_ADDRESS"));
+    Bus accessibility(
+        session.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string().value());
+    std::string service;
+    const BusObject registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible"};
+    const Json apps = accessibility.call(registry, "GetChildren").value();
+    for (const Json& each : apps.items()) {
+        const std::string owner = each.strings().value().at(0);
+        const Json pid =
+            accessibility.call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {owner}).value();
+        if (pid == app.pid()) service = owner;
+    }
+    const auto question = [&] {
+        if (!accessibility.call({service, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible"}, "GetState"))
+            throw std::runtime_error(name + " did not answer");
+    };
+    const double once = percentile(sample(200, question), 0.5);
+    const Samples searches = sample(100, [&] {
+        focus.forget();
+        if (!found()) throw std::runtime_error(name + " lost its focus");
+    });
+    // While it keeps the focus, one question tells that the element found last still has it.
+    const Samples checks = sample(100, [&] {
+        if (!found()) throw std::runtime_error(name + " lost its focus");
+    });
+    report({.what = fmt::format("focused element of {}, while it stays, p95", name),
+            .unit = "ms",
+            .ours = percentile(checks, 0.95),
+            .peer = "one AT-SPI question, p50",
+            .reference = once,
+            .ratio = 10});
+    for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
+        report({.what = fmt::format("focused element of {}, searched afresh, {}", name, label),
+                .unit = "ms",
+                .ours = percentile(searches, fraction),
+                .peer = "one AT-SPI question, p50",
+                .reference = once,
+                .ratio = 200});
+    }
+}
+
+const Benchmark focusSearch("focus", [] {
+    {
+        test::Desktop desktop;
+        test::TextEditor kwrite(desktop, "kwrite");
+        reportFocusSearch(desktop, kwrite.program(), "KWrite");
+    }
+    {
+        test::Desktop desktop;
+        test::TextEditor mousepad(desktop, "mousepad");
+        reportFocusSearch(desktop, mousepad.program(), "Mousepad");
+    }
+    test::Desktop desktop;
+    test::Program chromium = desktop.start(
+        {"chromium", "--no-sandbox", "--no-first-run", "--password-store=basic", "--force-renderer-accessibility",
+         "--user-data-dir=" + (desktop.path() / "chromium").string(), "data:text/html,<input autofocus>"});
+    // Its page does not take the focus on a desktop of Xvfb, so the user goes to its address bar.
+    if (!test::eventually([&] {
+            return desktop.run({"xdotool", "search", "--pid", std::to_string(chromium.pid())}).status == 0;
+        }))
+        throw std::runtime_error("Chromium showed no window");
+    desktop.output({"xdotool", "key", "ctrl+l"});
+    reportFocusSearch(desktop, chromium, "Chromium");
 });
 
 } // namespace

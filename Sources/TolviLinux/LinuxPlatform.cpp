@@ -1,5 +1,6 @@
 #include "TolviLinux/LinuxPlatform.h"
 
+#include "TolviLinux/Apps/BrowserScripting.h"
 #include "TolviLinux/Apps/LinuxDock.h"
 #include "TolviLinux/Apps/XApps.h"
 #include "TolviLinux/Apps/XTerminalApps.h"
@@ -18,7 +19,6 @@
 #include "TolviLinux/Power/SystemdPowerService.h"
 #include "TolviLinux/Services/FilePreferences.h"
 #include "TolviLinux/Services/LinuxUserSession.h"
-#include "TolviLinux/Services/NoScripting.h"
 #include "TolviLinux/Sound/LinuxSoundCapture.h"
 #include "TolviLinux/Sound/LinuxSoundCodecs.h"
 #include "TolviLinux/Sound/LinuxSoundOutputs.h"
@@ -102,7 +102,7 @@ private:
     XPointer pointer_{injector_};
     AccessibleFocus focus_;
     LinuxDesktopShell desktopShell_{preferences_};
-    NoScripting scripting_;
+    BrowserScripting scripting_{desktop_, identities_};
     LinuxUserSession userSession_{injector_.ledger()};
 
     // Screen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviBase/Values/Geometry.h"
+#include "TolviPlatform/Windows.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,8 @@ public:
 
     /// The app that has the keyboard, or 0.
     virtual std::int32_t focusedPid() = 0;
+    /// The window that has the keyboard; nothing when none has, or when the desktop cannot tell.
+    virtual std::optional<WindowId> focusedWindow() { return std::nullopt; }
     /// Nothing also for an app that does not describe its interface.
     virtual std::optional<FocusedElement> focusedElement() = 0;
     /// Whether the user is entering a secret.

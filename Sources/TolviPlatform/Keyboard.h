@@ -19,6 +19,8 @@ inline constexpr EventFlags control = 0x40000;
 inline constexpr EventFlags option = 0x80000;
 inline constexpr EventFlags command = 0x100000;
 inline constexpr EventFlags numericPad = 0x200000;
+/// With `option`: the right-hand Option key, which on many layouts is the one that reaches a key's third level.
+inline constexpr EventFlags rightOption = 0x40;
 inline constexpr EventFlags function = 0x800000;
 } // namespace EventFlag
 
@@ -29,6 +31,8 @@ struct KeyboardLayout {
     struct Key {
         std::string plain;
         std::string shifted;
+        std::string option; ///< The level that Option reaches, AltGr on many layouts.
+        std::string optionShifted;
     };
     std::array<Key, keyCount> keys;
 };

@@ -13,6 +13,14 @@ inline constexpr int normal = 0;
 inline constexpr int floating = 1; ///< Panels, palettes, menus and tooltips.
 } // namespace WindowLayer
 
+/// Private browsing as a browser tells it, for the browsers whose title does not.
+enum class PrivateMode {
+    inTitle, ///< The title says it, if anything does.
+    unread,  ///< Its browser has not told yet, so it counts as private.
+    off,
+    on,
+};
+
 /// One entry of the desktop's window list.
 struct WindowRow {
     WindowId id = 0;
@@ -25,6 +33,7 @@ struct WindowRow {
     Rect bounds; ///< With the title bar and borders.
     bool onScreen = false;
     int sharingState = 1; ///< 0 for a window that must not be captured.
+    PrivateMode privateMode = PrivateMode::inTitle;
 
     bool operator==(const WindowRow&) const = default;
 };
@@ -65,6 +74,12 @@ public:
     virtual std::optional<std::vector<WindowRow>> list(Scope scope) = 0;
     /// On screen or not.
     virtual std::optional<WindowRow> find(WindowId id) = 0;
+    /// The windows on screen, for callers that ask many times a second. A desktop that can keeps the list up to date
+    /// by its events, and then this never waits for it. Null when the list cannot be read.
+    virtual std::shared_ptr<const std::vector<WindowRow>> onScreen() {
+        auto rows = list(Scope::onScreen);
+        return rows ? std::make_shared<const std::vector<WindowRow>>(std::move(*rows)) : nullptr;
+    }
 
     // The rest needs the Accessibility permission.
     virtual bool isTrusted() = 0;

@@ -5,6 +5,24 @@
 #include <fmt/core.h>
 
 namespace tolvi::test {
+
+void StreamClient::input(const std::vector<InputRecord>& records) {
+    ByteWriter bytes;
+    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
+        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
+        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
+    }
+    program_.write(bytes.take());
+}
+
+Json StreamClient::verdictOf(const InputRecord& record) {
+    input({record});
+    return nextMessage("helper.input");
+}
+
+} // namespace tolvi::test
+
+namespace tolvi::test {
 namespace {
 
 Words withVerb(Words options) {
@@ -30,15 +48,6 @@ bool Rgb::isNear(const Rgb& other) const {
 StreamClient::StreamClient(Sandbox& sandbox, Words options)
     : sandbox_(sandbox), program_(sandbox.startHelper(withVerb(std::move(options)))) {
     if (nextPacket().type() != ScreenPacketType::control) throw std::runtime_error("the stream began with video");
-}
-
-void StreamClient::sendInput(const std::vector<InputRecord>& records) {
-    ByteWriter bytes;
-    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
-        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
-        bytes.append(InputRecord::packet({records.begin() + first, end}).value().encoded());
-    }
-    program_.write(bytes.take());
 }
 
 int StreamClient::wait() {

@@ -30,8 +30,10 @@ public:
 
     void send(const ScreenPacket& packet) { program_.write(packet.encoded()); }
     void control(std::string_view json) { send(ScreenPacket::of(ScreenPacketType::control, toBytes(json))); }
-    /// In as few packets as hold them, in one write.
-    void sendInput(const std::vector<InputRecord>& records);
+    /// The phone's input, in one write.
+    void input(const std::vector<InputRecord>& records);
+    /// What log mode says of one more record.
+    Json verdictOf(const InputRecord& record);
     /// Reads all that is left, and gives the exit status.
     int wait();
     /// Says bye first.

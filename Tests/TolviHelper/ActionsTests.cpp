@@ -39,5 +39,19 @@ TEST(Actions, ACharacterThatTheLayoutLacksKeepsItsUsPosition) {
     EXPECT_EQ(Actions::resolve(keyboard, {{cmd}, "t"}), (KeyPress{{cmd}, 17}));
 }
 
+// As AltGr gives "[" on a German layout. Alt would give something else, so the level's own key goes down instead.
+TEST(Actions, ACharacterOnTheOptionLevelIsPressedThroughThatLevel) {
+    FakeKeyboard keyboard;
+    keyboard.currentLayout.keys[28] = {"8", "(", "[", ""};
+    keyboard.currentLayout.keys[26] = {"7", "/", "{", "\\"};
+    EXPECT_EQ(Actions::resolve(keyboard, {{cmd}, "["}), (KeyPress{{cmd, alt}, 28, true}));
+    EXPECT_EQ(Actions::resolve(keyboard, {{cmd}, "8"}), (KeyPress{{cmd}, 28, false}));
+    EXPECT_EQ(Actions::resolve(keyboard, {{cmd, alt}, "["}), (KeyPress{{cmd, alt}, 28, false})) << "Alt was asked for";
+    const auto backslash = Actions::resolve(keyboard, {{cmd}, "\\"}).value();
+    EXPECT_EQ(backslash, (KeyPress{{cmd, shift, alt}, 26, true}));
+    EXPECT_TRUE(Actions::post(keyboard, backslash, KeyPhase::tap).isDone());
+    EXPECT_THAT(keyboard.events, ElementsAre("+55", "+56", "+26", "-26", "-56", "-55"));
+}
+
 } // namespace
 } // namespace tolvi::test

@@ -108,6 +108,7 @@ TEST(InputSafety, LetsReleasesThroughAndGuardsTheRest) {
     const Facts secure{.secureInput = true};
     const Facts guarded{.protectedUnderPoint = true};
     const Facts prompt{.authPromptOnScreen = true};
+    const Facts privateKeyboard{.privateKeyboard = true};
     const auto allow = InputVerdict::allow;
     const auto refuse = InputVerdict::refuse;
     const InputRecord phasedUp = scroll(Phase::up, 1, 0, 0);
@@ -124,6 +125,13 @@ TEST(InputSafety, LetsReleasesThroughAndGuardsTheRest) {
         {record(Kind::key, Phase::up), {.authPromptOnScreen = true, .holdsKey = true}, allow(false)},
         {record(Kind::key, Phase::up), secure, refuse("secure")},
         {record(Kind::key, Phase::up), {}, allow(false)},
+        {record(Kind::key, Phase::down), privateKeyboard, refuse("protected")},
+        {record(Kind::key, Phase::down), {.secureInput = true, .privateKeyboard = true}, refuse("secure")},
+        {record(Kind::key, Phase::up), privateKeyboard, allow(false)},
+        {record(Kind::key, Phase::up), {.holdsKey = true, .privateKeyboard = true}, allow(false)},
+        {record(Kind::text, Phase::down), privateKeyboard, refuse("protected")},
+        {record(Kind::pointer, Phase::down), privateKeyboard, allow(false)},
+        {record(Kind::releaseAll, Phase::move), privateKeyboard, allow(false)},
         {phasedUp, {}, refuse("not-held")},
         {phasedUp, {.gestureOpen = true}, allow(false)},
         {scroll(Phase::up, 0, 0, 0), guarded, refuse("protected")},

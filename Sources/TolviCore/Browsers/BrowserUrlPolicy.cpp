@@ -13,6 +13,11 @@ constexpr Browser browsers[] = {
     {"edge", "com.microsoft.edgemac", true},
     {"brave", "com.brave.Browser", true},
     {"safari", "com.apple.Safari", false},
+    // Common on Linux desktops.
+    {"chromium", "org.chromium.Chromium", true},
+    {"vivaldi", "com.vivaldi.Vivaldi", true},
+    {"opera", "com.operasoftware.Opera", true},
+    {"firefox", "org.mozilla.firefox", true},
 };
 
 bool isAdmitted(std::string_view url) {

@@ -4,7 +4,7 @@
 
 #include <span>
 
-/// What may be told about the front browser window: four known browsers, nothing of a private window but that it is
+/// What may be told about the front browser window: the known browsers, nothing of a private window but that it is
 /// private, and only plain web addresses.
 namespace tolvi::BrowserUrlPolicy {
 

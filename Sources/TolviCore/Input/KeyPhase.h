@@ -10,6 +10,9 @@ enum class KeyPhase { tap, down, up };
 struct KeyPress {
     HotkeyModifiers modifiers;
     std::optional<KeyCode> code; ///< Absent when only modifiers are pressed.
+    /// The layout gives the character at the Option level, so the `alt` it added picks that level. A desktop where the
+    /// level has a key of its own, AltGr, presses that key around the key itself instead of Alt.
+    bool optionLevel = false;
 
     bool operator==(const KeyPress&) const = default;
 };

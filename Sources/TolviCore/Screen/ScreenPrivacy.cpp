@@ -12,6 +12,7 @@ constexpr std::string_view authBundleIds[] = {"com.apple.securityagent", "com.ap
 } // namespace
 
 bool isPrivate(const WindowRow& row) {
+    if (row.privateMode == PrivateMode::unread || row.privateMode == PrivateMode::on) return true;
     return WindowPrivacy::isPrivate(row.bundleId, row.title);
 }
 

@@ -21,10 +21,18 @@ Outcome keyboardFailure() {
     return {Status::failed, "keyboard event unavailable"};
 }
 
-std::vector<KeyEvent> eventsOf(const std::vector<KeyStep>& steps) {
+std::vector<KeyEvent> eventsOf(const std::vector<KeyStep>& steps, bool optionLevel) {
     std::vector<KeyEvent> events;
     events.reserve(steps.size());
-    for (const KeyStep& step : steps) events.push_back({step.code, step.down, eventFlags(step.held)});
+    for (const KeyStep& step : steps) {
+        EventFlags flags = eventFlags(step.held);
+        if (optionLevel) {
+            // The level's own key goes down around the key, which the right-hand flag asks for.
+            if (step.code == keyCode(HotkeyModifier::alt)) continue;
+            if (flags & EventFlag::option) flags |= EventFlag::rightOption;
+        }
+        events.push_back({step.code, step.down, flags});
+    }
     return events;
 }
 
@@ -53,9 +61,9 @@ std::optional<LayoutKeySearch::Match> layoutMatch(Keyboard& keyboard, const Hotk
     const KeyboardLayout layout = keyboard.layout();
     return LayoutKeySearch::find(hotkey.key, hotkey.modifiers, KeyboardLayout::keyCount,
                                  [&](KeyCode code, LayoutState state) {
-                                     // The layout tells only the plain and the shifted level.
-                                     if (state.option) return std::string();
-                                     return state.shift ? layout.keys[code].shifted : layout.keys[code].plain;
+                                     const KeyboardLayout::Key& key = layout.keys[code];
+                                     if (state.option) return state.shift ? key.optionShifted : key.option;
+                                     return state.shift ? key.shifted : key.plain;
                                  });
 }
 
@@ -65,14 +73,15 @@ std::optional<KeyPress> resolve(Keyboard& keyboard, const Hotkey& hotkey) {
     if (!ansiCode) return std::nullopt;
     const auto onLayout = hotkey.typesCharacter() ? layoutMatch(keyboard, hotkey) : std::nullopt;
     const auto match = onLayout.value_or(LayoutKeySearch::Match{*ansiCode, {}});
-    return KeyPress{hotkey.pressModifiers(match.extra), match.code};
+    const bool optionLevel = std::ranges::find(match.extra, HotkeyModifier::alt) != match.extra.end();
+    return KeyPress{hotkey.pressModifiers(match.extra), match.code, optionLevel};
 }
 
 Outcome post(Keyboard& keyboard, const KeyPress& press, KeyPhase phase, const HotkeyModifiers& alreadyHeld) {
     if (!keyboard.isTrusted()) return notTrusted();
-    const std::vector<KeyEvent> releases = eventsOf(steps(KeyPhase::up, press, alreadyHeld));
+    const std::vector<KeyEvent> releases = eventsOf(steps(KeyPhase::up, press, alreadyHeld), press.optionLevel);
     std::vector<KeyEvent> events =
-        phase == KeyPhase::up ? releases : eventsOf(steps(KeyPhase::down, press, alreadyHeld));
+        phase == KeyPhase::up ? releases : eventsOf(steps(KeyPhase::down, press, alreadyHeld), press.optionLevel);
     if (phase == KeyPhase::tap) events.insert(events.end(), releases.begin(), releases.end());
     if (keyboard.post(events)) return {};
     // Whatever went down comes up. One by one, so that a release that fails keeps no other key down.

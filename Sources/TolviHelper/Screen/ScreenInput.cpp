@@ -99,9 +99,13 @@ ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Em
     }
 }
 
+InputGestures ScreenInput::gestures(bool trusted) {
+    // The desktop zooms by Control and the wheel, but has no rotation, and a phased scroll is plain wheel turns.
+    return {.magnify = trusted, .rotate = false, .phases = false, .middle = trusted};
+}
+
 Json ScreenInput::access(bool trusted) {
-    Json message =
-        Json::object({{"t", "helper.access"}, {"input", trusted}, {"gestures", InputGestures::all(trusted).json()}});
+    Json message = Json::object({{"t", "helper.access"}, {"input", trusted}, {"gestures", gestures(trusted).json()}});
     return trusted ? message.set("text", true) : message.set("needs", "accessibility");
 }
 
@@ -254,10 +258,21 @@ InputSafety::Facts ScreenInput::facts(const InputRecord& record, Point point, co
         (record.kind == InputKind::key && record.phase == InputPhase::down) || record.kind == InputKind::text;
     if (!isPlacedGuard && !types) return facts;
     // Nothing is known to be safe when the windows cannot be listed.
-    const ScreenWindows::Rows rows = ports_.windows.recentRows();
+    const ScreenWindows::Rows rows = ports_.windows.rows();
     facts.authPromptOnScreen = !rows || ScreenPrivacy::authPromptOnScreen(*rows);
     if (isPlacedGuard) facts.protectedUnderPoint = !rows || ScreenPrivacy::protectedAt(point, *rows);
+    if (types) facts.privateKeyboard = !rows || keyboardIsPrivate(*rows);
     return facts;
+}
+
+/// The window that has the keyboard is judged as the picture judges it. One that cannot be found is taken as private.
+bool ScreenInput::keyboardIsPrivate(const std::vector<WindowRow>& rows) {
+    const auto id = ports_.focus.focusedWindow();
+    if (!id) return false;
+    const auto row = std::ranges::find(rows, *id, &WindowRow::id);
+    if (row != rows.end()) return ScreenPrivacy::isPrivate(*row);
+    const auto found = ports_.windows.window(*id);
+    return !found || ScreenPrivacy::isPrivate(*found);
 }
 
 void ScreenInput::act(const InputRecord& record, Point point) {

@@ -40,6 +40,8 @@ public:
         focusQueue_.stop();
     }
 
+    /// What the injector makes of the phone's gestures, with the permission or without it.
+    static InputGestures gestures(bool trusted);
     static Json access(bool trusted);
     /// The uptime in seconds of the last event that any stream of this process posted; 0 before the first.
     static double lastPost() { return lastPostAt.load(); }
@@ -65,6 +67,7 @@ private:
     Holds holds(const InputRecord& record);
     void apply(const InputRecord& record, const Holds& held);
     InputSafety::Facts facts(const InputRecord& record, Point point, const Holds& held);
+    bool keyboardIsPrivate(const std::vector<WindowRow>& rows);
     void act(const InputRecord& record, Point point);
     void pointer(const InputRecord& record, Point point);
     void typeKey(const InputRecord& record);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "TolviBase/System/Clock.h"
 #include "TolviPlatform/Windows.h"
 
 #include <mutex>
@@ -13,21 +12,18 @@ class ScreenWindows {
 public:
     using Rows = std::shared_ptr<const std::vector<WindowRow>>;
 
-    static constexpr Seconds maxAge = 100ms;
-
     explicit ScreenWindows(Windows& windows) : windows_(windows) {}
 
+    /// As the desktop last told them.
     Rows rows();
-    /// At most `maxAge` old.
-    Rows recentRows();
     /// On screen or not.
     std::optional<WindowRow> window(WindowId id) { return windows_.find(id); }
 
 private:
     Windows& windows_;
     std::mutex mutex_;
-    Rows cached_;
-    Deadline expiry_{0s};
+    Rows listed_; ///< The desktop's list that `rows_` comes from.
+    Rows rows_;
 };
 
 } // namespace tolvi

@@ -139,7 +139,7 @@ void StreamSession::startAgentCapture(const EncoderSettings& settings) {
 
 Json StreamSession::readyMessage(const EncoderSettings& settings, std::optional<std::string_view> modeNote) const {
     const bool isTrusted = input_->isAvailable();
-    const Json gestures = InputGestures::all(isTrusted).json();
+    const Json gestures = ScreenInput::gestures(isTrusted).json();
     Json ready = Json::object({{"t", "helper.ready"},
                                {"codec", codecName(settings.codec)},
                                {"width", settings.size.width},

@@ -2,7 +2,7 @@
 
 #include "TolviBase/System/SerialQueue.h"
 #include "TolviCore/Output.h"
-#include "TolviCore/Windows/WindowPrivacy.h"
+#include "TolviCore/Screen/ScreenPrivacy.h"
 #include "TolviCore/Windows/WindowRecord.h"
 #include "TolviHelper/Exit.h"
 
@@ -50,9 +50,9 @@ Subject subject(Windows& windows, WindowId id) {
     if (!rows) leave(Status::failed);
     const auto row = std::ranges::find(*rows, id, &WindowRow::id);
     if (row == rows->end() || row->layer == WindowLayer::desktop || row->sharingState == 0) leave(Status::notFound);
-    if (WindowPrivacy::isPrivate(row->bundleId, row->title)) leave(Status::privateWindow);
+    if (ScreenPrivacy::isPrivate(*row)) leave(Status::privateWindow);
     return {row->bounds, std::ranges::any_of(*rows, [](const WindowRow& other) {
-                return other.sharingState == 0 || WindowPrivacy::isPrivate(other.bundleId, other.title);
+                return other.sharingState == 0 || ScreenPrivacy::isPrivate(other);
             })};
 }
 

@@ -2,6 +2,8 @@
 
 #include "TolviBase/Values/Text.h"
 
+#include <algorithm>
+
 namespace tolvi::AppAliases {
 namespace {
 
@@ -32,12 +34,19 @@ constexpr Alias aliases[] = {
      "x11-ssh-askpass gnome-ssh-askpass ksshaskpass lxqt-openssh-askpass"},
 
     // Browsers
-    {"com.google.Chrome", "google-chrome google-chrome-stable com.google.chrome"},
-    {"com.microsoft.edgemac", "microsoft-edge microsoft-edge-stable com.microsoft.edge"},
-    {"com.brave.Browser", "brave brave-browser com.brave.browser"},
+    {"com.google.Chrome", "google-chrome google-chrome-* chrome com.google.chrome*"},
+    {"com.microsoft.edgemac", "microsoft-edge microsoft-edge-* msedge com.microsoft.edge*"},
+    {"com.brave.Browser", "brave brave-browser brave-browser-* com.brave.browser*"},
+    {"com.vivaldi.Vivaldi", "vivaldi vivaldi-stable vivaldi-snapshot vivaldi-bin com.vivaldi.vivaldi*"},
+    {"com.operasoftware.Opera", "opera opera-stable opera-beta opera-developer com.opera.opera*"},
     {"org.chromium.Chromium", "chromium chromium-browser org.chromium.chromium"},
     {"org.mozilla.firefox", "firefox firefox-esr org.mozilla.firefox"},
 };
+
+/// They share one engine, whose windows have the same title and class whether private or not. Only the name of a
+/// window's accessible frame tells.
+constexpr std::string_view framePrivacy[] = {"com.google.Chrome",   "com.microsoft.edgemac",   "com.brave.Browser",
+                                             "com.vivaldi.Vivaldi", "com.operasoftware.Opera", "org.chromium.Chromium"};
 
 bool matches(std::string_view pattern, std::string_view name) {
     return pattern.ends_with('*') ? name.starts_with(pattern.substr(0, pattern.size() - 1)) : name == pattern;
@@ -53,6 +62,10 @@ std::optional<std::string_view> find(std::string_view name) {
         }
     }
     return std::nullopt;
+}
+
+bool tellsPrivacyInFrame(std::optional<std::string_view> id) {
+    return id && std::ranges::find(framePrivacy, *id) != std::end(framePrivacy);
 }
 
 } // namespace tolvi::AppAliases

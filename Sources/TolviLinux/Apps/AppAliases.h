@@ -11,5 +11,7 @@ inline constexpr std::string_view ownId = "io.tolvi.host";
 
 /// For either half of a WM_CLASS, a program's file name or a desktop entry's id, in any case.
 std::optional<std::string_view> find(std::string_view name);
+/// For a browser whose windows say whether they are private only through accessibility.
+bool tellsPrivacyInFrame(std::optional<std::string_view> id);
 
 } // namespace tolvi::AppAliases

@@ -50,10 +50,26 @@ int AppIdentity::sharingState(const XWindow& window) const {
     return id == AppAliases::ownId && !window.isMarkedShareable ? 0 : 1;
 }
 
+AppIdentities::Process AppIdentities::process(std::int32_t pid) {
+    const auto record = Processes::record(pid);
+    const std::int64_t startedUs = record ? record->startedUs : -1;
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto found = processes_.find(pid);
+        if (found != processes_.end() && found->second.startedUs == startedUs) return found->second;
+    }
+    Process read{startedUs, Processes::executable(pid), {}};
+    read.program = read.executable ? read.executable->filename().string() : Processes::programName(pid);
+    const std::scoped_lock lock(mutex_);
+    if (processes_.size() >= maxKnown) processes_.clear();
+    // A process that has not been found is read again next time.
+    if (record) processes_.insert_or_assign(pid, read);
+    return read;
+}
+
 AppIdentity AppIdentities::of(std::int32_t pid, const WindowClass& windowClass) {
-    const auto executable = Processes::executable(pid);
-    const Key key{executable.value_or(""), executable ? executable->filename().string() : Processes::programName(pid),
-                  windowClass};
+    const Process owner = process(pid);
+    const Key key{owner.executable.value_or(""), owner.program, windowClass};
     const std::scoped_lock lock(mutex_);
     if (const auto found = known_.find(key); found != known_.end()) return found->second;
     if (known_.size() >= maxKnown) known_.clear();
@@ -83,6 +99,22 @@ AppIdentity AppIdentities::identify(const Key& key) {
         if (const auto alias = AppAliases::find(name)) identity.id = *alias;
     }
     return identity;
+}
+
+PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
+    if (!AppAliases::tellsPrivacyInFrame(identity.id)) return PrivateMode::inTitle;
+    return browsers().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
+}
+
+std::uint64_t AppIdentities::privacyLearned() {
+    const std::scoped_lock lock(mutex_);
+    return browsers_ ? browsers_->learned() : 0;
+}
+
+BrowserPrivacy& AppIdentities::browsers() {
+    const std::scoped_lock lock(mutex_);
+    if (!browsers_) browsers_ = std::make_unique<BrowserPrivacy>();
+    return *browsers_;
 }
 
 const AppCatalog& AppIdentities::catalog() {

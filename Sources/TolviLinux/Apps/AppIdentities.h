@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviLinux/Apps/AppCatalog.h"
+#include "TolviLinux/Apps/BrowserPrivacy.h"
 #include "TolviLinux/X11/XWindow.h"
 
 namespace tolvi {
@@ -26,7 +27,23 @@ public:
     AppIdentity of(std::int32_t pid, const WindowClass& windowClass);
     AppIdentity of(const XWindow& window) { return of(window.pid, window.windowClass); }
 
+    /// Whether the window is private as its browser tells it. A browser that tells it only through accessibility is
+    /// waited for until `deadline`; without a deadline this never waits, and is safe inside a server grab too.
+    PrivateMode privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline = Deadline(0s));
+    /// Rises each time a browser has told a window's mode.
+    std::uint64_t privacyLearned();
+
 private:
+    /// What is read of a process once. A new process with the same number starts at another time.
+    struct Process {
+        std::int64_t startedUs = 0;
+        std::optional<Path> executable;
+        std::string program;
+    };
+
+    Process process(std::int32_t pid);
+    BrowserPrivacy& browsers();
+
     struct Key {
         std::string executable;
         std::string program;
@@ -40,6 +57,8 @@ private:
 
     std::mutex mutex_;
     std::map<Key, AppIdentity> known_;
+    std::map<std::int32_t, Process> processes_;
+    std::unique_ptr<BrowserPrivacy> browsers_; ///< Made when first needed: it has a thread.
     std::optional<AppCatalog> catalog_;
     Deadline catalogExpiry_{0s};
 };

@@ -59,9 +59,13 @@ void XLayer::classify(AppIdentities& identities, const WindowFilter& filter) {
     const bool isAnonymous = std::ranges::none_of(windows, isNamed);
     hiddenOwners_.clear();
     popupOwner_.reset();
+    isUnread_ = false;
     for (const XWindow& window : windows) {
         if (isAnonymous ? window.id != surface_.window : !isNamed(window)) continue;
-        const WindowRow row = windowRow(window, identities.of(window), {});
+        const AppIdentity identity = identities.of(window);
+        const WindowRow row = windowRow(window, identity, {}, identities.privateMode(window, identity));
+        // Its browser is asked meanwhile, and the verdict comes in a later moment.
+        isUnread_ |= row.privateMode == PrivateMode::unread;
         if (row.sharingState == 0 || filter(row)) hiddenOwners_.insert(window.pid);
         if (window.kind == XWindow::Kind::floating && !window.isMarkedShareable) popupOwner_ = window.pid;
     }

@@ -30,6 +30,8 @@ public:
     void doubt() { isClassified_ = false; }
     bool isClassified() const { return isClassified_; }
     bool isHidden() const { return isHidden_; }
+    /// Hidden because a browser has yet to tell whether it is private.
+    bool isUnread() const { return isUnread_; }
     /// The processes whose windows hide it.
     const std::set<Pid>& hiddenOwners() const { return hiddenOwners_; }
     /// Present for a menu, a tooltip and their like.
@@ -66,6 +68,7 @@ private:
     std::optional<Pid> popupOwner_;
     bool isClassified_ = false;
     bool isHidden_ = false;
+    bool isUnread_ = false;
     bool isFresh_ = true;
     bool isTainted_ = false;
     bool willRepaint_ = false;

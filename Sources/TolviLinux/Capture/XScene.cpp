@@ -16,6 +16,7 @@ constexpr Seconds remnantLifetime = 1s;
 constexpr int classifyAttempts = 3;
 /// From an owner's first stroke to its last, as a rule.
 constexpr Seconds repaintTime = 3ms;
+constexpr Seconds privacyPoll = 2ms;
 
 template <class Event>
 const Event& as(const xcb_generic_event_t& event) {
@@ -64,6 +65,7 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
 
 bool XScene::hasNews() {
     drainEvents();
+    learnPrivacy();
     return isRearranged_ || !isClassified() || std::ranges::any_of(shown_, [&](const XSurface& surface) {
                const auto* area = std::get_if<Rect>(&target_);
                const Rect damage = layers_.at(surface.window).damage();
@@ -75,6 +77,7 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
     for (int attempt = 1;; ++attempt) {
         // The filter and the identities may take their time, so they run before the grab.
         drainEvents();
+        learnPrivacy();
         for (auto& entry : layers_) {
             if (!entry.second.isClassified()) entry.second.classify(identities_, filter_);
         }
@@ -82,6 +85,16 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         if (!x_.sync()) throw CaptureError("the display server has gone");
         drainEvents();
         if (isClassified() || attempt == classifyAttempts) return paint(settle());
+    }
+}
+
+void XScene::awaitPrivacy(Deadline deadline) {
+    const auto isUnread = [&] {
+        return std::ranges::any_of(layers_, [](const auto& entry) { return entry.second.isUnread(); });
+    };
+    while (isUnread() && !deadline.hasPassed()) {
+        sleepFor(privacyPoll);
+        if (identities_.privacyLearned() != privacyLearned_) hold([](const Moment&) {});
     }
 }
 
@@ -93,6 +106,18 @@ void XScene::awaitRepaint(Deadline deadline) {
     if (!isWaiting()) return;
     while (x_.isOpen() && !deadline.hasPassed() && waitReadable(xcb_get_file_descriptor(x_.get()), deadline)) {
         if (!isWaiting()) return sleepFor(repaintTime);
+    }
+}
+
+void XScene::learnPrivacy() {
+    const std::uint64_t learned = identities_.privacyLearned();
+    if (learned == std::exchange(privacyLearned_, learned)) return;
+    for (auto& entry : layers_) {
+        if (!entry.second.isUnread()) continue;
+        // It stays hidden until it has been classified again.
+        entry.second.taint();
+        entry.second.doubt();
+        haveWindowsChanged_ = true;
     }
 }
 

@@ -28,6 +28,8 @@ public:
     bool hasNews();
     /// Calls `paint` while no other client can change anything.
     void hold(const std::function<void(const Moment&)>& paint);
+    /// Gives browsers time to tell whether their windows are private.
+    void awaitPrivacy(Deadline deadline);
     /// Gives the owners of wiped windows time to paint them.
     void awaitRepaint(Deadline deadline);
 
@@ -37,6 +39,8 @@ public:
 
 private:
     void drainEvents();
+    /// Judges again the windows whose browsers have told since.
+    void learnPrivacy();
     void handle(const xcb_generic_event_t& event);
     void mapped(xcb_window_t parent, xcb_window_t window);
     void unmapped(xcb_window_t parent, xcb_window_t window);
@@ -68,6 +72,7 @@ private:
     bool wasHiding_ = true;    ///< Something hidden or unknown has been on screen since the last moment.
     bool hasRemnants_ = false; ///< At the last moment, its pixels may not have been painted over yet.
     Deadline remnantsGone_{0s};
+    std::uint64_t privacyLearned_ = 0;
 };
 
 } // namespace tolvi

@@ -34,6 +34,7 @@ public:
         : formats_(withExtensions(x_)), scene_(x_, formats_, identities, std::move(filter)) {
         configure(settings);
         scene_.hold([](const XScene::Moment&) {});
+        scene_.awaitPrivacy(Deadline(repaintWait));
         scene_.awaitRepaint(Deadline(repaintWait));
     }
 

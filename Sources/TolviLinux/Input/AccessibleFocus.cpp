@@ -18,6 +18,7 @@ enum Role { passwordText = 40, terminal = 60, text = 61, entry = 79 };
 enum State : std::uint64_t {
     active = 1U << 1,
     editable = 1U << 7,
+    focusable = 1U << 11,
     focused = 1U << 12,
     multiLine = 1U << 17,
     showing = 1U << 25,
@@ -64,45 +65,48 @@ std::int32_t AccessibleFocus::focusedPid() {
     return activeWindow(x_).pid;
 }
 
-std::optional<AccessibleFocus::Remembered> AccessibleFocus::focusedNow() {
-    const XWindow front = activeWindow(x_);
-    const xcb_window_t window = front.id;
-    const std::int32_t pid = front.pid;
-    if (pid == 0 || !connect()) return std::nullopt;
+std::optional<WindowId> AccessibleFocus::focusedWindow() {
+    return XWindowManager(x_).activeWindow();
+}
 
-    const bool isStillFocused =
-        remembered_ && remembered_->window == window && (statesOf(remembered_->element) & focused);
-    const auto element = isStillFocused ? remembered_->element : find(pid);
-    if (!element) return std::nullopt;
-    return Remembered{window, *element};
+std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
+    const XWindow front = activeWindow(x_);
+    if (front.pid == 0 || !connect()) return std::nullopt;
+    if (remembered_ && remembered_->window == front.id) {
+        const std::uint64_t states = statesOf(remembered_->element);
+        if (states & focused) {
+            remembered_->states = states;
+            return remembered_;
+        }
+    }
+    remembered_.reset();
+    auto found = search(front);
+    // A container can keep its own focused state while the focus moves inside it, so only a text is remembered.
+    if (found && !found->isSecure && describe(found->role, found->states).caretSettable) remembered_ = found;
+    return found;
+}
+
+void AccessibleFocus::forget() {
+    const std::scoped_lock lock(mutex_);
+    remembered_.reset();
 }
 
 std::optional<FocusedElement> AccessibleFocus::focusedElement() {
     const std::scoped_lock lock(mutex_);
-    const XWindow front = activeWindow(x_);
-    const std::int32_t pid = front.pid;
     const auto found = focusedNow();
-    remembered_.reset();
     if (!found) return std::nullopt;
-    const auto element = std::optional(found->element);
-    // Without its role it could be a password field.
-    const auto role = ask(*element, "Accessible", "GetRole").value().integer();
-    if (!role) return std::nullopt;
-
-    FocusedElement result = describe(*role, statesOf(*element));
-    result.pid = pid;
-    result.hash = std::hash<std::string>{}(element->service + element->path);
-    // A container can keep its own focused state while the focus moves inside it.
-    if (result.caretSettable) remembered_ = *found;
+    FocusedElement result = describe(found->role, found->states);
+    result.pid = found->pid;
+    result.hash = std::hash<std::string>{}(found->element.service + found->element.path);
     return result;
 }
 
 bool AccessibleFocus::isSecureInput() {
-    const auto element = focusedElement();
-    return element && element->subrole == secureSubrole;
+    const std::scoped_lock lock(mutex_);
+    const auto found = focusedNow();
+    return found && (found->isSecure || found->role == passwordText);
 }
 
-/// AT-SPI's screen coordinates, from the root window's corner.
 /// AT-SPI's screen coordinates, from the root window's corner: a structure, or four values of their own.
 std::optional<Rect> AccessibleFocus::extentsOf(const BusReply& reply) {
     const Json::Array sides = reply.values.size() == 1 ? reply.value().items() : reply.values;
@@ -178,35 +182,116 @@ std::uint64_t AccessibleFocus::statesOf(const Element& element) {
     return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
 }
 
-std::optional<AccessibleFocus::Element> AccessibleFocus::find(std::int32_t pid) {
+std::optional<std::int64_t> AccessibleFocus::roleOf(const Element& element) {
+    return ask(element, "Accessible", "GetRole").value().integer();
+}
+
+std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
     const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
     for (const Element& app : elementsIn(ask(registry, "Accessible", "GetChildren"))) {
-        if (bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value() != pid)
+        if (bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value() !=
+            front.pid)
             continue;
-        for (const Element& window : elementsIn(ask(app, "Accessible", "GetChildren"))) {
-            if (deadline.hasPassed() || !(statesOf(window) & active)) continue;
-            if (auto element = focusedBelow(window, deadline)) return element;
-        }
+        const auto frame = frameShowing(app, front);
+        if (!frame) continue;
+        if (deadline.hasPassed()) return std::nullopt;
+        auto candidates = matchesBelow(*frame);
+        if (!candidates) candidates = walkBelow(*frame, deadline);
+        if (!candidates) return std::nullopt;
+        if (auto found = choose(*candidates)) return found->at(front.id, front.pid);
     }
     return std::nullopt;
 }
 
-std::optional<AccessibleFocus::Element> AccessibleFocus::focusedBelow(const Element& window, Deadline deadline) {
-    // GTK 3 and the browsers search their own trees, which are too large to walk from here.
-    if (const BusReply matches = ask(window, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule())) {
-        const std::vector<Element> found = elementsIn(matches);
-        return found.empty() ? std::nullopt : std::optional(found.back());
+/// The app's frame that it marks active, or else the one named as the window is: a browser may not mark it.
+std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Element& app, const XWindow& front) {
+    std::optional<Element> named;
+    for (const Element& frame : elementsIn(ask(app, "Accessible", "GetChildren"))) {
+        if (statesOf(frame) & active) return frame;
+        const BusObject accessible{frame.service, frame.path, "org.a11y.atspi.Accessible"};
+        if (!named && front.title && bus_->property(accessible, "Name", messageTimeout) == *front.title) named = frame;
     }
-    std::vector<Element> pending = elementsIn(ask(window, "Accessible", "GetChildren"));
-    for (std::size_t next = 0; next < pending.size() && !deadline.hasPassed(); ++next) {
-        const std::uint64_t states = statesOf(pending[next]);
-        if (states & focused) return pending[next];
-        if (!(states & showing) || (states & managesDescendants)) continue;
-        const std::vector<Element> children = elementsIn(ask(pending[next], "Accessible", "GetChildren"));
-        pending.insert(pending.end(), children.begin(), children.end());
+    return named;
+}
+
+/// Toolkits mark more than the focus itself focused: the current tab, the container, widgets that pass their focus
+/// on, the inner part of a text view. The element that takes the keys is the deepest of them that shows and can take
+/// the focus, or else the deepest that shows. Any password field among them makes the input secure, showing or not.
+std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<Candidate>& candidates) {
+    const Candidate* deepest = nullptr;
+    bool isSecure = false;
+    std::int64_t role = 0;
+    for (const Candidate& candidate : candidates) {
+        const auto candidateRole = roleOf(candidate.element);
+        // Without its role it could be a password field.
+        if (!candidateRole) return std::nullopt;
+        isSecure |= *candidateRole == passwordText;
+        const auto rank = [](const Candidate& each) { return std::pair((each.states & focusable) != 0, each.depth); };
+        if ((candidate.states & showing) && (!deepest || rank(candidate) > rank(*deepest))) {
+            deepest = &candidate;
+            role = *candidateRole;
+        }
     }
-    return std::nullopt;
+    if (!deepest) return std::nullopt;
+    return Found{.element = deepest->element, .role = role, .states = deepest->states, .isSecure = isSecure};
+}
+
+/// GTK 3 and the browsers search their own trees, which are too large to walk from here. Nothing when the toolkit
+/// cannot search.
+std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::matchesBelow(const Element& window) {
+    const BusReply matches = ask(window, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule());
+    if (!matches) return std::nullopt;
+    std::vector<Candidate> candidates;
+    const std::vector<Element> found = elementsIn(matches);
+    for (const Element& element : found) {
+        // One match is the common case, and needs no depth.
+        const int depth = found.size() == 1 ? 0 : depthOf(element, window);
+        candidates.push_back({element, depth, statesOf(element)});
+    }
+    return candidates;
+}
+
+std::optional<AccessibleFocus::Element> AccessibleFocus::parentOf(const Element& element) {
+    const auto parent =
+        bus_->property({element.service, element.path, "org.a11y.atspi.Accessible"}, "Parent", messageTimeout)
+            .strings();
+    if (!parent || parent->size() != 2) return std::nullopt;
+    return Element{(*parent)[0], (*parent)[1]};
+}
+
+int AccessibleFocus::depthOf(const Element& element, const Element& window) {
+    constexpr int deepestTree = 64;
+    Element at = element;
+    for (int depth = 0; depth < deepestTree; ++depth) {
+        if (at.service == window.service && at.path == window.path) return depth;
+        const auto parent = parentOf(at);
+        if (!parent) return depth;
+        at = *parent;
+    }
+    return deepestTree;
+}
+
+/// Depth first, leaving out what does not show and what a list or table manages itself. Nothing when it took too long
+/// to see it all.
+std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelow(const Element& window,
+                                                                                  Deadline deadline) {
+    std::vector<Candidate> candidates;
+    std::vector<std::pair<Element, int>> pending;
+    const auto addChildren = [&](const Element& parent, int depth) {
+        const std::vector<Element> children = elementsIn(ask(parent, "Accessible", "GetChildren"));
+        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.emplace_back(*child, depth);
+    };
+    addChildren(window, 1);
+    while (!pending.empty()) {
+        if (deadline.hasPassed()) return std::nullopt;
+        const auto [element, depth] = std::move(pending.back());
+        pending.pop_back();
+        const std::uint64_t states = statesOf(element);
+        if (states & focused) candidates.push_back({element, depth, states});
+        if ((states & showing) && !(states & managesDescendants)) addChildren(element, depth + 1);
+    }
+    return candidates;
 }
 
 } // namespace tolvi

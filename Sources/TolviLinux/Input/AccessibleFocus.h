@@ -2,6 +2,7 @@
 
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/X11/XConnection.h"
+#include "TolviLinux/X11/XWindow.h"
 #include "TolviPlatform/Focus.h"
 
 namespace tolvi {
@@ -10,19 +11,41 @@ namespace tolvi {
 class AccessibleFocus final : public Focus {
 public:
     std::int32_t focusedPid() override;
+    std::optional<WindowId> focusedWindow() override;
     std::optional<FocusedElement> focusedElement() override;
     bool isSecureInput() override;
     void enableAccessibility() override;
     FocusPlace focusPlace() override;
+
+    /// Drops the element it remembers, so that the next question searches afresh.
+    void forget();
 
 private:
     struct Element {
         std::string service;
         std::string path;
     };
-    struct Remembered {
+    /// What the one search of the focus gives.
+    struct Found {
         xcb_window_t window = XCB_NONE;
+        std::int32_t pid = 0;
+        Element element; ///< The deepest focused element that shows.
+        std::int64_t role = 0;
+        std::uint64_t states = 0;
+        bool isSecure = false; ///< A password field has the focus somewhere in the window.
+
+        Found at(xcb_window_t in, std::int32_t of) const {
+            Found found = *this;
+            found.window = in;
+            found.pid = of;
+            return found;
+        }
+    };
+    /// A focused element, and how far below its window it lies.
+    struct Candidate {
         Element element;
+        int depth = 0;
+        std::uint64_t states = 0;
     };
 
     /// The bus is there only once the desktop has started it.
@@ -31,12 +54,18 @@ private:
                  const Json::Array& values = {});
     static std::vector<Element> elementsIn(const BusReply& reply);
     std::uint64_t statesOf(const Element& element);
+    std::optional<std::int64_t> roleOf(const Element& element);
 
-    std::optional<Element> find(std::int32_t pid);
-    /// The focused element of the active window, with the window. Needs the lock.
-    std::optional<Remembered> focusedNow();
+    /// The focus of the active window, searched afresh unless the last answer still holds. Needs the lock.
+    std::optional<Found> focusedNow();
+    std::optional<Found> search(const XWindow& front);
+    std::optional<Element> frameShowing(const Element& app, const XWindow& front);
+    std::optional<Found> choose(const std::vector<Candidate>& candidates);
+    std::optional<std::vector<Candidate>> matchesBelow(const Element& window);
+    std::optional<std::vector<Candidate>> walkBelow(const Element& window, Deadline deadline);
+    int depthOf(const Element& element, const Element& window);
+    std::optional<Element> parentOf(const Element& element);
     std::optional<Rect> extentsOf(const BusReply& reply);
-    std::optional<Element> focusedBelow(const Element& window, Deadline deadline);
 
     XConnection x_;
     Bus session_{Bus::Kind::session};
@@ -45,7 +74,7 @@ private:
     std::mutex mutex_; ///< Guards the rest.
     std::optional<Bus> bus_;
     /// While this text element still has the focus, no search is needed.
-    std::optional<Remembered> remembered_;
+    std::optional<Found> remembered_;
 };
 
 } // namespace tolvi

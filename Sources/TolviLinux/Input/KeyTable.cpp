@@ -69,7 +69,7 @@ std::uint16_t xModifiers(EventFlags flags) {
     std::uint16_t mask = 0;
     if (flags & EventFlag::shift) mask |= XCB_MOD_MASK_SHIFT;
     if (flags & (EventFlag::command | EventFlag::control)) mask |= XCB_MOD_MASK_CONTROL;
-    if (flags & EventFlag::option) mask |= XCB_MOD_MASK_1;
+    if (flags & EventFlag::option) mask |= flags & EventFlag::rightOption ? levelThree : std::uint16_t{XCB_MOD_MASK_1};
     return mask;
 }
 

@@ -15,7 +15,11 @@ std::optional<xcb_keycode_t> xKeycode(KeyCode code);
 /// The X modifier mask that a modifier key stands for; 0 for Fn, which X does not see. Nothing for other keys.
 std::optional<std::uint16_t> xModifier(KeyCode code);
 
-/// Shortcuts that use Command on a Mac use Control here, so both give Control. Option gives Alt.
+/// The X modifier of AltGr, ISO_Level3_Shift, as the standard layouts map it.
+inline constexpr std::uint16_t levelThree = XCB_MOD_MASK_5;
+
+/// Shortcuts that use Command on a Mac use Control here, so both give Control. Option gives Alt, and AltGr with the
+/// right-hand flag.
 std::uint16_t xModifiers(EventFlags flags);
 /// The other way, the Super key is Command.
 EventFlags eventFlags(std::uint16_t xModifiers);

@@ -170,7 +170,7 @@ XInjector::Modifiers XInjector::readModifiers() {
     }
     if (map) {
         const std::size_t rowSize = map->keycodes_per_modifier;
-        for (const int index : {XCB_MAP_INDEX_CONTROL, XCB_MAP_INDEX_1, XCB_MAP_INDEX_SHIFT}) {
+        for (const int index : {XCB_MAP_INDEX_CONTROL, XCB_MAP_INDEX_1, XCB_MAP_INDEX_SHIFT, XCB_MAP_INDEX_5}) {
             Modifiers::Keys keys{.mask = static_cast<std::uint16_t>(1 << index)};
             for (const auto keycode :
                  std::span(xcb_get_modifier_mapping_keycodes(map.get()) + index * rowSize, rowSize)) {

@@ -16,7 +16,8 @@ KeyboardLayout XKeyboard::layout() {
     const auto keymap = keymap_.current();
     for (KeyCode code = 0; keymap && code < KeyboardLayout::keyCount; ++code) {
         if (const auto keycode = KeyTable::xKeycode(code)) {
-            layout.keys[code] = {keymap->text(*keycode, false), keymap->text(*keycode, true)};
+            layout.keys[code] = {keymap->text(*keycode, false), keymap->text(*keycode, true),
+                                 keymap->text(*keycode, false, true), keymap->text(*keycode, true, true)};
         }
     }
     return layout;

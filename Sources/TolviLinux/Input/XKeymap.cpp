@@ -1,6 +1,7 @@
 #include "TolviLinux/Input/XKeymap.h"
 
 #include "TolviBase/Values/Text.h"
+#include "TolviLinux/Input/KeyTable.h"
 #include "TolviLinux/X11/Xkb.h"
 
 #include <algorithm>
@@ -20,10 +21,12 @@ XKeyLevels::XKeyLevels(xkb_keymap& keymap, xkb_layout_index_t layout) {
     };
     fill(plain_, 0);
     fill(shifted_, XCB_MOD_MASK_SHIFT);
+    fill(third_, KeyTable::levelThree);
+    fill(thirdShifted_, XCB_MOD_MASK_SHIFT | KeyTable::levelThree);
 }
 
-std::string XKeyLevels::text(xcb_keycode_t keycode, bool shift) const {
-    const xcb_keysym_t symbol = level(shift)[keycode];
+std::string XKeyLevels::text(xcb_keycode_t keycode, bool shift, bool thirdLevel) const {
+    const xcb_keysym_t symbol = level(shift, thirdLevel)[keycode];
     const char32_t scalar = xkb_keysym_to_utf32(symbol);
     if (scalar == 0 || (symbol >= XKB_KEY_KP_Space && symbol <= XKB_KEY_KP_Equal)) return {};
     return Text::fromScalars({&scalar, 1});

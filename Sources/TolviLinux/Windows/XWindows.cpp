@@ -19,7 +19,11 @@ const char* subroleOf(const XWindow& window) {
     return window.kind == XWindow::Kind::dialog ? "AXDialog" : "AXFloatingWindow";
 }
 
-/// Menus and tooltips often have no class, and then go by that of another window of their process.
+/// One-shot callers wait this long for the browsers that tell privacy only through accessibility.
+constexpr Seconds browserWait = 1s;
+
+} // namespace
+
 void shareClasses(std::vector<XWindow>& windows) {
     std::map<Pid, WindowClass> classes;
     for (const XWindow& window : windows) {
@@ -30,9 +34,7 @@ void shareClasses(std::vector<XWindow>& windows) {
     }
 }
 
-} // namespace
-
-WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin) {
+WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin, PrivateMode privateMode) {
     return {.id = window.id,
             .pid = window.pid,
             .owner = identity.name.value_or(""),
@@ -42,7 +44,8 @@ WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point or
             .alpha = window.opacity,
             .bounds = relativeTo(origin, window.bounds),
             .onScreen = window.isOnScreen(),
-            .sharingState = identity.sharingState(window)};
+            .sharingState = identity.sharingState(window),
+            .privateMode = privateMode};
 }
 
 std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
@@ -50,19 +53,29 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
     if (!windows) return std::nullopt;
     shareClasses(*windows);
     const Point origin = desktopOrigin(x_);
+    const Deadline deadline(browserWait);
     std::vector<WindowRow> rows;
     for (const XWindow& window : *windows) {
-        if (scope == Scope::all || window.isOnScreen())
-            rows.push_back(windowRow(window, identities_.of(window), origin));
+        if (scope == Scope::all || window.isOnScreen()) rows.push_back(rowOf(window, origin, deadline));
     }
     return rows;
+}
+
+std::shared_ptr<const std::vector<WindowRow>> XWindows::onScreen() {
+    std::call_once(started_, [this] { live_ = std::make_unique<XWindowList>(identities_); });
+    return live_->rows();
+}
+
+WindowRow XWindows::rowOf(const XWindow& window, Point origin, Deadline deadline) {
+    const AppIdentity identity = identities_.of(window);
+    return windowRow(window, identity, origin, identities_.privateMode(window, identity, deadline));
 }
 
 // Only what the list has counts: a frame or an inner window shows a window's pixels without its title and class.
 std::optional<WindowRow> XWindows::find(WindowId id) {
     const auto window = XWindow::read(x_, id);
     if (!window) return std::nullopt;
-    if (window->isManaged) return windowRow(*window, identities_.of(*window), desktopOrigin(x_));
+    if (window->isManaged) return rowOf(*window, desktopOrigin(x_), Deadline(browserWait));
     for (WindowRow& row : list(Scope::all).value_or(std::vector<WindowRow>{})) {
         if (row.id == id) return std::move(row);
     }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "TolviLinux/Apps/AppIdentities.h"
-#include "TolviPlatform/Windows.h"
+#include "TolviLinux/Windows/XWindowList.h"
 
 namespace tolvi {
 
 /// `origin` is the desktop's corner in the root window.
-WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin);
+WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin,
+                    PrivateMode privateMode = PrivateMode::inTitle);
+/// Menus and tooltips often have no class, and then go by that of another window of their process.
+void shareClasses(std::vector<XWindow>& windows);
 
 /// A window's number and its handle are both the id of the client's own window, not of its frame.
 class XWindows final : public Windows {
@@ -15,6 +17,8 @@ public:
 
     std::optional<std::vector<WindowRow>> list(Scope scope) override;
     std::optional<WindowRow> find(WindowId id) override;
+    /// Follows the server's events from the first call on.
+    std::shared_ptr<const std::vector<WindowRow>> onScreen() override;
 
     bool isTrusted() override;
     std::vector<WindowFacts> windowsOf(Pid pid) override;
@@ -29,12 +33,15 @@ public:
 
 private:
     WindowFacts factsOf(const XWindow& window, Point origin);
+    WindowRow rowOf(const XWindow& window, Point origin, Deadline deadline);
     /// Sends a request about a window that exists, and waits for the window manager.
     template <class Request>
     WindowError perform(WindowHandle handle, Request request);
 
     XConnection& x_;
     AppIdentities& identities_;
+    std::once_flag started_;
+    std::unique_ptr<XWindowList> live_;
 };
 
 } // namespace tolvi

@@ -63,6 +63,11 @@ struct XWindow {
 
     bool isOrdinary() const { return kind == Kind::normal || kind == Kind::dialog; }
     bool isOnScreen() const { return isViewable && !isIconified; }
+    /// Without the frame.
+    Rect client() const {
+        return {bounds.x + frame.left, bounds.y + frame.top, bounds.width - frame.left - frame.right,
+                bounds.height - frame.top - frame.bottom};
+    }
 };
 
 /// Our own entry in _NET_WM_STATE. The window manager rewrites that list when it restores the window, so the mark

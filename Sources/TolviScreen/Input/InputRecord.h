@@ -108,7 +108,6 @@ struct InputGestures {
     bool phases = false;
     bool middle = false;
 
-    static InputGestures all(bool value) { return {value, value, value, value}; }
     static InputGestures fromJson(const Json& value);
     Json json() const;
 

@@ -59,12 +59,13 @@ InputVerdict InputSafety::decide(const InputRecord& record, const Facts& facts) 
         return guarded(facts);
     case InputKind::key:
         if (facts.secureInput) return InputVerdict::refuse("secure");
-        if (record.phase == InputPhase::down && facts.authPromptOnScreen) return InputVerdict::refuse("protected");
+        if (record.phase == InputPhase::down && (facts.authPromptOnScreen || facts.privateKeyboard))
+            return InputVerdict::refuse("protected");
         return InputVerdict::allow(false);
     case InputKind::hover: return InputVerdict::allow(facts.secureInput);
     case InputKind::text:
         if (facts.secureInput) return InputVerdict::refuse("secure");
-        if (facts.authPromptOnScreen) return InputVerdict::refuse("protected");
+        if (facts.authPromptOnScreen || facts.privateKeyboard) return InputVerdict::refuse("protected");
         return InputVerdict::allow(true);
     case InputKind::releaseAll: return InputVerdict::allow(facts.secureInput);
     }

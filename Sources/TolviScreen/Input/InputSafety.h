@@ -38,8 +38,8 @@ struct InputVerdict {
     bool operator==(const InputVerdict&) const = default;
 };
 
-/// Whether a record may act while the user enters a secret, a protected window lies under it or the system asks for a
-/// password. What only lets go of something held always may.
+/// Whether a record may act while the user enters a secret, a protected window lies under it or has the keyboard, or
+/// the system asks for a password. What only lets go of something held always may.
 namespace InputSafety {
 
 struct Facts {
@@ -49,6 +49,8 @@ struct Facts {
     bool holdsButton = false; ///< One that this record could release.
     bool holdsKey = false;    ///< The one that this record names.
     bool gestureOpen = false; ///< One that this record could end.
+    /// The window that takes the keyboard is private, so no key may reach it: a shortcut could copy a secret.
+    bool privateKeyboard = false;
 
     bool operator==(const Facts&) const = default;
 };

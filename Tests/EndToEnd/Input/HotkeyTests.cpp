@@ -37,6 +37,15 @@ TEST(HotkeyVerb, FollowsTheUsersLayout) {
                 ElementsAre("+Control_L", "+Shift_L", "+semicolon", "-semicolon", "-Shift_L", "-Control_L"));
     EXPECT_EQ(desktop.helper({"hotkey", R"(["z"])", "game"}), Result{});
     EXPECT_THAT(window.keys(), ElementsAre("+z", "-z"));
+
+    // AltGr's level, which Alt does not reach. AltGr is pressed around each event, as other modifiers are.
+    for (const auto& [key, name] : {std::pair("[", "bracketleft"), std::pair("]", "bracketright")}) {
+        EXPECT_EQ(desktop.helper({"hotkey", Json(Json::Array{"cmd", key}).text()}), Result{});
+        EXPECT_THAT(window.keys(),
+                    ElementsAre("+Control_L", "+ISO_Level3_Shift", std::string("+") + name, "-ISO_Level3_Shift",
+                                "+ISO_Level3_Shift", std::string("-") + name, "-ISO_Level3_Shift", "-Control_L"));
+    }
+    EXPECT_THAT(desktop.keysDown(), IsEmpty());
 }
 
 } // namespace

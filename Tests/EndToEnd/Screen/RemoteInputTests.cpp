@@ -38,13 +38,11 @@ struct Phone {
 };
 
 void send(StreamClient& stream, const std::vector<InputRecord>& records) {
-    stream.sendInput(records);
+    stream.input(records);
 }
 
-/// What log mode says of one more record.
 Json verdictOf(StreamClient& log, const InputRecord& record) {
-    send(log, {record});
-    return log.nextMessage("helper.input");
+    return log.verdictOf(record);
 }
 
 Words keysOf(FixtureWindow& window, std::size_t count) {
@@ -70,6 +68,8 @@ TEST(RemoteInput, ClicksDragsScrollsAndTypesWhereThePhonePoints) {
     FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
     StreamClient stream(desktop, {"--cursor", "0"});
     ASSERT_EQ(stream.ready()["input"], true);
+    // A rotation has nowhere to go, and a phased scroll becomes plain wheel turns.
+    EXPECT_EQ(stream.ready()["gestures"].text(), R"({"magnify":true,"middle":true,"phases":false,"rotate":false})");
     const Phone phone;
     using enum InputKind;
     using enum InputPhase;
@@ -160,6 +160,10 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     send(log, clickOnVault);
     EXPECT_EQ(log.nextMessage("helper.input")["refused"], "protected");
     EXPECT_EQ(log.nextMessage("helper.input")["refused"], "not-held");
+    // It has the keyboard too: a shortcut could copy from it. A release passes, so that nothing stays held.
+    EXPECT_EQ(verdictOf(log, Phone::key(0x06, down))["refused"], "protected");
+    EXPECT_EQ(verdictOf(log, InputRecord::text("c", 0)[0])["refused"], "protected");
+    EXPECT_FALSE(verdictOf(log, Phone::key(0x06, up)).has("refused"));
     send(stream, clickOnVault);
     send(stream, {phone.at(pointer, down, 100, 100, 1), phone.at(pointer, up, 100, 100)});
     EXPECT_THAT(buttonsOf(below, 2), ElementsAre("[1,true,100,100]", "[1,false,100,100]"));

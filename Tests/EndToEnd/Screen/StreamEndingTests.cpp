@@ -27,7 +27,7 @@ TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
     for (const auto& end : endings) {
         FixtureWindow window(desktop);
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
-        stream.sendInput(InputRecord::text(letters, 0));
+        stream.input(InputRecord::text(letters, 0));
         ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); }));
 
         const Deadline bound(stopBound);

@@ -8,8 +8,8 @@
 //   state   text, password: the answer to the command "state", after all earlier X events
 //
 // Options: --title, --class, --color, --frame x,y,w,h, --focus text|password|button, --plain (no widgets),
-// --frameless. Commands on standard input: "state", "focus <widget>", "title <text>",
-// "window <title>" (opens another, empty one), "round" (cuts the corners away).
+// --tabs (the widgets on the first page of a tab widget), --frameless. Commands on standard input: "state",
+// "focus <widget>", "title <text>", "window <title>" (opens another, empty one), "round" (cuts the corners away).
 
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/System/LineReader.h"
@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -90,7 +91,16 @@ public:
 
         password_.setEchoMode(QLineEdit::Password);
         if (!options.isSet("plain")) {
-            auto* column = new QVBoxLayout(this);
+            // Toolkits mark the current tab and the page focused too, which hides the focus itself.
+            QWidget* page = this;
+            if (options.isSet("tabs")) {
+                auto* tabs = new QTabWidget;
+                page = new QWidget;
+                tabs->addTab(page, "Fields");
+                tabs->addTab(new QWidget, "Other");
+                (new QVBoxLayout(this))->addWidget(tabs);
+            }
+            auto* column = new QVBoxLayout(page);
             for (const char* name : {"text", "password", "button"}) column->addWidget(&widget(name));
             widget(options.value("focus")).setFocus();
         }
@@ -173,6 +183,7 @@ int main(int argc, char** argv) {
                         {"frame", "", "x,y,w,h", "100,100,400,300"},
                         {"focus", "", "widget", "text"},
                         {"plain", "No widgets"},
+                        {"tabs", "The widgets in a tab widget"},
                         {"frameless", "No decoration"}});
     if (!options.parse(words)) qFatal("%s", qPrintable(options.errorText()));
 

@@ -38,11 +38,10 @@ void DisplayPictures::track() {
 
 void DisplayPictures::taken(const CaptureStream::Update& update, std::uint64_t captureUs) {
     if (update.leftOut != gate_.excluded) gate_.applied(update.leftOut, captureUs);
-    haveWindowsChanged_ |= update.windowsChanged;
 }
 
 bool DisplayPictures::mayStream(std::uint64_t captureUs) {
-    const auto rows = std::exchange(haveWindowsChanged_, false) ? windows_.rows() : windows_.recentRows();
+    const auto rows = windows_.rows();
     return rows && gate_.decide(ScreenPrivacy::capturablePrivateIDs(*rows), captureUs) == PrivacyGate::Decision::send;
 }
 

@@ -34,7 +34,6 @@ private:
     Emit emit_;
     PixelSize pixels_;
     PrivacyGate gate_;
-    bool haveWindowsChanged_ = true;
 };
 
 } // namespace tolvi

@@ -1,0 +1,150 @@
+#include "TolviLinux/Apps/AccessibleBrowser.h"
+
+#include "TolviLinux/Services/DesktopServices.h"
+
+namespace tolvi {
+namespace {
+
+constexpr Seconds messageTimeout = 250ms;
+constexpr std::string_view addressName = "Address and search bar";
+// AT-SPI's numbers.
+constexpr int entryRole = 79;
+constexpr int documentRole = 95;
+constexpr std::uint64_t showing = 1U << 25;
+
+std::vector<AccessibleBrowser::Reference> referencesIn(const BusReply& reply) {
+    std::vector<AccessibleBrowser::Reference> found;
+    const Json references = reply.value();
+    for (const Json& reference : references.items()) {
+        const auto names = reference.strings();
+        if (names && names->size() == 2) found.push_back({(*names)[0], (*names)[1]});
+    }
+    return found;
+}
+
+std::optional<Rect> extentsIn(const BusReply& reply) {
+    const Json::Array sides = reply.values.size() == 1 ? reply.value().items() : reply.values;
+    if (!reply || sides.size() != 4) return std::nullopt;
+    std::array<double, 4> box{};
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        const auto side = sides[i].wholeNumber();
+        if (!side) return std::nullopt;
+        box[i] = static_cast<double>(*side);
+    }
+    return Rect{box[0], box[1], box[2], box[3]};
+}
+
+/// The browser adds a word in brackets, such as "(Incognito)" or its translation, to the title of a private window.
+bool isMarkedPrivate(std::string_view title, std::string_view name) {
+    if (!name.starts_with(title)) return false;
+    const std::string_view rest = name.substr(title.size());
+    return rest.size() > 3 && rest.starts_with(" (") && rest.ends_with(')');
+}
+
+bool isTheWindows(std::string_view title, const AccessibleBrowser::Frame& frame) {
+    return frame.name == title || isMarkedPrivate(title, frame.name);
+}
+
+} // namespace
+
+std::optional<AccessibleBrowser::Frame> AccessibleBrowser::frameOf(std::string_view title, const Rect& client,
+                                                                   std::span<const Frame> frames) {
+    if (title.empty()) return std::nullopt;
+    std::vector<const Frame*> named;
+    for (const Frame& frame : frames) {
+        if (isTheWindows(title, frame)) named.push_back(&frame);
+    }
+    // Two windows can show the same page.
+    if (named.size() > 1) std::erase_if(named, [&](const Frame* frame) { return frame->extents != client; });
+    if (named.size() != 1) return std::nullopt;
+    return *named.front();
+}
+
+PrivateMode AccessibleBrowser::modeOf(std::string_view title, const Frame& frame) {
+    if (frame.name == title) return PrivateMode::off;
+    return isMarkedPrivate(title, frame.name) ? PrivateMode::on : PrivateMode::unread;
+}
+
+std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(Pid pid) {
+    constexpr int screenCoordinates = 0;
+    const auto service = serviceOf(pid);
+    if (!service) return std::nullopt;
+    const BusReply children = ask(*service, "/org/a11y/atspi/accessible/root", "Accessible", "GetChildren");
+    if (!children) {
+        services_.erase(pid);
+        return std::nullopt;
+    }
+    std::vector<Frame> frames;
+    for (const Reference& child : referencesIn(children)) {
+        const BusObject accessible{child.service, child.path, "org.a11y.atspi.Accessible"};
+        const auto name = bus_->property(accessible, "Name", messageTimeout).string();
+        if (!name || name->empty()) continue;
+        frames.push_back(
+            {child.service, child.path, *name,
+             extentsIn(ask(child.service, child.path, "Component", "GetExtents", "u", {screenCoordinates}))});
+    }
+    return frames;
+}
+
+std::vector<AccessibleBrowser::Reference> AccessibleBrowser::withRole(const Frame& frame, int role) {
+    constexpr int matchAny = 2;
+    constexpr int matchAll = 1;
+    constexpr int canonicalOrder = 1;
+    constexpr int roleWordBits = 32;
+    const Json::Array none;
+    Json::Array roles(4, 0);
+    roles[static_cast<std::size_t>(role / roleWordBits)] = static_cast<std::int32_t>(1U << (role % roleWordBits));
+    const Json::Array rule{none, matchAll, Json::object(), matchAll, roles, matchAny, none, matchAll, false};
+    return referencesIn(ask(frame.service, frame.path, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib",
+                            {rule, canonicalOrder, 0, true}));
+}
+
+std::optional<std::string> AccessibleBrowser::address(const Frame& frame) {
+    // The page's own address is whole; the entry may leave out the scheme.
+    for (const Reference& page : withRole(frame, documentRole)) {
+        if (!(statesOf(page) & showing)) continue;
+        const Json attributes = ask(page.service, page.path, "Document", "GetAttributes").value();
+        if (auto address = attributes["URI"].string(); address && !address->empty()) return address;
+    }
+    for (const Reference& entry : withRole(frame, entryRole)) {
+        const BusObject accessible{entry.service, entry.path, "org.a11y.atspi.Accessible"};
+        if (bus_->property(accessible, "Name", messageTimeout).string() != addressName) continue;
+        const BusReply text = ask(entry.service, entry.path, "Text", "GetText", "ii", {0, -1});
+        return text.value().string();
+    }
+    return std::nullopt;
+}
+
+bool AccessibleBrowser::connect() {
+    if (bus_) return true;
+    const auto address =
+        session_.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string();
+    if (address) bus_.emplace(*address);
+    return bus_.has_value();
+}
+
+BusReply AccessibleBrowser::ask(const std::string& service, const std::string& path, const char* interface,
+                                const char* method, std::string_view signature, const Json::Array& values) {
+    return bus_->call({service, path, std::string("org.a11y.atspi.") + interface}, method, signature, values,
+                      messageTimeout);
+}
+
+std::uint64_t AccessibleBrowser::statesOf(const Reference& element) {
+    const Json words = ask(element.service, element.path, "Accessible", "GetState").value();
+    return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
+}
+
+std::optional<std::string> AccessibleBrowser::serviceOf(Pid pid) {
+    if (!connect()) return std::nullopt;
+    if (const auto known = services_.find(pid); known != services_.end()) return known->second;
+    const BusReply apps =
+        ask("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "Accessible", "GetChildren");
+    for (const Reference& app : referencesIn(apps)) {
+        const auto owner =
+            bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value();
+        if (owner == pid) return services_[pid] = app.service;
+    }
+    return std::nullopt;
+}
+
+} // namespace tolvi

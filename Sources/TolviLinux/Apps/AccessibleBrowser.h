@@ -1,0 +1,52 @@
+#pragma once
+
+#include "TolviBase/Values/Geometry.h"
+#include "TolviLinux/Services/Bus.h"
+#include "TolviPlatform/Windows.h"
+
+#include <map>
+#include <span>
+
+namespace tolvi {
+
+/// What a browser of the Chromium family tells about its windows over the accessibility bus: each window is a frame
+/// named after its title, with a marker at the end of a private one, and holds the address entry. The browser is on
+/// the bus only while the desktop's accessibility is on. For one thread at a time.
+class AccessibleBrowser {
+public:
+    struct Frame {
+        std::string service;
+        std::string path;
+        std::string name;
+        std::optional<Rect> extents; ///< In the root window's coordinates.
+    };
+
+    /// The frames of the app of that process. Nothing when it is not on the bus.
+    std::optional<std::vector<Frame>> frames(Pid pid);
+    /// The frame of the window with that title and inner rectangle.
+    static std::optional<Frame> frameOf(std::string_view title, const Rect& client, std::span<const Frame> frames);
+    /// Unread when no frame is surely the window's.
+    static PrivateMode modeOf(std::string_view title, const Frame& frame);
+    /// The text of the frame's address entry, if it has one.
+    std::optional<std::string> address(const Frame& frame);
+
+    struct Reference {
+        std::string service;
+        std::string path;
+    };
+
+private:
+    bool connect();
+    /// Its descendants of that role, in tree order.
+    std::vector<Reference> withRole(const Frame& frame, int role);
+    std::uint64_t statesOf(const Reference& element);
+    BusReply ask(const std::string& service, const std::string& path, const char* interface, const char* method,
+                 std::string_view signature = "", const Json::Array& values = {});
+    std::optional<std::string> serviceOf(Pid pid);
+
+    Bus session_{Bus::Kind::session};
+    std::optional<Bus> bus_;
+    std::map<Pid, std::string> services_;
+};
+
+} // namespace tolvi

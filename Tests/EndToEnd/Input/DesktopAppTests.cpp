@@ -1,0 +1,85 @@
+#include "Support/DesktopApps.h"
+#include "Support/StreamClient.h"
+
+#include <gmock/gmock.h>
+
+namespace tolvi::test {
+namespace {
+
+InputRecord key(std::uint16_t usage, InputPhase phase) {
+    return {.kind = InputKind::key, .phase = phase, .a = static_cast<std::int16_t>(usage)};
+}
+
+/// Input is applied in order and a plain move always passes, so once the pointer is there all before it was applied.
+void awaitApplied(Desktop& desktop, StreamClient& stream) {
+    stream.input({{.kind = InputKind::pointer, .phase = InputPhase::move, .u = 1024, .v = 1024}});
+    ASSERT_TRUE(eventually([&] { return desktop.output({"xdotool", "getmouselocation"}).starts_with("x:20 y:12 "); }));
+}
+
+std::string clipboard(const Desktop& desktop) {
+    return desktop.run({"xclip", "-o", "-selection", "clipboard"}).output;
+}
+
+TEST(KeePassXC, TakesNoTextAndNoKeysIntoItsMasterPassword) {
+    Desktop desktop;
+    KeePassXC vault(desktop, false);
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd","enter":true})"}),
+              (Result{4, "", "password field focused\n"}));
+
+    StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+    EXPECT_EQ(log.nextMessage("helper.secure")["on"], true);
+    EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure");
+    EXPECT_EQ(log.verdictOf(key(0x04, InputPhase::down))["refused"], "secure");
+
+    StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5", "--cursor", "0"});
+    std::vector<InputRecord> typing = InputRecord::text(std::string(KeePassXC::masterPassword), 0);
+    typing.insert(typing.end(), {key(0x28, InputPhase::down), key(0x28, InputPhase::up)});
+    stream.input(typing);
+    awaitApplied(desktop, stream);
+    EXPECT_TRUE(vault.isLocked());
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}).status, 4) << "the field still has the focus";
+}
+
+// Command-C arrives as Control-C, which copies the password of the chosen entry.
+TEST(KeePassXC, KeepsItsPasswordsFromThePhonesShortcuts) {
+    Desktop desktop;
+    KeePassXC vault(desktop, true);
+    desktop.output({"xclip", "-selection", "clipboard"}, "before");
+    ASSERT_EQ(clipboard(desktop), "before");
+
+    const std::vector<InputRecord> copy{key(0xE3, InputPhase::down), key(0x06, InputPhase::down),
+                                        key(0x06, InputPhase::up), key(0xE3, InputPhase::up)};
+    StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+    EXPECT_EQ(log.nextMessage("helper.secure")["on"], false);
+    EXPECT_EQ(log.verdictOf(copy[1])["refused"], "protected");
+    EXPECT_FALSE(log.verdictOf(copy[2]).has("refused")) << "a release passes";
+
+    StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5", "--cursor", "0"});
+    stream.input(copy);
+    awaitApplied(desktop, stream);
+    EXPECT_EQ(clipboard(desktop), "before");
+    EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
+
+    // The user's own keys do copy it.
+    desktop.output({"xdotool", "key", "ctrl+c"});
+    EXPECT_TRUE(eventually([&] { return clipboard(desktop) == KeePassXC::entryPassword; })) << clipboard(desktop);
+}
+
+// KWrite takes no character beyond the Basic Multilingual Plane from a key event, so emoji, which the Qt fixture
+// takes, are left out here. Words are not repeated, since the editor would offer to complete them.
+TEST(KWrite, TakesExactlyTheTextTypedOnAnyLayout) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"us", "Grüße, Zoë: café ñ €5 @home ☺ 日本語 한국어 ä\n"},
+        {"de", "Straße naïve façade ¿qué? ~tilde {braces} [x] \\ | ♞ 中文字 ß\n"},
+    };
+    for (const auto& [layout, text] : cases) {
+        Desktop desktop;
+        desktop.output({"setxkbmap", layout});
+        TextEditor editor(desktop, "kwrite");
+        EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{}) << layout;
+        EXPECT_EQ(editor.saved(), text) << layout;
+    }
+}
+
+} // namespace
+} // namespace tolvi::test

@@ -1,0 +1,191 @@
+#include "Support/Browsers.h"
+#include "Support/FixtureWindow.h"
+#include "Support/Picture.h"
+#include "Support/StreamClient.h"
+#include "Support/Waiting.h"
+#include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Text.h"
+#include "TolviLinux/Apps/AccessibleBrowser.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+namespace tolvi::test {
+namespace {
+
+struct Colour {
+    const char* name;
+    const char* css;
+    Rgb rgb;
+};
+
+constexpr Colour incognito{"incognito", "#ff00ff", {255, 0, 255}};
+constexpr Colour lateIncognito{"incognito opened while streaming", "#ffff00", {255, 255, 0}};
+constexpr Colour firefoxPrivate{"private Firefox", "#00ffff", {0, 255, 255}};
+constexpr Colour privateColours[] = {incognito, lateIncognito, firefoxPrivate};
+constexpr Rgb behind{0, 160, 0};
+constexpr Rgb normalPage{0, 0, 255};
+
+/// More than a browser's own icons could hold.
+constexpr int manyPixels = 400;
+
+struct Spot {
+    int x;
+    int y;
+};
+
+int count(const Image& image, Rgb colour) {
+    int found = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) found += Rgb::at(image, x, y).isNear(colour);
+    }
+    return found;
+}
+
+/// Where KeePassXC lies and nothing covers it, at a scale of the screen.
+std::vector<Spot> inVault(int shrink = 1) {
+    std::vector<Spot> spots;
+    for (int y = 510 / shrink; y < 690 / shrink; ++y) {
+        for (int x = 940 / shrink; x < 1250 / shrink; ++x) spots.push_back({x, y});
+    }
+    return spots;
+}
+
+/// At half the screen's size.
+bool holdsAny(const Image& image) {
+    const auto isBehind = [&](const Spot& spot) { return Rgb::at(image, spot.x, spot.y).isNear(behind); };
+    return std::ranges::any_of(privateColours, [&](const Colour& c) { return count(image, c.rgb) > manyPixels / 4; }) ||
+           !std::ranges::all_of(inVault(2), isBehind);
+}
+
+Image rootGrab(const Desktop& desktop) {
+    const Result grab =
+        desktop.run({"ffmpeg", "-f", "x11grab", "-draw_mouse", "0", "-i", desktop.environment.at("DISPLAY"),
+                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgra", "-"});
+    return {1280, 800, toBytes(grab.output)};
+}
+
+void expectNoPrivateColour(const Picture& picture, const char* what) {
+    for (const Colour& colour : privateColours) {
+        EXPECT_LT(picture.share({colour.rgb.red, colour.rgb.green, colour.rgb.blue}), 0.001)
+            << colour.name << " in the " << what;
+    }
+}
+
+void place(const Desktop& desktop, const std::string& window, const char* x, const char* y, const char* width,
+           const char* height) {
+    desktop.output({"wmctrl", "-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz"});
+    desktop.output({"xdotool", "windowsize", "--sync", window, width, height, "windowmove", "--sync", window, x, y});
+}
+
+/// KeePassXC paints in the colours of its own theme, so where it lies the backdrop must show instead.
+std::string startVault(Desktop& desktop) {
+    desktop.serve({"keepassxc"});
+    std::string window;
+    if (!eventually([&] {
+            const Result found = desktop.run({"xdotool", "search", "--onlyvisible", "--class", "keepassxc"});
+            window = std::string(Text::split(found.output, '\n').front());
+            return found.status == 0;
+        })) {
+        throw std::runtime_error("KeePassXC shows no window");
+    }
+    place(desktop, window, "660", "420", "600", "360");
+    return window;
+}
+
+TEST(AccessibleBrowser, TellsAWindowsFrameByItsTitleAndPlace) {
+    const Rect here{10, 10, 600, 400};
+    const Rect there{700, 10, 600, 400};
+    using Frame = AccessibleBrowser::Frame;
+    const std::tuple<const char*, std::vector<Frame>, PrivateMode> cases[] = {
+        {"Page - Chromium", {{.name = "Page - Chromium (Incognito)"}}, PrivateMode::on},
+        {"Seite - Chromium", {{.name = "Seite - Chromium (Inkognito)"}}, PrivateMode::on},
+        {"Page - Chromium", {{.name = "Page - Chromium"}}, PrivateMode::off},
+        {"Page - Chromium",
+         {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = here}},
+         PrivateMode::on},
+        {"Page - Chromium",
+         {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
+         PrivateMode::off},
+        // Neither is surely the window's.
+        {"Page - Chromium",
+         {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = there}},
+         PrivateMode::unread},
+        {"Page - Chromium",
+         {{.name = "Page - Chromium and more"}, {.name = "Page - Chromium ()"}},
+         PrivateMode::unread},
+        {"Page - Chromium", {{.name = "Other - Chromium (Incognito)"}}, PrivateMode::unread},
+        {"Page - Chromium", {}, PrivateMode::unread},
+        {"", {{.name = " (Incognito)"}}, PrivateMode::unread},
+    };
+    for (const auto& [title, frames, mode] : cases) {
+        const auto frame = AccessibleBrowser::frameOf(title, here, frames);
+        EXPECT_EQ(frame ? AccessibleBrowser::modeOf(title, *frame) : PrivateMode::unread, mode) << title;
+    }
+}
+
+TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Normal page", "#0000ff"), false,
+                     "660,0,600,380");
+    const std::string hidden =
+        chromium.openWindow(colourPage(desktop, "Incognito page", incognito.css), true, "0,0,600,380");
+    const Browser firefox(desktop, Browser::Kind::firefox, colourPage(desktop, "Firefox page", firefoxPrivate.css),
+                          true, "");
+    const std::string foxWindow = firefox.window("Firefox page");
+    place(desktop, chromium.window("Normal page"), "660", "0", "600", "380");
+    place(desktop, hidden, "0", "0", "600", "380");
+    place(desktop, foxWindow, "0", "420", "600", "360");
+    const std::string vaultWindow = startVault(desktop);
+
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    const std::string late = chromium.openPrivateWindowByKeys(chromium.window("Normal page"),
+                                                              colourPage(desktop, "Late page", lateIncognito.css));
+    place(desktop, late, "330", "200", "600", "300");
+    const Image screen = rootGrab(desktop);
+    for (const Colour& colour : privateColours) EXPECT_GT(count(screen, colour.rgb), manyPixels) << colour.name;
+    EXPECT_TRUE(std::ranges::none_of(inVault(),
+                                     [&](const Spot& spot) { return Rgb::at(screen, spot.x, spot.y).isNear(behind); }));
+    // A picture after the late window was on the screen.
+    const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
+    stream.awaitPicture([&](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+
+    for (const std::string& window : {hidden, late, foxWindow, vaultWindow}) {
+        EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, 11) << window;
+    }
+    EXPECT_EQ(desktop.helper({"window-thumbnail", chromium.window("Normal page"), "320"}).status, 0);
+    const std::string display = desktop.helperReply({"displays"}).items().at(0)["id"].string().value();
+    const Picture thumbnail =
+        Picture::fromReply(desktop, desktop.helperReply({"display-thumbnail", display, "320"})["data"]);
+    expectNoPrivateColour(thumbnail, "display thumbnail");
+    EXPECT_GT(thumbnail.share({0, 0, 255}), 0.05);
+    const Picture screenshot(
+        desktop, asBytes(Files::read(desktop.helperReply({"capture", "screenshot"})["path"].string().value()).value()));
+    expectNoPrivateColour(screenshot, "screenshot");
+    EXPECT_GT(screenshot.share({0, 0, 255}), 0.05);
+
+    Program recorder = desktop.startHelper({"capture", "record"});
+    const std::string recording = recorder.readJson()["path"].string().value();
+    const auto lastFrame = [&] {
+        desktop.output({"ffmpeg", "-y", "-i", recording, "-update", "1", "last.png"});
+        return Picture(desktop, asBytes(Files::read(desktop.path() / "last.png").value()));
+    };
+    EXPECT_TRUE(eventually([&] { return lastFrame().share({0, 0, 255}) > 0.05; }));
+    recorder.closeInput();
+    EXPECT_EQ(recorder.wait(), 0);
+    desktop.output({"ffmpeg", "-y", "-i", recording, "-vf", "scale=320:200", "-f", "image2", "frame-%04d.png"});
+    for (int index = 1; Files::exists(desktop.path() / fmt::format("frame-{:04}.png", index)); ++index) {
+        const Path frame = desktop.path() / fmt::format("frame-{:04}.png", index);
+        expectNoPrivateColour(Picture(desktop, asBytes(Files::read(frame).value())), "recording");
+    }
+
+    EXPECT_EQ(stream.finish(), 0);
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    EXPECT_EQ(pictures.size(), stream.frames.size());
+    EXPECT_EQ(std::ranges::count_if(pictures, holdsAny), 0);
+}
+
+} // namespace
+} // namespace tolvi::test

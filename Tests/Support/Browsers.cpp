@@ -1,0 +1,123 @@
+#include "Support/Browsers.h"
+
+#include "Support/Waiting.h"
+#include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Text.h"
+
+#include <fmt/core.h>
+
+namespace tolvi::test {
+namespace {
+
+/// Whatever the browser would fetch on its own goes nowhere.
+constexpr std::string_view firefoxSettings = R"(user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("network.proxy.type", 1);
+user_pref("network.proxy.http", "127.0.0.1");
+user_pref("network.proxy.http_port", 9);
+user_pref("network.proxy.ssl", "127.0.0.1");
+user_pref("network.proxy.ssl_port", 9);
+user_pref("network.proxy.no_proxies_on", "");
+)";
+
+/// "x,y,width,height".
+std::vector<std::string> sidesOf(const std::string& geometry) {
+    std::vector<std::string> sides;
+    for (const std::string_view side : Text::split(geometry, ',')) sides.emplace_back(side);
+    return sides;
+}
+
+} // namespace
+
+std::string colourPage(const Sandbox& sandbox, const std::string& title, const std::string& colour) {
+    const Path file = sandbox.path() / (Text::replaced(title, " ", "-") + ".html");
+    const bool isWritten =
+        Files::write(file, fmt::format("<html><head><title>{}</title></head><body style=\"margin:0;background:{}\">"
+                                       "</body></html>",
+                                       title, colour));
+    if (!isWritten) throw std::runtime_error("cannot write a page");
+    return "file://" + file.string();
+}
+
+Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
+                 const std::string& title)
+    : desktop_(desktop), kind_(kind),
+      profile_(desktop.path() / (kind == Kind::chromium ? "chromium-profile" : "firefox-profile")) {
+    std::filesystem::create_directories(profile_);
+    if (kind_ == Kind::firefox && !Files::write(profile_ / "user.js", firefoxSettings)) {
+        throw std::runtime_error("cannot write the browser's settings");
+    }
+    Program& browser = desktop_.serve(command(page, isPrivate, geometry));
+    awaitWindow(page, title, browser);
+}
+
+std::string Browser::openWindow(const std::string& page, bool isPrivate, const std::string& geometry) {
+    Program& opener = desktop_.serve(command(page, isPrivate, geometry));
+    return awaitWindow(page, {}, opener);
+}
+
+Words Browser::command(const std::string& page, bool isPrivate, const std::string& geometry) const {
+    const auto sides = sidesOf(geometry);
+    if (kind_ == Kind::firefox) {
+        return {"firefox-esr", "--no-remote", "--profile", profile_, isPrivate ? "--private-window" : "--new-window",
+                page};
+    }
+    Words words{"chromium",
+                "--no-sandbox",
+                "--user-data-dir=" + profile_.string(),
+                "--no-first-run",
+                "--no-default-browser-check",
+                "--password-store=basic",
+                "--disable-gpu",
+                "--disable-background-networking",
+                "--disable-component-update",
+                "--disable-sync",
+                "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+                "--force-renderer-accessibility",
+                fmt::format("--window-position={},{}", sides.at(0), sides.at(1)),
+                fmt::format("--window-size={},{}", sides.at(2), sides.at(3)),
+                "--new-window"};
+    if (isPrivate) words.push_back("--incognito");
+    words.push_back(page);
+    return words;
+}
+
+std::string Browser::awaitWindow(const std::string& page, const std::string& title, Program& starting) {
+    const std::string named(Text::split(Text::split(page, '/').back(), '.').front());
+    std::string found;
+    const bool shows = eventually([&] {
+        found = window(title.empty() ? Text::replaced(named, "-", " ") : title);
+        return !found.empty();
+    });
+    if (!shows) throw std::runtime_error("the browser shows no window: " + starting.errors());
+    return found;
+}
+
+std::string Browser::openPrivateWindowByKeys(const std::string& from, const std::string& page) {
+    const char* keys = kind_ == Kind::chromium ? "ctrl+shift+n" : "ctrl+shift+p";
+    desktop_.output({"xdotool", "windowactivate", "--sync", from, "key", "--clearmodifiers", keys});
+    const std::string opened = awaitWindow(kind_ == Kind::chromium ? "New Incognito Tab" : "Private Browsing");
+    desktop_.output({"xdotool", "windowactivate", "--sync", opened, "key", "--clearmodifiers", "ctrl+l", "type",
+                     "--delay", "5", page});
+    desktop_.output({"xdotool", "key", "--clearmodifiers", "Return"});
+    return awaitWindow(Text::replaced(std::string(Text::split(Text::split(page, '/').back(), '.').front()), "-", " "));
+}
+
+std::string Browser::awaitWindow(const std::string& title) {
+    std::string found;
+    if (!eventually([&] { return !(found = window(title)).empty(); })) {
+        throw std::runtime_error("the browser shows no window named " + title);
+    }
+    return found;
+}
+
+std::string Browser::window(const std::string& title) const {
+    const Result search = desktop_.run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + " "});
+    return search.status == 0 ? std::string(Text::split(search.output, '\n').front()) : std::string();
+}
+
+} // namespace tolvi::test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Support/Desktop.h"
+
+namespace tolvi::test {
+
+/// A page that fills its window with one colour, in a file of the sandbox.
+std::string colourPage(const Sandbox& sandbox, const std::string& title, const std::string& colour);
+
+/// One of Debian's browsers on a desktop: a fresh profile in the sandbox, no network but the loopback, and its
+/// accessibility on. It runs until the sandbox ends.
+class Browser {
+public:
+    enum class Kind { chromium, firefox };
+
+    /// Returns once the window of `page` shows. A page of `colourPage` needs no title.
+    Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
+            const std::string& title = {});
+
+    /// Another window of the same browser, which the running process opens. Returns once it shows.
+    std::string openWindow(const std::string& page, bool isPrivate, const std::string& geometry);
+    /// A private window opened as a user does, from a window of the browser with its keys, and led to the page.
+    std::string openPrivateWindowByKeys(const std::string& from, const std::string& page);
+    /// The X window that shows the page with that title.
+    std::string window(const std::string& title) const;
+
+private:
+    Words command(const std::string& page, bool isPrivate, const std::string& geometry) const;
+    std::string awaitWindow(const std::string& page, const std::string& title, Program& starting);
+    std::string awaitWindow(const std::string& title);
+
+    Desktop& desktop_;
+    Kind kind_;
+    Path profile_;
+};
+
+} // namespace tolvi::test

@@ -1,0 +1,75 @@
+#include "Support/DesktopApps.h"
+
+#include "Support/Accessibles.h"
+#include "TolviBase/System/Files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tolvi::test {
+namespace {
+
+/// Until the program's window is active and shows an element of that name to a screen reader.
+void awaitShowing(const Desktop& desktop, Program& program, const std::string& name) {
+    Accessibles accessibles(desktop);
+    const bool isShown = eventually([&] {
+        if (!program.isRunning()) throw std::runtime_error("it ended: " + program.errors());
+        const Result active = desktop.run({"xdotool", "getactivewindow", "getwindowpid"});
+        if (active.status != 0 || active.output != std::to_string(program.pid()) + "\n") return false;
+        const auto elements = accessibles.showing();
+        const auto isInFront = [&](const Accessibles::Element& element) {
+            return std::ranges::any_of(elements, [&](const Accessibles::Element& window) {
+                return window.isWindow && window.isActive && window.name == element.window;
+            });
+        };
+        return std::ranges::any_of(
+            elements, [&](const Accessibles::Element& element) { return element.name == name && isInFront(element); });
+    });
+    if (!isShown) throw std::runtime_error("no " + name + " showed: " + program.errors());
+}
+
+Path database(Desktop& desktop) {
+    const Path file = desktop.path() / "vault.kdbx";
+    const std::string twice =
+        std::string(KeePassXC::masterPassword) + "\n" + std::string(KeePassXC::masterPassword) + "\n";
+    desktop.output({"keepassxc-cli", "db-create", "--set-password", file}, twice);
+    desktop.output({"keepassxc-cli", "add", "--password-prompt", "--username", "me", file, "Mail"},
+                   std::string(KeePassXC::masterPassword) + "\n" + std::string(KeePassXC::entryPassword) + "\n");
+    return file;
+}
+
+Path emptyFile(const Desktop& desktop) {
+    const Path file = desktop.path() / "notes.txt";
+    if (!Files::write(file, "")) throw std::runtime_error("no room for " + file.string());
+    return file;
+}
+
+} // namespace
+
+KeePassXC::KeePassXC(Desktop& desktop, bool unlocked)
+    : desktop_(desktop), program_(desktop.start(unlocked ? Words{"keepassxc", "--pw-stdin", database(desktop)}
+                                                         : Words{"keepassxc", database(desktop)})) {
+    if (unlocked) program_.writeLine(masterPassword);
+    awaitShowing(desktop, program_, unlocked ? "1 Entry" : "Enter Password:");
+}
+
+bool KeePassXC::isLocked() const {
+    const std::string title = desktop_.output(
+        {"xdotool", "search", "--pid", std::to_string(program_.pid()), "--name", "KeePassXC", "getwindowname", "%@"});
+    return title.find("[Locked]") != std::string::npos;
+}
+
+TextEditor::TextEditor(Desktop& desktop, const std::string& name)
+    : desktop_(desktop), file_(emptyFile(desktop)), program_(desktop.start({name, file_})) {
+    awaitShowing(desktop, program_, name == "kwrite" ? file_.filename().string() : file_.string() + " - Mousepad");
+}
+
+std::string TextEditor::saved() {
+    const auto before = std::filesystem::last_write_time(file_);
+    desktop_.output({"xdotool", "key", "ctrl+s"});
+    if (!eventually([&] { return std::filesystem::last_write_time(file_) != before; }))
+        throw std::runtime_error("it did not save");
+    return Files::read(file_).value();
+}
+
+} // namespace tolvi::test
