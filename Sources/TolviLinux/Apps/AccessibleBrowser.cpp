@@ -12,28 +12,6 @@ constexpr int entryRole = 79;
 constexpr int documentRole = 95;
 constexpr std::uint64_t showing = 1U << 25;
 
-std::vector<AccessibleBrowser::Reference> referencesIn(const BusReply& reply) {
-    std::vector<AccessibleBrowser::Reference> found;
-    const Json references = reply.value();
-    for (const Json& reference : references.items()) {
-        const auto names = reference.strings();
-        if (names && names->size() == 2) found.push_back({(*names)[0], (*names)[1]});
-    }
-    return found;
-}
-
-std::optional<Rect> extentsIn(const BusReply& reply) {
-    const Json::Array sides = reply.values.size() == 1 ? reply.value().items() : reply.values;
-    if (!reply || sides.size() != 4) return std::nullopt;
-    std::array<double, 4> box{};
-    for (std::size_t i = 0; i < box.size(); ++i) {
-        const auto side = sides[i].wholeNumber();
-        if (!side) return std::nullopt;
-        box[i] = static_cast<double>(*side);
-    }
-    return Rect{box[0], box[1], box[2], box[3]};
-}
-
 /// The browser adds a word in brackets, such as "(Incognito)" or its translation, to the title of a private window.
 bool isMarkedPrivate(std::string_view title, std::string_view name) {
     if (!name.starts_with(title)) return false;
@@ -75,18 +53,18 @@ std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(P
         return std::nullopt;
     }
     std::vector<Frame> frames;
-    for (const Reference& child : referencesIn(children)) {
+    for (const Element& child : Accessibility::elementsIn(children)) {
         const BusObject accessible{child.service, child.path, "org.a11y.atspi.Accessible"};
         const auto name = bus_->property(accessible, "Name", messageTimeout).string();
         if (!name || name->empty()) continue;
-        frames.push_back(
-            {child.service, child.path, *name,
-             extentsIn(ask(child.service, child.path, "Component", "GetExtents", "u", {screenCoordinates}))});
+        frames.push_back({child.service, child.path, *name,
+                          Accessibility::extentsIn(
+                              ask(child.service, child.path, "Component", "GetExtents", "u", {screenCoordinates}))});
     }
     return frames;
 }
 
-std::vector<AccessibleBrowser::Reference> AccessibleBrowser::withRole(const Frame& frame, int role) {
+std::vector<AccessibleBrowser::Element> AccessibleBrowser::withRole(const Frame& frame, int role) {
     constexpr int matchAny = 2;
     constexpr int matchAll = 1;
     constexpr int canonicalOrder = 1;
@@ -95,18 +73,18 @@ std::vector<AccessibleBrowser::Reference> AccessibleBrowser::withRole(const Fram
     Json::Array roles(4, 0);
     roles[static_cast<std::size_t>(role / roleWordBits)] = static_cast<std::int32_t>(1U << (role % roleWordBits));
     const Json::Array rule{none, matchAll, Json::object(), matchAll, roles, matchAny, none, matchAll, false};
-    return referencesIn(ask(frame.service, frame.path, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib",
-                            {rule, canonicalOrder, 0, true}));
+    return Accessibility::elementsIn(ask(frame.service, frame.path, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib",
+                                         {rule, canonicalOrder, 0, true}));
 }
 
 std::optional<std::string> AccessibleBrowser::address(const Frame& frame) {
     // The page's own address is whole; the entry may leave out the scheme.
-    for (const Reference& page : withRole(frame, documentRole)) {
+    for (const Element& page : withRole(frame, documentRole)) {
         if (!(statesOf(page) & showing)) continue;
         const Json attributes = ask(page.service, page.path, "Document", "GetAttributes").value();
         if (auto address = attributes["URI"].string(); address && !address->empty()) return address;
     }
-    for (const Reference& entry : withRole(frame, entryRole)) {
+    for (const Element& entry : withRole(frame, entryRole)) {
         const BusObject accessible{entry.service, entry.path, "org.a11y.atspi.Accessible"};
         if (bus_->property(accessible, "Name", messageTimeout).string() != addressName) continue;
         const BusReply text = ask(entry.service, entry.path, "Text", "GetText", "ii", {0, -1});
@@ -129,7 +107,7 @@ BusReply AccessibleBrowser::ask(const std::string& service, const std::string& p
                       messageTimeout);
 }
 
-std::uint64_t AccessibleBrowser::statesOf(const Reference& element) {
+std::uint64_t AccessibleBrowser::statesOf(const Element& element) {
     const Json words = ask(element.service, element.path, "Accessible", "GetState").value();
     return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
 }
@@ -139,7 +117,7 @@ std::optional<std::string> AccessibleBrowser::serviceOf(Pid pid) {
     if (const auto known = services_.find(pid); known != services_.end()) return known->second;
     const BusReply apps =
         ask("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "Accessible", "GetChildren");
-    for (const Reference& app : referencesIn(apps)) {
+    for (const Element& app : Accessibility::elementsIn(apps)) {
         const auto owner =
             bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value();
         if (owner == pid) return services_[pid] = app.service;

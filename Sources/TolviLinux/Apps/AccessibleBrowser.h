@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TolviBase/Values/Geometry.h"
-#include "TolviLinux/Services/Bus.h"
+#include "TolviLinux/Services/Accessibility.h"
 #include "TolviPlatform/Windows.h"
 
 #include <map>
@@ -30,16 +30,13 @@ public:
     /// The text of the frame's address entry, if it has one.
     std::optional<std::string> address(const Frame& frame);
 
-    struct Reference {
-        std::string service;
-        std::string path;
-    };
+    using Element = Accessibility::Element;
 
 private:
     bool connect();
     /// Its descendants of that role, in tree order.
-    std::vector<Reference> withRole(const Frame& frame, int role);
-    std::uint64_t statesOf(const Reference& element);
+    std::vector<Element> withRole(const Frame& frame, int role);
+    std::uint64_t statesOf(const Element& element);
     BusReply ask(const std::string& service, const std::string& path, const char* interface, const char* method,
                  std::string_view signature = "", const Json::Array& values = {});
     std::optional<std::string> serviceOf(Pid pid);

@@ -102,7 +102,10 @@ AppIdentity AppIdentities::identify(const Key& key) {
 }
 
 PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
-    if (!AppAliases::tellsPrivacyInFrame(identity.id)) return PrivateMode::inTitle;
+    // A menu or tooltip has no frame, and hides with its app while any window of the app is hidden.
+    if (!AppAliases::tellsPrivacyInFrame(identity.id) || window.kind == XWindow::Kind::floating) {
+        return PrivateMode::inTitle;
+    }
     return browsers().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
 }
 

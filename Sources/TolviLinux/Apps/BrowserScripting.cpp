@@ -21,8 +21,10 @@ ScriptResult answer(std::string mode, std::optional<std::string> url = std::stri
 } // namespace
 
 ScriptResult BrowserScripting::run(const std::string& script) {
-    const std::string_view firstLine = Text::split(script, '\n').front();
-    if (!firstLine.starts_with(opening) || !firstLine.ends_with('"') || script.find(question) == std::string::npos)
+    const auto lines = Text::split(script, '\n');
+    const std::string_view firstLine = lines.empty() ? std::string_view() : lines.front();
+    if (firstLine.size() <= opening.size() || !firstLine.starts_with(opening) || !firstLine.ends_with('"') ||
+        script.find(question) == std::string::npos)
         return {};
     return frontWindowOf(firstLine.substr(opening.size(), firstLine.size() - opening.size() - 1));
 }

@@ -1,5 +1,6 @@
 #include "TolviLinux/Input/AccessibleFocus.h"
 
+#include "TolviLinux/Services/Accessibility.h"
 #include "TolviLinux/Services/DesktopServices.h"
 #include "TolviLinux/X11/XOrigin.h"
 #include "TolviLinux/X11/XWindow.h"
@@ -107,18 +108,12 @@ bool AccessibleFocus::isSecureInput() {
     return found && (found->isSecure || found->role == passwordText);
 }
 
-/// AT-SPI's screen coordinates, from the root window's corner: a structure, or four values of their own.
+/// From the desktop's corner.
 std::optional<Rect> AccessibleFocus::extentsOf(const BusReply& reply) {
-    const Json::Array sides = reply.values.size() == 1 ? reply.value().items() : reply.values;
-    if (!reply || sides.size() != 4) return std::nullopt;
-    std::array<double, 4> box{};
-    for (std::size_t i = 0; i < box.size(); ++i) {
-        const auto side = sides[i].wholeNumber();
-        if (!side) return std::nullopt;
-        box[i] = static_cast<double>(*side);
-    }
+    const auto box = Accessibility::extentsIn(reply);
+    if (!box) return std::nullopt;
     const Point origin = desktopOrigin(x_);
-    return Rect{box[0] - origin.x, box[1] - origin.y, box[2], box[3]};
+    return Rect{box->x - origin.x, box->y - origin.y, box->width, box->height};
 }
 
 FocusPlace AccessibleFocus::focusPlace() {
@@ -167,16 +162,6 @@ BusReply AccessibleFocus::ask(const Element& element, const char* interface, con
                       values, messageTimeout);
 }
 
-std::vector<AccessibleFocus::Element> AccessibleFocus::elementsIn(const BusReply& reply) {
-    std::vector<Element> elements;
-    const Json references = reply.value();
-    for (const Json& reference : references.items()) {
-        const auto names = reference.strings();
-        if (names && names->size() == 2) elements.push_back({(*names)[0], (*names)[1]});
-    }
-    return elements;
-}
-
 std::uint64_t AccessibleFocus::statesOf(const Element& element) {
     const Json words = ask(element, "Accessible", "GetState").value();
     return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
@@ -189,7 +174,7 @@ std::optional<std::int64_t> AccessibleFocus::roleOf(const Element& element) {
 std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
     const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-    for (const Element& app : elementsIn(ask(registry, "Accessible", "GetChildren"))) {
+    for (const Element& app : Accessibility::elementsIn(ask(registry, "Accessible", "GetChildren"))) {
         if (bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value() !=
             front.pid)
             continue;
@@ -207,7 +192,7 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& fro
 /// The app's frame that it marks active, or else the one named as the window is: a browser may not mark it.
 std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Element& app, const XWindow& front) {
     std::optional<Element> named;
-    for (const Element& frame : elementsIn(ask(app, "Accessible", "GetChildren"))) {
+    for (const Element& frame : Accessibility::elementsIn(ask(app, "Accessible", "GetChildren"))) {
         if (statesOf(frame) & active) return frame;
         const BusObject accessible{frame.service, frame.path, "org.a11y.atspi.Accessible"};
         if (!named && front.title && bus_->property(accessible, "Name", messageTimeout) == *front.title) named = frame;
@@ -243,7 +228,7 @@ std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::matchesB
     const BusReply matches = ask(window, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule());
     if (!matches) return std::nullopt;
     std::vector<Candidate> candidates;
-    const std::vector<Element> found = elementsIn(matches);
+    const std::vector<Element> found = Accessibility::elementsIn(matches);
     for (const Element& element : found) {
         // One match is the common case, and needs no depth.
         const int depth = found.size() == 1 ? 0 : depthOf(element, window);
@@ -279,7 +264,7 @@ std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelo
     std::vector<Candidate> candidates;
     std::vector<std::pair<Element, int>> pending;
     const auto addChildren = [&](const Element& parent, int depth) {
-        const std::vector<Element> children = elementsIn(ask(parent, "Accessible", "GetChildren"));
+        const std::vector<Element> children = Accessibility::elementsIn(ask(parent, "Accessible", "GetChildren"));
         for (auto child = children.rbegin(); child != children.rend(); ++child) pending.emplace_back(*child, depth);
     };
     addChildren(window, 1);

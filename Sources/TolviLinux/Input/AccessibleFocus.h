@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TolviLinux/Services/Bus.h"
+#include "TolviLinux/Services/Accessibility.h"
 #include "TolviLinux/X11/XConnection.h"
 #include "TolviLinux/X11/XWindow.h"
 #include "TolviPlatform/Focus.h"
@@ -21,10 +21,7 @@ public:
     void forget();
 
 private:
-    struct Element {
-        std::string service;
-        std::string path;
-    };
+    using Element = Accessibility::Element;
     /// What the one search of the focus gives.
     struct Found {
         xcb_window_t window = XCB_NONE;
@@ -52,7 +49,6 @@ private:
     bool connect();
     BusReply ask(const Element& element, const char* interface, const char* method, std::string_view signature = "",
                  const Json::Array& values = {});
-    static std::vector<Element> elementsIn(const BusReply& reply);
     std::uint64_t statesOf(const Element& element);
     std::optional<std::int64_t> roleOf(const Element& element);
 

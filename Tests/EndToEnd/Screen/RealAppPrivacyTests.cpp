@@ -187,5 +187,38 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     EXPECT_EQ(std::ranges::count_if(pictures, holdsAny), 0);
 }
 
+TEST(RealAppPrivacy, TheMenuOfANormalBrowserShows) {
+    Desktop desktop(1280, 800);
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Normal page", "#0000ff"), false,
+                     "0,0,800,600");
+    const std::string window = chromium.window("Normal page");
+    place(desktop, window, "0", "0", "800", "600");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 600, 300).isNear(normalPage); });
+
+    // The menu is a window of its own, over the page.
+    desktop.output({"xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "alt+f"});
+    const auto isMenu = [](const Image& image) {
+        const Rgb spot = Rgb::at(image, 650, 300);
+        return !spot.isNear(normalPage) && !spot.isNear({0, 0, 0});
+    };
+    ASSERT_TRUE(eventually([&] { return isMenu(rootGrab(desktop)); }));
+    stream.awaitPicture(isMenu);
+    desktop.output({"xdotool", "key", "Escape"});
+    stream.awaitPicture([&](const Image& image) { return !isMenu(image); });
+
+    // While a private window is open, the menus of every window of its browser hide with it.
+    const std::size_t since = stream.frames.size();
+    const std::string hidden =
+        chromium.openPrivateWindowByKeys(window, colourPage(desktop, "Incognito page", incognito.css));
+    place(desktop, hidden, "0", "0", "800", "600");
+    desktop.output({"xdotool", "windowactivate", "--sync", hidden, "key", "--clearmodifiers", "alt+f"});
+    ASSERT_TRUE(eventually([&] { return isMenu(rootGrab(desktop)); }));
+    const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
+    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+    const std::vector<Image> pictures = stream.pictures();
+    EXPECT_EQ(std::count_if(pictures.begin() + static_cast<std::ptrdiff_t>(since), pictures.end(), isMenu), 0);
+}
+
 } // namespace
 } // namespace tolvi::test
