@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TOLVI_CHECKS_LEAKS 1
+#endif
+
 namespace tolvi {
 
 /// Ends a verb early. It unwinds to the dispatcher, so owners undo their work on the way, and it is no
@@ -33,6 +38,12 @@ T require(std::optional<T> parsed, std::string_view usage) {
 
 /// Ends the process from any thread, with no destructors, which other threads may still depend on.
 [[noreturn]] inline void endProcess(int status) {
+#ifdef TOLVI_CHECKS_LEAKS
+    // `_Exit` skips the leak check that a sanitizer makes at exit, so it is made here, and a leak fails the verb with
+    // the status that the check at exit gives.
+    constexpr int leaked = 23;
+    if (__lsan_do_recoverable_leak_check() != 0) status = leaked;
+#endif
     std::_Exit(status);
 }
 

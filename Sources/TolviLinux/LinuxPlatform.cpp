@@ -98,9 +98,9 @@ private:
 
     // Input
     XInjector injector_;
-    XKeyboard keyboard_{injector_};
-    XPointer pointer_{injector_};
     AccessibleFocus focus_;
+    XKeyboard keyboard_{injector_, focus_};
+    XPointer pointer_{injector_};
     LinuxDesktopShell desktopShell_{preferences_};
     BrowserScripting scripting_{desktop_, identities_};
     LinuxUserSession userSession_{injector_.ledger()};

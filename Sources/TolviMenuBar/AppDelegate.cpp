@@ -60,6 +60,7 @@ void AppDelegate::start() {
     remotePairing_.start();
     cableConsent_.start();
     openSetupOnFirstLaunch(0);
+    updater_.start();
 }
 
 void AppDelegate::reclaimLeftovers() {

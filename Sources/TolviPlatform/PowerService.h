@@ -3,6 +3,9 @@
 #include "TolviBase/System/Environment.h"
 #include "TolviBase/System/FileDescriptor.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace tolvi {
 
 inline constexpr std::string_view powerDaemonService = "io.tolvi.host.power";
@@ -14,8 +17,9 @@ public:
 
     /// A listening local socket; none on failure.
     virtual FileDescriptor listen() = 0;
-    /// Whether the other end is the helper or the application that was installed with this daemon.
-    virtual bool isTrustedCaller(int connection) = 0;
+    /// The user that the other end runs as, when it is the helper or the application that was installed with this
+    /// daemon; none for any other program.
+    virtual std::optional<std::uint32_t> trustedCaller(int connection) = 0;
     virtual Path recordFolder() = 0;
 };
 

@@ -23,6 +23,7 @@ public:
     PowerProtocol::Reply hold(ClientId client, std::int64_t floor);
     /// False when the client does not hold.
     bool heartbeat(ClientId client);
+    bool holds(ClientId client) const { return holder_ == client; }
     void clientGone(ClientId client);
     /// False when it must be retried.
     bool revert(std::string_view reason);

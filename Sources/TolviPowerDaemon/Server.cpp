@@ -3,6 +3,7 @@
 #include "TolviBase/System/UnixSocket.h"
 #include "TolviPowerDaemon/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 
@@ -10,7 +11,6 @@ namespace tolvi::PowerDaemon {
 namespace {
 
 constexpr Seconds checkInterval = 5s;
-constexpr std::size_t maxSessions = 64;
 
 } // namespace
 
@@ -25,6 +25,7 @@ int Server::run() {
     const ReadWatch callers(queue_, listener.get(), [&] { accept(listener.get()); });
     Timer checks(queue_);
     checks.repeat(checkInterval, [this] {
+        closeIdleSessions();
         if (guard_.tick() == Guard::Next::exit) queue_.stop();
     });
     const SignalWatch signals(queue_, {SIGTERM}, [this](int) {
@@ -37,11 +38,18 @@ int Server::run() {
 
 void Server::accept(int listener) {
     FileDescriptor socket = UnixSocket::accept(listener);
-    if (!socket || sessions_.size() >= maxSessions) return;
-    if (!host_.isTrustedCaller(socket.get())) return log("refused a caller that is not Tolvi");
+    if (!socket) return;
+    closeIdleSessions();
+    if (sessions_.size() >= maxSessions) return;
+    const auto user = host_.trustedCaller(socket.get());
+    if (!user) return log("refused a caller that is not Tolvi");
+    const auto isTheUsers = [&](const auto& entry) { return entry.second.user == *user; };
+    if (static_cast<std::size_t>(std::ranges::count_if(sessions_, isTheUsers)) >= maxSessionsPerUser) return;
 
     const ClientId client = ++lastClient_;
     Session& session = sessions_[client];
+    session.user = *user;
+    session.lastHeard = now_();
     session.socket = std::move(socket);
     session.watch.emplace(queue_, session.socket.get(), [this, client, &session] {
         if (receive(client, session)) return;
@@ -50,9 +58,17 @@ void Server::accept(int listener) {
     });
 }
 
+void Server::closeIdleSessions() {
+    const Seconds now = now_();
+    std::erase_if(sessions_, [&](const auto& entry) {
+        return !guard_.holds(entry.first) && now - entry.second.lastHeard > idleLimit;
+    });
+}
+
 bool Server::receive(ClientId client, Session& session) {
     std::array<std::uint8_t, PowerProtocol::maxLine> buffer{};
     const std::size_t count = readSome(session.socket.get(), buffer);
+    session.lastHeard = now_();
     session.lines.feed(asText(std::span(buffer).first(count)));
     while (const auto line = session.lines.next()) {
         const auto call = PowerProtocol::Call::parse(*line);

@@ -28,8 +28,17 @@ void daemonLine(ByteView bytes) {
     }
 }
 
+/// A message, and after a line feed the user's table of system shortcuts that a gesture is looked up in.
 void touchpadLine(ByteView bytes) {
-    static_cast<void>(InputMessage::decode(asText(bytes)));
+    const std::string_view text = asText(bytes);
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const auto message = InputMessage::decode(text.substr(0, end));
+    const auto* gesture = message ? std::get_if<Gesture>(&*message) : nullptr;
+    if (!gesture) return;
+    const Json table = Json::parse(text.substr(std::min(end + 1, text.size()))).value_or(nullptr);
+    for (const bool exists : {false, true}) {
+        static_cast<void>(GesturePlan::action(*gesture, table, [&](const std::string&) { return exists; }));
+    }
 }
 
 void powerLine(ByteView bytes) {

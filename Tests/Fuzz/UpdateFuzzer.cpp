@@ -1,11 +1,13 @@
-// What an update brings: the manifest, the host's record of what it staged, and the archive that stands for the disk
-// image.
+// What an update brings: the manifest, the host's record of what it staged, the archive that stands for the disk
+// image, and the seal of the bundle inside it.
 
 #include "FuzzInput.h"
 #include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Encoding.h"
 #include "TolviHostKit/Update/UpdateAPI.h"
 #include "TolviHostKit/Update/UpdateManifest.h"
 #include "TolviLinux/Bundle/DiskImage.h"
+#include "TolviLinux/Bundle/Seal.h"
 
 #include <filesystem>
 
@@ -30,6 +32,42 @@ void manifest(ByteView bytes) {
 
 void stagedRecord(ByteView bytes) {
     if (const auto staged = UpdateAPI::Staged::parse(asText(bytes))) static_cast<void>(staged->isInStage("/home/a"));
+}
+
+/// A bundle sealed by a key of the fuzzer's own; its seal is what the input replaces. The seed corpus holds the seal
+/// that this key made, so the whole road of a good seal is walked.
+void seal(ByteView bytes) {
+    static const Crypto::Key seed = [] {
+        Crypto::Key key{};
+        key.fill(7);
+        return key;
+    }();
+    static const UpdateKeys trusted{{"fuzz", Base64::encode(Crypto::ed25519PublicKey(seed))}};
+    static const Path bundle = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tolvi-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) broken();
+        const Path folder = Path(pattern) / "Tolvi.app";
+        std::filesystem::create_directories(folder / "Contents/MacOS");
+        expect(Files::write(folder / "Contents/Info.plist", "<plist><dict/></plist>"));
+        expect(Files::write(folder / "Contents/MacOS/Tolvi", "#!/bin/sh\n", 0755));
+        std::filesystem::create_symlink("MacOS/Tolvi", folder / "Contents/Link");
+        // The modes are signed, so they must not depend on the umask.
+        for (const Path& path : {folder, folder / "Contents", folder / "Contents/MacOS"}) {
+            std::filesystem::permissions(path, std::filesystem::perms(0755));
+        }
+        std::filesystem::permissions(folder / "Contents/Info.plist", std::filesystem::perms(0644));
+        expect(Seal::write(folder, "io.tolvi.host", "TEAM", seed));
+        return folder;
+    }();
+    static const std::string good = Files::read(bundle / "Contents/Seal").value();
+    expect(Files::write(bundle / "Contents/Seal", asText(bytes), 0644));
+    const auto verified = Seal::verify(bundle, trusted);
+    // Only the signature's own bytes are signed, so a seal that passes names what the good one names.
+    if (verified) {
+        const Json fields = Json::parse(good).value();
+        expect(verified->keyID == "fuzz" && fields["identifier"] == verified->identifier &&
+               fields["team"] == verified->team);
+    }
 }
 
 /// An archive unpacks into its folder, or fails, and never reaches beside it.
@@ -59,5 +97,5 @@ void archive(ByteView bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tolvi::fuzz;
-    return serve(data, size, {manifest, stagedRecord, archive});
+    return serve(data, size, {manifest, stagedRecord, archive, seal});
 }

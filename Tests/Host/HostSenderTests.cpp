@@ -164,6 +164,15 @@ TEST_F(HostSenderTest, RepliesReachOnlyALivingOwnerAndSilenceIsNoReply) {
     EXPECT_EQ(ask(ScreenAPI::statusRequest(host.endpoint(), host.ticket())), HostReply());
 }
 
+TEST_F(HostSenderTest, AReplyTooLongIsNoAnswer) {
+    const std::string longest(HostReply::maxBody, ' ');
+    standIn.reply("GET /api/listen", longest);
+    standIn.reply("GET /api/screen", longest + ' ');
+    ASSERT_TRUE(startHost());
+    EXPECT_EQ(ask(ListenAPI::statusRequest(host.endpoint(), host.ticket())), (HostReply{200, longest}));
+    EXPECT_EQ(ask(ScreenAPI::statusRequest(host.endpoint(), host.ticket())), HostReply());
+}
+
 TEST_F(HostSenderTest, UploadsRunSideBySideAndHoldUpNothingElse) {
     const std::string call = "POST /api/drop/outbox";
     const std::string content(asText(Crypto::randomBytes(3 << 20)));

@@ -108,6 +108,15 @@ void RunningApplication::type(std::string_view window, const Words& keys) {
     desktop.output(words);
 }
 
+void RunningApplication::typeUntil(std::string_view window, const Words& keys, const std::function<bool()>& answered) {
+    require(
+        [&] {
+            type(window, keys);
+            return pollUntil(1s, 10ms, answered);
+        },
+        fmt::format("an answer to {}", window));
+}
+
 void RunningApplication::openPopover() {
     press(statusItem, statusItem);
     require([&] { return await(popover).isActive; }, "the focus on the popover");

@@ -41,6 +41,8 @@ public:
     void press(std::string_view name, std::string_view window = {});
     /// Keys as xdotool names them, once the window of that name has the focus.
     void type(std::string_view window, const Words& keys);
+    /// An alert takes no key in its first half second, so the keys go again, a second apart, until `answered`.
+    void typeUntil(std::string_view window, const Words& keys, const std::function<bool()>& answered);
     void openPopover();
     /// Starts a tray at the top left, and waits for the status item in it. It has no accessible name there.
     void startTray();

@@ -69,6 +69,21 @@ TEST(QuickPanelAPI, CapsListsAndNames) {
     EXPECT_THAT(snapshot.mosaic.value().presets, SizeIs(6));
 }
 
+TEST(QuickPanelAPI, NamesShowAsOneLineWithNothingThatReordersThem) {
+    const Json phone = Json::object({{"via", "usb"}, {"name", "\u202Eenohp s'evE\u200B\n\tAda\u2066"}});
+    const Json agents = json(R"({"working": 0, "waiting": 1,
+        "needsYou": {"id": "claude-0123456789abcdef", "tool": "cla\u00ADude", "project": "\u202Dweb\u061C app"}})");
+    const Json mosaic = json(R"({"supported": true, "presets": [{"id": "m1", "apps": ["Sa\u200Efari", "\u2067"]}]})");
+    const auto snapshot =
+        QuickPanelAPI::parse(
+            Json::object({{"phones", Json::Array{phone}}, {"agents", agents}, {"mosaic", mosaic}}).text())
+            .value();
+    EXPECT_EQ(snapshot.phones.at(0).name, "enohp s'evE Ada");
+    EXPECT_EQ(snapshot.agents->needsYou,
+              (QuickPanelAPI::Agents::Waiting{"claude-0123456789abcdef", "cla ude", "web app"}));
+    EXPECT_EQ(snapshot.mosaic->presets.at(0).apps, (std::vector<std::string>{"Sa fari", ""}));
+}
+
 TEST(QuickPanelAPI, AnArrangeOutcomeIsNeverAbsent) {
     EXPECT_EQ(ArrangeOutcome::parse({}), (ArrangeOutcome{.status = 0}));
     EXPECT_EQ(ArrangeOutcome::parse({200, R"({"moved":1e30,"canUndo":true,"code":"Busy"})"}),

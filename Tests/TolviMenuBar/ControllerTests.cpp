@@ -1,8 +1,12 @@
+#include "TolviBase/Values/Text.h"
 #include "TolviMenuBar/Consent/CaptureSharing.h"
 #include "TolviMenuBar/MenuBarTest.h"
 #include "TolviMenuBar/Overlays/TimedNotice.h"
 #include "TolviMenuBar/Popover/QuickPanelPoller.h"
 #include "TolviMenuBar/Setup/Permissions.h"
+
+#include <QKeyEvent>
+#include <QThread>
 
 namespace tolvi::test {
 namespace {
@@ -30,6 +34,29 @@ TEST_F(MenuBarTest, FourRequestsWaitBehindAnAlertAndTheFifthIsDropped) {
         press("Allow");
     }
     EXPECT_EQ(alertTitle(), "");
+}
+
+TEST_F(MenuBarTest, AHeldOrEarlyKeyAnswersNoAlert) {
+    CaptureSharing mic(context, CaptureSharing::microphone, {});
+    for (const char letter : std::string("abcde")) mic.handle(micRequest(letter));
+    const auto escape = [](bool isRepeat) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, isRepeat);
+        QWidget* alert = QApplication::activeModalWidget();
+        QApplication::sendEvent(alert->focusWidget() ? alert->focusWidget() : alert, &key);
+    };
+    escape(false);
+    for (int i = 0; i < 20; ++i) escape(true);
+    EXPECT_THAT(alertTitle(), HasSubstr("“a”"));
+
+    // A fresh press, once the alert has been up a moment, is the user's own.
+    ASSERT_TRUE(until([&] {
+        escape(false);
+        return !Text::includes(alertTitle(), "“a”");
+    }));
+    ASSERT_TRUE(until([] { return Text::includes(alertTitle(), "“b”"); }));
+    escape(true);
+    escape(false);
+    EXPECT_THAT(alertTitle(), HasSubstr("“b”"));
 }
 
 TEST_F(MenuBarTest, RequestsLapseUnansweredOnScreenAndInTheQueue) {
@@ -68,6 +95,20 @@ TEST_F(MenuBarTest, APollThatLeftBeforeAWriteIsDroppedHoweverLateItAnswers) {
     ASSERT_TRUE(until([&] { return hasAnswered; }));
     EXPECT_EQ(seen, std::vector{true});
     EXPECT_EQ(standIn.requests(poll).size(), 2U);
+}
+
+TEST_F(MenuBarTest, ASnapshotIsDecodedAsideAndPublishedOnTheMainThread) {
+    std::string snapshot = R"({"dnd":{"on":true},"padding":")";
+    snapshot += std::string(HostReply::maxBody - snapshot.size() - 2, 'x') + "\"}";
+    std::vector<bool> seen; // Whether on the main thread.
+    QuickPanelPoller poller(host, [&] { seen.push_back(QThread::currentThread() == qApp->thread()); });
+    standIn.reply("GET /api/quick-panel", snapshot);
+    ASSERT_TRUE(startHost());
+
+    poller.refresh();
+    ASSERT_TRUE(until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector{true});
+    EXPECT_TRUE(poller.snapshot()->dnd->on);
 }
 
 TEST_F(MenuBarTest, HoveringDuringTheFadeBringsANoticeBack) {

@@ -3,10 +3,12 @@
 #include "TolviBase/System/UnixSocket.h"
 #include "TolviPowerDaemon/Server.h"
 
+#include <csignal>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace tolvi::test {
 namespace {
@@ -131,15 +133,16 @@ TEST_F(PowerGuard, ChangesNothingWithoutARecord) {
     EXPECT_EQ(power.disabled, false);
 }
 
-/// Takes every caller for Tolvi, so that the test can speak for one.
+/// Takes every caller for Tolvi, so that the test can speak for one, run by the user that `nextUser` names.
 struct TrustingHost final : PowerServiceHost {
     explicit TrustingHost(Path path) : socket(std::move(path)) {}
 
     FileDescriptor listen() override { return UnixSocket::listen(socket); }
-    bool isTrustedCaller(int) override { return true; }
+    std::optional<std::uint32_t> trustedCaller(int) override { return nextUser.load(); }
     Path recordFolder() override { return {}; }
 
     Path socket;
+    std::atomic<std::uint32_t> nextUser = 1000;
 };
 
 TEST_F(PowerGuard, NeitherGarbageNorSilenceHoldsUpTheServer) {
@@ -165,6 +168,54 @@ TEST_F(PowerGuard, NeitherGarbageNorSilenceHoldsUpTheServer) {
 
     serving.join();
     EXPECT_EQ(status, 0);
+}
+
+/// One line of a reply; what came before the end when the daemon closed the connection instead.
+std::string readLine(int socket) {
+    std::string line;
+    char c = 0;
+    while (waitReadable(socket, Deadline(10s)) && read(socket, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+}
+
+TEST_F(PowerGuard, NoUserTakesEveryConnectionAndSilentOnesMakeRoom) {
+    TrustingHost host(folder.path() / "socket");
+    std::atomic<Seconds> clock{};
+    Server server(host, guard, [&] { return clock.load(); });
+    std::thread serving([&] { server.run(); });
+    ASSERT_TRUE(eventually([&] { return UnixSocket::hasServer(host.socket); }));
+
+    const auto connect = [&](std::uint32_t user) {
+        host.nextUser = user;
+        FileDescriptor socket = UnixSocket::connect(host.socket);
+        // Each waits for its answer, so the server has met the one before. A refused one may be closed already.
+        static_cast<void>(UnixSocket::sendNow(socket.get(), "{\"type\":\"heartbeat\"}\n"));
+        return socket;
+    };
+    const auto isServed = [](const FileDescriptor& socket) {
+        return readLine(socket.get()) == R"({"ok":false,"reason":""})";
+    };
+    std::vector<FileDescriptor> theirs;
+    for (std::size_t i = 0; i < Server::maxSessionsPerUser; ++i) {
+        theirs.push_back(connect(1000));
+        EXPECT_TRUE(isServed(theirs.back()));
+    }
+    EXPECT_FALSE(isServed(connect(1000)));
+    const FileDescriptor root = connect(0);
+    EXPECT_TRUE(isServed(root));
+    ASSERT_TRUE(UnixSocket::sendNow(root.get(), "{\"type\":\"hold\",\"floor\":20}\n"));
+    EXPECT_EQ(readLine(root.get()), R"({"ok":true,"reason":""})");
+
+    // Later, the silent ones that hold nothing are closed as the next caller comes; the holder stays.
+    clock = Server::idleLimit + 1s;
+    const FileDescriptor late = connect(1000);
+    EXPECT_TRUE(isServed(late));
+    EXPECT_EQ(readToEnd(theirs.front().get()), "");
+    ASSERT_TRUE(UnixSocket::sendNow(root.get(), "{\"type\":\"release\"}\n"));
+    EXPECT_EQ(readLine(root.get()), R"({"ok":true,"reason":""})");
+
+    kill(getpid(), SIGTERM);
+    serving.join();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TolviBase/Values/PropertyList.h"
 
+#include "TolviBase/Values/PropertyListShape.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -13,7 +15,7 @@ using Allocation = std::unique_ptr<void, decltype(&std::free)>;
 
 Node read(std::string_view bytes) {
     plist_t root = nullptr;
-    if (std::in_range<std::uint32_t>(bytes.size())) {
+    if (PropertyListShape::isBounded(bytes)) {
         plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
     }
     return {root, plist_free};
@@ -104,7 +106,8 @@ std::string xml(const Json& value) {
     return write({toNode(value), plist_free});
 }
 
-std::string withValue(std::string_view bytes, const std::string& key, const Json& value) {
+std::optional<std::string> withValue(std::string_view bytes, const std::string& key, const Json& value) {
+    if (!PropertyListShape::isBounded(bytes)) return std::nullopt;
     Node root = read(bytes);
     if (plist_get_node_type(root.get()) != PLIST_DICT) root.reset(plist_new_dict());
     if (value.isNull()) {

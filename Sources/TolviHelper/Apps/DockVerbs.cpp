@@ -25,15 +25,18 @@ DockAutohideReport storedAutohide(Preferences& preferences) {
 }
 
 DockAutohideReport setAutohide(Dock& dock, Apps& apps, Preferences& preferences, bool wanted) {
+    const std::vector<RunningApp> docks = runningDocks(apps);
     if (dock.autohide().has_value()) {
         dock.setAutohide(wanted);
         if (dock.autohide() == wanted) return {wanted, "coredock"};
-    } else if (auto stored = storedAutohide(preferences); stored.autohide == wanted) {
+    } else if (auto stored = storedAutohide(preferences); stored.autohide == wanted && !docks.empty()) {
         return stored;
     }
     if (!preferences.write(dockId, autohideKey, wanted))
         leave(Status::failed, "the Dock preference could not be written");
-    for (const RunningApp& app : runningDocks(apps)) dock.restart(app.pid);
+    // Only a Dock reads the preference, and there is none to start again with it.
+    if (docks.empty()) leave(Status::failed, "the Dock did not take the change");
+    for (const RunningApp& app : docks) dock.restart(app.pid);
     return storedAutohide(preferences);
 }
 

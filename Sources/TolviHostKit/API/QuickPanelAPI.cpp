@@ -4,6 +4,7 @@
 #include "TolviHostKit/API/ArrangeAPI.h"
 #include "TolviHostKit/API/LinksAPI.h"
 #include "TolviHostKit/Events/EventFields.h"
+#include "TolviHostKit/Events/HostEvent.h"
 #include "TolviHostKit/Wire/HostCall.h"
 #include "TolviHostKit/Wire/WireText.h"
 
@@ -18,6 +19,11 @@ constexpr std::size_t presetsMax = 6;
 constexpr std::size_t appsMax = 4;
 constexpr std::size_t nameMax = 60;
 
+/// A peer's text as the panel shows it: like a prompt, with no control, bidi or other format character.
+std::string shown(std::string_view text) {
+    return HostEvent::clean(text, nameMax).value_or("");
+}
+
 std::optional<int> roundTrip(const Json& value) {
     const std::int64_t ms = value.wholeNumber().value_or(-1);
     if (ms < 0 || ms > LinksAPI::rttMsMax) return std::nullopt;
@@ -31,7 +37,7 @@ std::vector<Phone> phones(const Json& wire) {
         const auto via = item["via"].string();
         if (!via) return {};
         if (result.size() == phonesMax) continue;
-        result.push_back({*via, EventFields::kind(item), Text::prefix(item["name"].string().value_or(""), nameMax),
+        result.push_back({*via, EventFields::kind(item), shown(item["name"].string().value_or("")),
                           roundTrip(item["rttMs"]), item["path"].string()});
     }
     return result;
@@ -51,7 +57,7 @@ std::optional<Agents::Waiting> waitingAgent(const Json& wire) {
     const auto tool = wire["tool"].string();
     const auto project = wire["project"].string();
     if (!id || !tool || !project) return std::nullopt;
-    return Agents::Waiting{*id, *tool, *project};
+    return Agents::Waiting{*id, shown(*tool), shown(*project)};
 }
 
 std::optional<Agents> agents(const Json& wire) {
@@ -97,7 +103,7 @@ Mosaic::Preset preset(std::string id, const Json& wire) {
                           .all = flag(wire["all"])};
     std::erase_if(result.groups, [](const std::string& group) { return !contains(Mosaic::groups, group); });
     for (const std::string& app : wire["apps"].strings().value_or(std::vector<std::string>())) {
-        if (result.apps.size() < appsMax) result.apps.push_back(Text::prefix(app, nameMax));
+        if (result.apps.size() < appsMax) result.apps.push_back(shown(app));
     }
     return result;
 }

@@ -28,6 +28,8 @@ struct HostReply {
     static constexpr int unauthorized = 401;
     static constexpr int forbidden = 403;
     static constexpr int notFound = 404;
+    /// A longer body is no answer: none of the host's replies comes near it.
+    static constexpr std::int64_t maxBody = 1 << 20;
 
     std::optional<int> status; ///< Absent when no whole answer came.
     std::string body;

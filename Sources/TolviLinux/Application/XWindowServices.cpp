@@ -5,10 +5,34 @@
 #include "TolviLinux/Module.h"
 #include "TolviLinux/X11/XConnection.h"
 
-#include <QGuiApplication>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QWidget>
 
 namespace tolvi {
+
+class XWindowServices::DestroyedWindows final : public QAbstractNativeEventFilter {
+public:
+    DestroyedWindows() { qApp->installNativeEventFilter(this); }
+    ~DestroyedWindows() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & ~0x80) != XCB_DESTROY_NOTIFY) return false;
+        const xcb_window_t window = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        // The toolkit's own windows are gone from it by the time it hears of their end.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->internalWinId() == window && widget->isVisible()) {
+                QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+XWindowServices::XWindowServices() : destroyed_(std::make_unique<DestroyedWindows>()) {}
+
+XWindowServices::~XWindowServices() = default;
 
 void XWindowServices::setCapturable(QWidget& window, bool capturable) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -2,6 +2,7 @@
 
 #include "TolviBase/System/ChildProcess.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <archive.h>
@@ -11,10 +12,14 @@
 namespace tolvi::DiskImage {
 namespace {
 
+// A compressed archive may unpack to far more than its own size; no release comes near these.
+constexpr la_int64_t maxUnpackedBytes = la_int64_t{4} << 30;
+constexpr std::size_t maxEntries = 100'000;
+
 bool isPlain(archive_entry* entry) {
     const auto type = archive_entry_filetype(entry);
     return (type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK) && !archive_entry_hardlink(entry) &&
-           (archive_entry_perm(entry) & ~0777U) == 0;
+           (archive_entry_perm(entry) & ~0777U) == 0 && archive_entry_sparse_count(entry) == 0;
 }
 
 } // namespace
@@ -37,8 +42,14 @@ bool unpack(const Path& image, const Path& folder) {
 
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-        if (!isPlain(entry) || archive_read_extract(reader.get(), entry, flags) != ARCHIVE_OK) return false;
+    la_int64_t unpacked = 0;
+    for (std::size_t entries = 0; (status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK; ++entries) {
+        const la_int64_t size = std::max<la_int64_t>(archive_entry_size(entry), 0);
+        if (entries == maxEntries || size > maxUnpackedBytes - unpacked || !isPlain(entry) ||
+            archive_read_extract(reader.get(), entry, flags) != ARCHIVE_OK) {
+            return false;
+        }
+        unpacked += size;
     }
     return status == ARCHIVE_EOF;
 }

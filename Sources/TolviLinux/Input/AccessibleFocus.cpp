@@ -1,5 +1,6 @@
 #include "TolviLinux/Input/AccessibleFocus.h"
 
+#include "TolviBase/Values/Text.h"
 #include "TolviLinux/Services/Accessibility.h"
 #include "TolviLinux/Services/DesktopServices.h"
 #include "TolviLinux/X11/XOrigin.h"
@@ -41,6 +42,10 @@ FocusedElement describe(std::int64_t role, std::uint64_t states) {
     if (!(states & editable)) return {.role = "AXUnknown"};
     if (role != text && role != entry) return {.role = "AXGroup", .caretSettable = true};
     return {.role = states & multiLine ? "AXTextArea" : "AXTextField", .caretSettable = true};
+}
+
+bool isQtTextArea(std::int64_t role, std::uint64_t states, bool isQt) {
+    return isQt && role == text && (states & editable) && (states & multiLine);
 }
 
 /// The arguments of Collection.GetMatches that ask for the focused descendants, in tree order.
@@ -106,6 +111,50 @@ bool AccessibleFocus::isSecureInput() {
     const std::scoped_lock lock(mutex_);
     const auto found = focusedNow();
     return found && (found->isSecure || found->role == passwordText);
+}
+
+bool AccessibleFocus::insertsWideCharacters() {
+    const std::scoped_lock lock(mutex_);
+    const auto found = focusedNow();
+    return found && !found->isSecure && isQtTextArea(found->role, found->states, found->isQt);
+}
+
+AccessibleFocus::Insertion AccessibleFocus::insertAtCaret(std::string_view text) {
+    const std::scoped_lock lock(mutex_);
+    const auto found = focusedNow();
+    if (!found || found->isSecure || found->role == passwordText || !describe(found->role, found->states).caretSettable)
+        return Insertion::refused;
+    if (!isQtTextArea(found->role, found->states, found->isQt)) return Insertion::byKeys;
+    const Element& element = found->element;
+    const BusObject textObject{element.service, element.path, "org.a11y.atspi.Text"};
+    const auto length = [&] { return bus_->property(textObject, "CharacterCount", messageTimeout).wholeNumber(); };
+    const auto isDone = [](const BusReply& reply) { return reply.value() == true; };
+
+    auto caret = bus_->property(textObject, "CaretOffset", messageTimeout).wholeNumber();
+    const auto selections = ask(element, "Text", "GetNSelections").value().wholeNumber();
+    if (!caret || *caret < 0 || !selections) return Insertion::refused;
+    if (*selections > 0) {
+        const BusReply selection = ask(element, "Text", "GetSelection", "i", {0});
+        const auto start = selection.value(0).wholeNumber();
+        const auto end = selection.value(1).wholeNumber();
+        if (!start || !end) return Insertion::refused;
+        if (*start < *end) {
+            if (!isDone(ask(element, "EditableText", "DeleteText", "ii", {*start, *end}))) return Insertion::refused;
+            caret = *start;
+        }
+    }
+    // Qt counts offsets and lengths in UTF-16 units, and cuts the text to the length given.
+    const auto before = length();
+    const auto units = static_cast<std::int64_t>(Text::utf16Length(text));
+    if (!before || !ask(element, "EditableText", "InsertText", "isi", {*caret, std::string(text), units}))
+        return Insertion::refused;
+    const auto after = length();
+    if (!after) return Insertion::refused;
+    // Qt answers true even for an element that has nowhere to put it.
+    if (*after == *before) return Insertion::byKeys;
+    // KWrite leaves its caret at the end of the document.
+    const bool isPlaced = isDone(ask(element, "Text", "SetCaretOffset", "i", {*caret + *after - *before}));
+    return isPlaced ? Insertion::inserted : Insertion::refused;
 }
 
 /// From the desktop's corner.
@@ -184,7 +233,11 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& fro
         auto candidates = matchesBelow(*frame);
         if (!candidates) candidates = walkBelow(*frame, deadline);
         if (!candidates) return std::nullopt;
-        if (auto found = choose(*candidates)) return found->at(front.id, front.pid);
+        if (auto found = choose(*candidates)) {
+            const BusObject application{app.service, app.path, "org.a11y.atspi.Application"};
+            found->isQt = bus_->property(application, "ToolkitName", messageTimeout) == "Qt";
+            return found->at(front.id, front.pid);
+        }
     }
     return std::nullopt;
 }

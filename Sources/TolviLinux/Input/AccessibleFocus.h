@@ -20,6 +20,21 @@ public:
     /// Drops the element it remembers, so that the next question searches afresh.
     void forget();
 
+    /// Whether characters beyond the Basic Multilingual Plane, such as emoji, go in at the caret rather than as keys:
+    /// the focus is a Qt text area. KWrite's drops such a character as a key, whose text is two UTF-16 units, while
+    /// Qt's own takes it; over AT-SPI the two look alike.
+    bool insertsWideCharacters();
+
+    enum class Insertion {
+        inserted,
+        byKeys,  ///< Nothing was put in, and keys may carry the text: the focus takes no insert, or is not a Qt text
+                 ///< area.
+        refused, ///< No known text has the focus, a password field has it, or the insert failed.
+    };
+    /// Puts text in at the caret of the focused Qt text area, in place of its selection, and leaves the caret after it,
+    /// as typing does.
+    Insertion insertAtCaret(std::string_view text);
+
 private:
     using Element = Accessibility::Element;
     /// What the one search of the focus gives.
@@ -30,6 +45,7 @@ private:
         std::int64_t role = 0;
         std::uint64_t states = 0;
         bool isSecure = false; ///< A password field has the focus somewhere in the window.
+        bool isQt = false;     ///< Of an app of that toolkit.
 
         Found at(xcb_window_t in, std::int32_t of) const {
             Found found = *this;

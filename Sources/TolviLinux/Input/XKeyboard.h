@@ -8,9 +8,11 @@
 
 namespace tolvi {
 
+class AccessibleFocus;
+
 class XKeyboard final : public Keyboard {
 public:
-    explicit XKeyboard(XInjector& injector) : injector_(injector) {}
+    XKeyboard(XInjector& injector, AccessibleFocus& focus) : injector_(injector), focus_(focus) {}
 
     bool isTrusted() override;
     KeyboardLayout layout() override;
@@ -27,6 +29,7 @@ private:
     void postOne(const KeyEvent& event);
 
     XInjector& injector_;
+    AccessibleFocus& focus_;
     XKeymap keymap_;
     /// Several of these share an X modifier, which stays down until the last is released. Under the injector's lock.
     std::set<KeyCode> heldModifiers_;

@@ -1,6 +1,7 @@
 #include "TolviLinux/Input/XTypist.h"
 
 #include "TolviBase/Values/Text.h"
+#include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/SpareKeys.h"
 #include "TolviLinux/Input/XPing.h"
 
@@ -22,9 +23,46 @@ std::vector<xcb_keysym_t> symbolsOf(std::string_view text) {
     return symbols;
 }
 
+/// A character with a part beyond the Basic Multilingual Plane, such as an emoji, which may be a sequence.
+bool isWide(std::string_view character) {
+    return std::ranges::any_of(Text::toScalars(character), [](char32_t scalar) { return scalar > 0xFFFF; });
+}
+
+struct Run {
+    std::string text;
+    bool isWide = false;
+};
+
+/// The text cut where it passes between wide characters and others.
+std::vector<Run> runsOf(std::string_view text) {
+    std::vector<Run> runs;
+    for (const std::string_view character : Text::characters(text)) {
+        const bool wide = isWide(character);
+        if (runs.empty() || runs.back().isWide != wide) runs.push_back({.isWide = wide});
+        runs.back().text += character;
+    }
+    return runs;
+}
+
 } // namespace
 
 bool XTypist::type(std::string_view text) {
+    const std::vector<Run> runs = runsOf(text);
+    if (std::ranges::none_of(runs, &Run::isWide) || !focus_.insertsWideCharacters()) return typeOnKeys(text);
+    for (const Run& run : runs) {
+        if (run.isWide) {
+            // The caret is read from the app, which must have taken the keys before.
+            awaitActiveWindow();
+            const auto insertion = focus_.insertAtCaret(run.text);
+            if (insertion == AccessibleFocus::Insertion::refused) return false;
+            if (insertion == AccessibleFocus::Insertion::inserted) continue;
+        }
+        if (!typeOnKeys(run.text)) return false;
+    }
+    return true;
+}
+
+bool XTypist::typeOnKeys(std::string_view text) {
     const std::vector<xcb_keysym_t> symbols = symbolsOf(text);
     if (const auto strokes = strokesOnLayout(symbols)) return strike(*strokes);
     return typeOnSpareKeys(symbols);

@@ -88,13 +88,14 @@ FileDescriptor SystemdPowerServiceHost::listen() {
     return listener;
 }
 
-bool SystemdPowerServiceHost::isTrustedCaller(int connection) {
+std::optional<std::uint32_t> SystemdPowerServiceHost::trustedCaller(int connection) {
     const auto peer = UnixSocket::peer(connection);
     const auto isRunning = [&](const char* program) {
         std::error_code ignored;
         return std::filesystem::equivalent(fmt::format("/proc/{}/exe", peer->pid), besideUs(program), ignored);
     };
-    return peer && (isRunning("TolviHelper") || isRunning("Tolvi"));
+    if (!peer || !(isRunning("TolviHelper") || isRunning("Tolvi"))) return std::nullopt;
+    return peer->user;
 }
 
 Path SystemdPowerServiceHost::recordFolder() {

@@ -11,7 +11,7 @@ namespace tolvi {
 class SystemdPowerServiceHost final : public PowerServiceHost {
 public:
     FileDescriptor listen() override;
-    bool isTrustedCaller(int connection) override;
+    std::optional<std::uint32_t> trustedCaller(int connection) override;
     Path recordFolder() override;
 };
 

@@ -24,7 +24,8 @@ bool FilePreferences::write(std::string_view domain, const std::string& key, con
     const auto content = Files::read(file);
     // Writing over a file that could not be read would lose its other values.
     if (!content && Files::exists(file)) return false;
-    return Files::write(file, PropertyList::withValue(content.value_or(""), key, value));
+    const auto changed = PropertyList::withValue(content.value_or(""), key, value);
+    return changed && Files::write(file, *changed);
 }
 
 Path FilePreferences::downloadsFolder() {

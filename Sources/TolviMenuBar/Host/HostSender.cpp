@@ -46,7 +46,7 @@ bool isWhole(QNetworkReply::NetworkError error) {
 
 HostReply resultOf(QNetworkReply& reply) {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || !isWhole(reply.error())) return {};
+    if (!status.isValid() || !isWhole(reply.error()) || reply.bytesAvailable() > HostReply::maxBody) return {};
     return {status.toInt(), reply.readAll().toStdString()};
 }
 
@@ -60,6 +60,10 @@ void deliver(HostReply result, QObject* sender, const QPointer<QObject>& owner, 
 
 void deliverWhenFinished(QNetworkReply* reply, QObject* sender, const QPointer<QObject>& owner,
                          HostSender::ReplyHandler handler) {
+    // Cut off as soon as the body is known to be too long, announced or not; the reply then has no status.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, sender, [reply](qint64 received, qint64 total) {
+        if (received > HostReply::maxBody || total > HostReply::maxBody) reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, sender, [reply, sender, owner, handler = std::move(handler)] {
         deliver(resultOf(*reply), sender, owner, handler);
         reply->deleteLater();

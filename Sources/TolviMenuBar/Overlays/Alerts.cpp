@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 
 namespace tolvi {
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int alertWidth = 480;
 constexpr int iconSide = 52;
+/// A key pressed this soon after an alert appears was meant for what was there before.
+constexpr std::chrono::milliseconds keyGrace{500};
 
 QWidget* makeIcon(Alert::Style style) {
     auto* face = new TolviFaceView(TolviFaceColors::standard(), MascotMouth::color, 0.22);
@@ -48,6 +51,8 @@ public:
         setFixedSize(alertWidth, layout()->totalHeightForWidth(alertWidth));
         // On no button, or a blank typed for another window would press it.
         setFocus();
+        // Before any of its buttons sees the key.
+        qApp->installEventFilter(this);
     }
 
     void finish(std::optional<std::size_t> button) {
@@ -86,16 +91,30 @@ private:
 
     void reject() override { finish(decliningButton_); }
 
+    void showEvent(QShowEvent* event) override {
+        shown_.start();
+        QDialog::showEvent(event);
+    }
+
+    /// A key that is held down, such as Escape or Return from the alert before, answers nothing: nor does any key in
+    /// the first moments, before the user can have read the alert.
+    bool eventFilter(QObject* target, QEvent* event) override {
+        const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        const auto* widget = qobject_cast<QWidget*>(target);
+        if (!isKey || !widget || widget->window() != this) return false;
+        const bool isEarly = !shown_.isValid() || std::chrono::milliseconds(shown_.elapsed()) < keyGrace;
+        return static_cast<QKeyEvent*>(event)->isAutoRepeat() || isEarly;
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return QDialog::keyPressEvent(event);
-        // A key that is still down from the last alert must not answer this one.
-        if (event->isAutoRepeat()) return;
         if (auto* chosen = dynamic_cast<FlatButton*>(focusWidget())) return chosen->click();
         finish(0);
     }
 
     std::size_t decliningButton_;
     Alerts::Completion done_;
+    QElapsedTimer shown_;
     QCheckBox* checkBox_ = nullptr;
 };
 

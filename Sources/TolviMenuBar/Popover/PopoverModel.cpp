@@ -24,6 +24,8 @@ Model::Pairing pairingOf(const PairCodeKeeper& keeper) {
     const std::optional<PairCode>& code = keeper.pairCode();
     if (code && !code->url) return {State::noNetwork, code->name, code->code};
     if (code && keeper.pairQR()) return {State::ready, code->name, code->code, *keeper.pairQR()};
+    // A link too long for a picture leaves the code itself good to type.
+    if (code) return {State::concealed, code->name, code->code};
     return {keeper.pairCodeFailed() ? State::failed : State::loading};
 }
 

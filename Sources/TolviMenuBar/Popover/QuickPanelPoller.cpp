@@ -9,7 +9,10 @@ void QuickPanelPoller::refresh() {
     const auto request = QuickPanelAPI::snapshotRequest(host_.endpoint(), host_.ticket());
     if (!request) return publish(std::nullopt);
     host_.send(request, this, [this, writesBefore = writesSent_](const HostReply& reply) {
-        if (writesSent_ == writesBefore) take(reply);
+        if (writesSent_ != writesBefore) return;
+        decode(reply, [this, writesBefore](const auto& snapshot) {
+            if (writesSent_ == writesBefore) keep(snapshot);
+        });
     });
 }
 
@@ -20,13 +23,19 @@ void QuickPanelPoller::set(const QuickPanelAPI::Switch& change) {
     ++writesSent_;
     host_.send(request, this, [this](const HostReply& reply) {
         --writing_;
-        take(reply);
+        decode(reply, [this](const auto& snapshot) { keep(snapshot); });
     });
 }
 
-void QuickPanelPoller::take(const HostReply& reply) {
+void QuickPanelPoller::decode(const HostReply& reply, Decoded then) {
     if (reply.status != HostReply::ok) return;
-    if (const auto decoded = QuickPanelAPI::parse(reply.body)) publish(decoded);
+    decoder_.async([this, body = reply.body, then = std::move(then)] {
+        QMetaObject::invokeMethod(this, [then, snapshot = QuickPanelAPI::parse(body)] { then(snapshot); });
+    });
+}
+
+void QuickPanelPoller::keep(const std::optional<QuickPanelAPI::Snapshot>& snapshot) {
+    if (snapshot) publish(snapshot);
 }
 
 void QuickPanelPoller::publish(const std::optional<QuickPanelAPI::Snapshot>& snapshot) {

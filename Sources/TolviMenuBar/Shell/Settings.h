@@ -24,6 +24,10 @@ public:
     std::string mouth() const { return read(mouthKey).string().value_or("color"); }
     void setMouth(std::string_view mouth) { write(mouthKey, mouth); }
 
+    /// The version that an update was reported to install, until a start sees whether it is the one that runs.
+    std::string reportedUpdate() const { return read(updateKey).string().value_or(""); }
+    void setReportedUpdate(std::string_view version) { write(updateKey, version.empty() ? Json() : Json(version)); }
+
     /// In the toolkit's own form.
     std::string studioFrame() const { return read(frameKey).string().value_or(""); }
     void setStudioFrame(std::string_view frame) { write(frameKey, frame); }
@@ -33,6 +37,7 @@ private:
     static constexpr const char* colorKey = "tolvi-color";
     static constexpr const char* mouthKey = "tolvi-mouth";
     static constexpr const char* frameKey = "TolviStudio";
+    static constexpr const char* updateKey = "TolviReportedUpdate";
 
     Json read(const char* key) const;
     void write(const char* key, const Json& value);

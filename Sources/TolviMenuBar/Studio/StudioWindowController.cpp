@@ -105,7 +105,7 @@ void StudioWindowController::follow(WebView::Navigation navigation) {
 void StudioWindowController::receive(const WebView::Message& message, const WebView::Reply& reply) {
     const std::string ownOrigin = "http://" + std::string(HostEndpoint::loopback) + ":" + std::to_string(port_);
     const auto request = SetupShellRequest::parse(Json::parse(message.json).value_or(Json()));
-    if (!message.isFromMainFrame || message.origin != ownOrigin || !request) return reply(std::nullopt);
+    if (message.origin != ownOrigin || !request) return reply(std::nullopt);
     bridge_.serve(*request, [reply](const Json& result) { reply(result.text()); });
 }
 

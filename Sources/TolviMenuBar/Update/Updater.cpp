@@ -33,6 +33,25 @@ void Updater::install(const std::string& version, bool unattended) {
     });
 }
 
+void Updater::start() {
+    const std::string version = context_.settings.reportedUpdate();
+    if (version.empty()) return;
+    if (version == context_.bundle.version) return context_.settings.setReportedUpdate("");
+    connect(&context_.host, &HostProcess::changed, this, &Updater::reportRollback);
+    reportRollback();
+}
+
+void Updater::reportRollback() {
+    HostProcess& host = context_.host;
+    const std::string version = context_.settings.reportedUpdate();
+    if (version.empty() || !host.isRunning()) return;
+    context_.settings.setReportedUpdate("");
+    disconnect(&host, &HostProcess::changed, this, &Updater::reportRollback);
+    logLine("Tolvi update " + version + " not installed: it did not start, so " +
+            context_.bundle.version.value_or("the version before") + " was put back");
+    host.send(UpdateAPI::reportRequest(host.endpoint(), version, false, "failed", host.ticket()));
+}
+
 void Updater::checkNow() {
     context_.host.send(UpdateAPI::checkRequest(context_.host.endpoint(), context_.host.ticket()));
     context_.openStudio("updates");
@@ -54,6 +73,8 @@ void Updater::report(const std::optional<UpdateInstallError>& error) {
     const auto code = error ? std::optional(error->code()) : std::nullopt;
     const auto request =
         UpdateAPI::reportRequest(attempt_->endpoint, attempt_->version, !error, code, context_.host.ticket());
+    // The swap may yet fail to start the new version and put this one back; the next start tells.
+    if (!error) context_.settings.setReportedUpdate(attempt_->version);
     // Whatever came of the report.
     context_.host.send(request, this, [this, error](const HostReply&) {
         const Attempt attempt = *std::exchange(attempt_, std::nullopt);

@@ -18,6 +18,9 @@ public:
     /// Returns at once, and is ignored while an install is under way. A good one ends with the application quitting.
     void install(const std::string& version, bool unattended);
 
+    /// Once the host runs, tells it of an update that was reported installed but did not start, and was rolled back.
+    void start();
+
     /// Asks the host to look, and shows Studio's page for the answer.
     void checkNow();
     /// The host answers with the event that leads to `install`.
@@ -33,6 +36,7 @@ private:
     void travel(const UpdateAPI::Staged& staged);
     void report(const std::optional<UpdateInstallError>& error);
     void explain(const Attempt& attempt, const UpdateInstallError& error);
+    void reportRollback();
 
     AppContext& context_;
     const ReleaseSetup setup_;

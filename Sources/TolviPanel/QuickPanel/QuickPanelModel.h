@@ -14,7 +14,8 @@ struct QuickPanelModel {
     enum class Status { restarting, starting, running, stopped, unavailable };
 
     struct Pairing {
-        /// `noNetwork` has a code but no link to encode; `concealed` withholds the picture of a `ready` one.
+        /// `noNetwork` has a code but no link to encode; `concealed` withholds the picture of a `ready` one, or has a
+        /// link too long for a picture.
         enum class State { ready, noNetwork, concealed, loading, failed };
 
         State state = State::loading;

@@ -13,9 +13,9 @@ class WebView {
 public:
     enum class Navigation { started, committed, failed, crashed };
 
+    /// From the main frame's document: no other frame is given the bridge's transport.
     struct Message {
-        bool isFromMainFrame = false;
-        std::string origin; ///< As "http://127.0.0.1:8620".
+        std::string origin; ///< Of the document that sent it, as "http://127.0.0.1:8620".
         std::string json;
     };
     /// Fulfils the page's promise with a JSON value, or fails it with "refused". Harmless once the page is gone.

@@ -62,7 +62,7 @@ TEST(ApplicationConsent, EscapeAndClosingDenyAndQuittingAnswersNothing) {
     app.host.reply("GET /api/screen", pending({firstId, secondId, "00000000000000aa"}, /*isPhone=*/false));
     app.launch();
 
-    app.type(screenAlert, {"space", "Escape"});
+    app.typeUntil(screenAlert, {"space", "Escape"}, [&] { return !app.host.requests(call).empty(); });
     EXPECT_EQ(app.awaitRequest(call).body, answer(firstId, false, true));
     app.type(screenAlert, {"Shift_L"});
     EXPECT_FALSE(app.find(rememberBox));

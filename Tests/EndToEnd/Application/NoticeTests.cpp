@@ -1,5 +1,6 @@
 #include "EndToEnd/Application/HostWords.h"
 #include "Support/RunningApplication.h"
+#include "TolviBase/Values/Collections.h"
 
 #include <gmock/gmock.h>
 
@@ -65,8 +66,7 @@ TEST(ApplicationNotices, TheTerminalBannerAndItsRequests) {
     const Rect below = request(true);
     EXPECT_EQ(below.y, 14 + below.height + 10);
     app.press(allowAll, asks);
-    app.type(confirmation, {"Return"});
-    app.awaitGone(confirmation);
+    app.typeUntil(confirmation, {"Return"}, [&] { return !contains(app.windows(), confirmation); });
     app.press(allowAll, asks);
     app.press(allowAll, confirmation);
     EXPECT_EQ(app.awaitRequest(approve, 2).body, body({{"full", true}, {"shell", true}}));

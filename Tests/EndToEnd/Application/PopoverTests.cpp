@@ -86,6 +86,17 @@ TEST(ApplicationPopover, ItsCodeScansAndIsRenewedWithTheHostsGeneration) {
     EXPECT_TRUE(scans(renewed));
 }
 
+TEST(ApplicationPopover, ALinkTooLongForAPictureStillShowsItsCode) {
+    RunningApplication app;
+    app.host.reply("POST /api/pair-token",
+                   StandInHost::pairCodeReply("7K4M-9QXD", "tolvi://pair?t=" + std::string(3000, 'a')));
+    app.launch();
+    app.openPopover();
+    app.press("Show code");
+    app.await("This computer: Test Mac 7K4M-9QXD", app.popover);
+    EXPECT_FALSE(app.find("Couldn't make a pairing code.", app.popover));
+}
+
 TEST(ApplicationPopover, SettingsActAndSurviveARestart) {
     RunningApplication app;
     app.launch();

@@ -1,6 +1,7 @@
 #include "EndToEnd/Application/HostWords.h"
 #include "EndToEnd/Application/StudioPage.h"
 #include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -94,6 +95,18 @@ TEST(ApplicationStudio, LoadsNothingButItsOwnPagesAndKeepsNothing) {
     app.awaitGone(app.studio);
     page.open();
     EXPECT_EQ(page.evaluate("[localStorage.length, innerWidth, innerHeight]").text(), "[0,1000,700]");
+}
+
+TEST(ApplicationStudio, OpensAgainAfterItsWindowWasDestroyedFromOutside) {
+    RunningApplication app;
+    StudioPage page(app);
+    app.launch();
+    page.open();
+    const std::string window = app.desktop.output({"xdotool", "search", "--name", std::string(app.studio)});
+    app.desktop.output({"xdotool", "windowclose", std::string(Text::trimmed(window))});
+    app.awaitGone(app.studio);
+    page.open();
+    EXPECT_EQ(page.ask("{op: 'secrets', visible: true}"), R"({"ok":true,"protected":true})");
 }
 
 TEST(ApplicationStudio, RelaunchesAndMovesItselfOnce) {

@@ -102,6 +102,41 @@ TEST(AppVerbs, ABundleOfTheUsersOwnIsListedAndLaunched) {
     EXPECT_EQ(Picture::fromReply(sandbox, icons.items().at(0)["png"]).format(), "png,128,128");
 }
 
+TEST(AppVerbs, APropertyListTooDeepToReadCountsAsNone) {
+    const Sandbox sandbox;
+    std::string deep;
+    for (int i = 0; i < 200'000; ++i) deep += "<array>";
+    deep = "<plist><dict><key>CFBundleName</key><string>Deep</string><key>x</key>" + deep;
+    for (int i = 0; i < 200'000; ++i) deep += "</array>";
+    deep += "</dict></plist>";
+    sandbox.write("home/Applications/Deep.app/Contents/Info.plist", deep);
+    sandbox.write("home/.config/tolvi/com.apple.dock.plist", deep);
+
+    EXPECT_EQ(listed(sandbox, "apps", "name", "Deep")["bundleId"], "");
+    EXPECT_EQ(sandbox.helper({"browsers"}).status, 0);
+    EXPECT_EQ(sandbox.helperReply({"dock"})["apps"].text(), "[]");
+}
+
+TEST(AppVerbs, AnIconFileTooLargeOrOfAnotherFormatIsNotDecoded) {
+    const Sandbox sandbox;
+    const std::string red =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="red"/>)";
+    const std::string ppm("P6 1 1 255\n\xFF\0\0", 14);
+    const std::pair<std::string, std::string> cases[] = {
+        {"small.svg", red + "</svg>"},
+        {"large.svg", red + "<!-- " + std::string(5 << 20, 'x') + " --></svg>"},
+        {"other.png", ppm},
+    };
+    for (const auto& [name, content] : cases) {
+        const Path file = sandbox.write("home/icons/" + name, content);
+        const std::string id = Path(name).stem();
+        install(sandbox, id, "Name=" + id + "\nExec=true\nIcon=" + file.string() + "\n");
+        const std::string bundle = listed(sandbox, "apps", "name", id)["path"].string().value();
+        const auto icon = Picture::fromReply(sandbox, sandbox.helperReply({"icon", bundle}).items().at(0)["png"]);
+        EXPECT_EQ(icon.share({255, 0, 0}) == 1, name == "small.svg") << name;
+    }
+}
+
 TEST(AppVerbs, XtermIsLaunchedMovedFocusedHiddenAndClosed) {
     Desktop desktop;
     const std::string bundle = listed(desktop, "apps", "name", "XTerm")["path"].string().value();
@@ -198,7 +233,10 @@ TEST(DockVerbs, ReadAndChangeTheStoredDock) {
                       PropertyList::xml(Json::object({{"persistent-others", others}, {"trash-full", 1}})));
 
     EXPECT_EQ(sandbox.helperReply({"dock-autohide", "get"}).text(), R"({"autohide":false,"method":"prefs"})");
-    EXPECT_EQ(sandbox.helperReply({"dock-autohide", "set", "1"}).text(), R"({"autohide":true,"method":"prefs"})");
+    // No Linux panel reads the preference, so no Dock takes the change, though it is stored.
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(sandbox.helper({"dock-autohide", "set", "1"}), (Result{1, "", "the Dock did not take the change\n"}));
+    }
     EXPECT_EQ(sandbox.helperReply({"dock-autohide", "get"})["autohide"], true);
     EXPECT_EQ(sandbox.helperReply({"dock"}).text(Json::Slashes::plain),
               R"({"apps":[],"modCount":0,"others":[{"label":"","path":")" + downloads +

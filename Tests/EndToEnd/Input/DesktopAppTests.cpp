@@ -65,20 +65,38 @@ TEST(KeePassXC, KeepsItsPasswordsFromThePhonesShortcuts) {
     EXPECT_TRUE(eventually([&] { return clipboard(desktop) == KeePassXC::entryPassword; })) << clipboard(desktop);
 }
 
-// KWrite takes no character beyond the Basic Multilingual Plane from a key event, so emoji, which the Qt fixture
-// takes, are left out here. Words are not repeated, since the editor would offer to complete them.
+// KWrite drops an emoji that comes as a key, so it goes in at the caret, and what follows must land after it: an emoji
+// starts a text, splits it and comes before a line end, and the stream's text follows. Words are not repeated, since
+// the editor would offer to complete them.
 TEST(KWrite, TakesExactlyTheTextTypedOnAnyLayout) {
     const std::pair<const char*, std::string> cases[] = {
-        {"us", "Grüße, Zoë: café ñ €5 @home ☺ 日本語 한국어 ä\n"},
-        {"de", "Straße naïve façade ¿qué? ~tilde {braces} [x] \\ | ♞ 中文字 ß\n"},
+        {"us", "😀Grüße, Zoë: café ñ €5 @home ☺ 日本語 한국어 👍🏽 ä🎉\n"},
+        {"de", "Straße naïve façade ¿qué? ~tilde {braces} [x] \\ | ♞ 中文字 𝄞ß👨‍👩‍👧\n"},
     };
     for (const auto& [layout, text] : cases) {
         Desktop desktop;
         desktop.output({"setxkbmap", layout});
         TextEditor editor(desktop, "kwrite");
         EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{}) << layout;
-        EXPECT_EQ(editor.saved(), text) << layout;
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5", "--cursor", "0"});
+        stream.input(InputRecord::text("🙂 ok😀", 0));
+        awaitApplied(desktop, stream);
+        EXPECT_EQ(editor.saved(), text + "🙂 ok😀\n") << layout << ": saving ends the last line";
+
+        // As typing does, an emoji takes the selection's place.
+        desktop.output({"xdotool", "key", "shift+Home"});
+        EXPECT_EQ(desktop.helper({"type-text", R"({"text":"🌍"})"}), Result{}) << layout;
+        EXPECT_EQ(editor.saved(), text + "🌍\n") << layout;
     }
+}
+
+// GTK takes emoji as keys, on the spare key codes; only Qt's text areas get them at the caret.
+TEST(Mousepad, TakesEmojiAsKeys) {
+    Desktop desktop;
+    TextEditor editor(desktop, "mousepad");
+    const std::string text = "😀 naïve 👍🏽 日本 👨‍👩‍👧\n";
+    EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{});
+    EXPECT_EQ(editor.saved(), text);
 }
 
 } // namespace

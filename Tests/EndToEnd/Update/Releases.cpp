@@ -9,7 +9,7 @@ namespace tolvi::test {
 void Releases::makeBundle(const Path& bundle, const std::string& version, Program program) const {
     const std::string info = Files::read(Paths::buildFolder() / "Tolvi.app/Contents/Info.plist").value();
     sandbox_.write(bundle / "Contents/Info.plist",
-                   PropertyList::withValue(info, "CFBundleShortVersionString", version));
+                   PropertyList::withValue(info, "CFBundleShortVersionString", version).value());
     const Path main = sandbox_.write(bundle / "Contents/MacOS/Tolvi", "#!/bin/sh\nexit 1\n", 0755);
     copy_file(Paths::fixture("KeyedBundleTool"), bundle / "Contents/MacOS/TolviBundleTool");
     if (program == Program::real) {

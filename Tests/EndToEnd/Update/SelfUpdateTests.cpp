@@ -94,6 +94,7 @@ TEST_F(SelfUpdate, TheNewVersionRunsFromTheSamePath) {
     EXPECT_EQ(releases.fingerprint(installed), releases.fingerprint(offered));
     EXPECT_TRUE(Files::exists(record["file"].string().value()));
     expectNoWorkFolder();
+    EXPECT_EQ(app.host.requests(report).size(), 1U);
     // It is 1.1.0 that answers now.
     EXPECT_EQ(install(record)["code"], "verify-failed");
 }
@@ -104,6 +105,8 @@ TEST_F(SelfUpdate, ABundleThatCannotStartIsRolledBack) {
     EXPECT_EQ(install(offer())["ok"], true);
     awaitRelaunch();
     expectNothingChanged();
+    // The old version, back, corrects the report.
+    EXPECT_EQ(app.awaitRequest(report, 2).body, R"({"code":"failed","ok":false,"version":"1.1.0"})");
 }
 
 TEST_F(SelfUpdate, TamperingChangesNothing) {

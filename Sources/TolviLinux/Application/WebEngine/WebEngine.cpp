@@ -113,7 +113,11 @@ private:
     }
 
     void installBridge() {
-        channelEnd_.onCommitted = [this] { report(Navigation::committed); };
+        // A document connects once, as soon as it is created, so the address then is the sender's for all it posts.
+        channelEnd_.onCommitted = [this] {
+            senderOrigin_ = page_.url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+            report(Navigation::committed);
+        };
         channelEnd_.onPosted = [this](const QString& id, const QString& json) { receive(id, json); };
         channel_.registerObject("page", &channelEnd_);
         page_.setWebChannel(&channel_);
@@ -136,14 +140,14 @@ private:
     }
 
     void receive(const QString& id, const QString& json) {
-        const QUrl origin = page_.url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-        const Message message{true, origin.toEncoded().toStdString(), json.toStdString()};
+        const Message message{senderOrigin_.toEncoded().toStdString(), json.toStdString()};
         delegate_.received(message, [end = QPointer(&channelEnd_), id](const std::optional<std::string>& reply) {
             if (end) Q_EMIT end->replied(id, QString::fromStdString(reply.value_or("")));
         });
     }
 
     Delegate delegate_;
+    QUrl senderOrigin_;
     QTimer timeout_;
     PageChannel channelEnd_;
     QWebChannel channel_;
