@@ -177,7 +177,8 @@ std::unique_ptr<VirtualDisplay> XVirtualDisplays::create(const std::string& name
 }
 
 void XVirtualDisplays::reclaim() {
-    if (!isAvailable()) return;
+    // Nearly every start finds none of ours, and then asks no more of the server than that.
+    if (XProperty(x_, x_.root(), ledger).numbers().empty() || !isAvailable()) return;
     const XServerGrab grab(x_);
     sweep(x_);
     x_.sync();
