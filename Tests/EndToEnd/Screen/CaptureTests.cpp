@@ -333,6 +333,19 @@ TEST_F(ExtendMode, LeavesNoMonitorBehind) {
     EXPECT_EQ(StreamClient(desktop, {"--agent", "1"}).ready()["t"], "helper.locked");
 }
 
+TEST_F(ExtendMode, AMirrorStreamTakesAwayTheMonitorOfAKilledOne) {
+    StreamClient killed(desktop, phone);
+    ASSERT_EQ(killed.ready()["mode"], "extend");
+    killed.program().signal(SIGKILL);
+    killed.program().wait();
+    ASSERT_THAT(monitors(), HasSubstr("Tolvi (Ann's phone)"));
+
+    StreamClient mirror(desktop, {});
+    EXPECT_EQ(mirror.ready()["mode"], "mirror");
+    EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
+    EXPECT_THAT(desktop.output({"xrandr"}), HasSubstr("current 640 x 400"));
+}
+
 TEST(SystemWatch, ReportsSecureInput) {
     Desktop desktop;
     FixtureWindow window(desktop);
