@@ -3,10 +3,15 @@
 #include "Support/StreamClient.h"
 #include "TolviBase/System/UnixSocket.h"
 #include "TolviBase/Values/Geometry.h"
+#include "TolviCamera/AnnexB.h"
 #include "TolviLinux/LinuxPlatform.h"
 #include "TolviPlatform/Pointer.h"
 #include "TolviScreen/Input/InputRecord.h"
 #include "TolviScreen/Protocol/HostClock.h"
+#include "TolviScreen/Protocol/VideoFrame.h"
+
+#include <fcntl.h>
+#include <time.h>
 
 namespace tolvi::bench {
 namespace {
@@ -15,30 +20,29 @@ constexpr Seconds span = 8s;
 constexpr Seconds warmUp = 2s;
 const char* const peerName = "`ffmpeg -f x11grab`";
 
+/// The peer does what we do: the whole screen at 60 frames a second into H.264 of the same preset, tuning and number of
+/// threads, written out as it comes.
+Words peerWords(const test::Desktop& desktop, const char* format) {
+    return {"ffmpeg",         "-nostdin",   "-v",          "error",    "-f",
+            "x11grab",        "-framerate", "60",          "-i",       desktop.environment.at("DISPLAY"),
+            "-pix_fmt",       "yuv420p",    "-c:v",        "libx264",  "-preset",
+            "ultrafast",      "-tune",      "zerolatency", "-threads", "4",
+            "-flush_packets", "1",          "-avioflags",  "direct",   "-f",
+            format,           "-"};
+}
+
 test::Program startPeer(test::Desktop& desktop) {
-    return desktop.start({"ffmpeg",
-                          "-nostdin",
-                          "-v",
-                          "error",
-                          "-f",
-                          "x11grab",
-                          "-framerate",
-                          "60",
-                          "-i",
-                          desktop.environment.at("DISPLAY"),
-                          "-pix_fmt",
-                          "yuv420p",
-                          "-c:v",
-                          "libx264",
-                          "-preset",
-                          "ultrafast",
-                          "-tune",
-                          "zerolatency",
-                          "-flush_packets",
-                          "1",
-                          "-f",
-                          "h264",
-                          "-"});
+    return desktop.start(peerWords(desktop, "h264"));
+}
+
+/// A line for each frame, after a few lines of heading.
+test::Program startCountedPeer(test::Desktop& desktop) {
+    return desktop.start(peerWords(desktop, "framecrc"));
+}
+
+void awaitPeerFrame(test::Program& peer) {
+    while (peer.readLine().starts_with('#')) {
+    }
 }
 
 pid_t serverOf(const test::Desktop& desktop) {
@@ -128,6 +132,227 @@ const Benchmark screen("screen", [] {
             theirs.moving.own + theirs.moving.server, 0.75);
     compare("CPU, still", "%", ours.still.own, theirs.still.own, 0.05);
     compare("memory", "MB", ours.megabytes, theirs.megabytes, 1);
+});
+
+/// A frame in a hundred is what counting over a span can be off by at its ends.
+constexpr double fpsBound = 0.99;
+
+/// The first frame's milliseconds (median of three), and the frames of a moving scene in one second.
+struct Throughput {
+    double firstMs = 0;
+    double fps = 0;
+};
+
+Throughput ourThroughput(test::Desktop& desktop, test::Scenery& scenery, const Words& options) {
+    Samples starts;
+    for (int run = 0; run < 3; ++run) {
+        std::optional<test::StreamClient> stream;
+        starts.push_back(milliseconds([&] { stream.emplace(desktop, options).nextFrame(); }));
+    }
+    test::StreamClient stream(desktop, options);
+    scenery.toggleMotion();
+    follow(stream, warmUp);
+    const double frames = static_cast<double>(follow(stream, span).size());
+    scenery.toggleMotion();
+    stream.finish();
+    return {percentile(starts, 0.5), frames / span.count()};
+}
+
+Throughput peerThroughput(test::Desktop& desktop, test::Scenery& scenery) {
+    Samples starts;
+    for (int run = 0; run < 3; ++run) {
+        std::optional<test::Program> peer;
+        starts.push_back(milliseconds([&] { awaitPeerFrame(peer.emplace(startCountedPeer(desktop))); }));
+    }
+    test::Program peer = startCountedPeer(desktop);
+    awaitPeerFrame(peer);
+    scenery.toggleMotion();
+    int frames = 0;
+    const auto count = [&](Seconds time, int& counted) {
+        for (const Deadline end(time); !end.hasPassed() && peer.hasOutput(end.remaining());) {
+            if (!peer.readLine().starts_with('#')) ++counted;
+        }
+    };
+    int ignored = 0;
+    count(warmUp, ignored);
+    count(span, frames);
+    scenery.toggleMotion();
+    return {percentile(starts, 0.5), frames / span.count()};
+}
+
+// The same moving scene over more and more other windows, and on larger and larger screens, streamed at its own size.
+const Benchmark scale("screen-scale", [] {
+    for (const int others : {0, 20, 200, 1000}) {
+        test::Desktop desktop(1920, 1080);
+        test::Scenery scenery(desktop, "text", others);
+        const Throughput ours =
+            ourThroughput(desktop, scenery, {"--width", "1920", "--height", "1080", "--max-long-side", "1920"});
+        const Throughput theirs = peerThroughput(desktop, scenery);
+        const std::string where = "1080p60 with " + std::to_string(others) + " other windows";
+        report(
+            {"screen: " + where + ", moving", "fps", ours.fps, peerName, theirs.fps, fpsBound, Figure::Goal::atLeast});
+        report({"screen: " + where + ", first frame", "ms", ours.firstMs, peerName, theirs.firstMs, 1});
+    }
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}, {3840, 2160}}) {
+        test::Desktop desktop(width, height);
+        test::Scenery scenery(desktop, "text");
+        const std::string side = std::to_string(std::max(width, height));
+        const Throughput ours = ourThroughput(
+            desktop, scenery,
+            {"--width", std::to_string(width), "--height", std::to_string(height), "--max-long-side", side});
+        const Throughput theirs = peerThroughput(desktop, scenery);
+        report({"screen: " + std::to_string(height) + "p at its own size, moving", "fps", ours.fps, peerName,
+                theirs.fps, fpsBound, Figure::Goal::atLeast});
+    }
+});
+
+// The clock scene's band: the microseconds of the monotonic clock when it was drawn, one square for each bit.
+constexpr int stampBits = 40;
+constexpr int stampSide = 24;
+
+std::uint64_t monotonicUs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
+}
+
+/// Decodes every picture that it is given and reads how long ago its band was drawn.
+class ClockReader {
+public:
+    explicit ClockReader(VideoCodecs& codecs) : codecs_(codecs) {}
+
+    /// Pictures before the measure starts are decoded too, for those after them.
+    void read(const std::vector<Bytes>& parameterSets, const NalUnitViews& units, bool isMeasured) {
+        if (!decoder_) {
+            auto opened = codecs_.openDecoder(VideoCodec::h264, parameterSets);
+            auto* made = std::get_if<std::unique_ptr<VideoDecoder>>(&opened);
+            if (!made) throw std::runtime_error("no decoder");
+            decoder_ = std::move(*made);
+        }
+        const auto result = decoder_->decode(units);
+        const auto* picture = std::get_if<YuvView>(&result);
+        const auto age = picture ? ageOf(*picture) : std::nullopt;
+        if (isMeasured) age ? ages.push_back(*age) : static_cast<void>(++unread);
+    }
+
+    Samples ages; ///< In milliseconds.
+    int unread = 0;
+
+private:
+    static std::optional<double> ageOf(const YuvView& picture) {
+        std::uint64_t drawn = 0;
+        for (int bit = 0; bit < stampBits; ++bit) {
+            if (picture.luma.row(stampSide / 2)[bit * stampSide + stampSide / 2] > 128)
+                drawn |= std::uint64_t{1} << bit;
+        }
+        const std::uint64_t elapsed = (monotonicUs() - drawn) & ((std::uint64_t{1} << stampBits) - 1);
+
+        if (elapsed > 1'000'000) return std::nullopt;
+        return static_cast<double>(elapsed) / 1000;
+    }
+
+    VideoCodecs& codecs_;
+    std::unique_ptr<VideoDecoder> decoder_;
+};
+
+/// Cuts the peer's stream into pictures. It writes each picture at once, so a picture is whole when as many slices of
+/// it have come as there were in the first, and nothing more waits in the pipe.
+class PictureCutter {
+public:
+    /// Gives each picture that is whole with the parameter sets seen so far.
+    void take(ByteView bytes, const std::function<void(const std::vector<Bytes>&, const NalUnitViews&)>& whole,
+              bool isDrained) {
+        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+        const NalUnitViews units = AnnexB::nalUnits(buffer_);
+        std::size_t consumed = 0;
+        NalUnitViews picture;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const ByteView unit = units[i];
+            const std::uint8_t type = AnnexB::type(unit);
+            const bool isLast = i + 1 == units.size();
+            if (isLast && !isDrained) break;
+            if (type == 7 || type == 8) {
+                if (isLast) break;
+                (type == 7 ? sps_ : pps_) = toBytes(unit);
+                consumed = static_cast<std::size_t>(unit.data() + unit.size() - buffer_.data());
+                continue;
+            }
+            if (type != 1 && type != 5) continue;
+            const bool starts = unit.size() > 1 && (unit[1] & 0x80) != 0;
+            // Only the first picture waits for the next to say that it is whole.
+            if (starts && !picture.empty()) {
+                slices_ = static_cast<int>(picture.size());
+                whole({sps_, pps_}, picture);
+                consumed = static_cast<std::size_t>(picture.back().data() + picture.back().size() - buffer_.data());
+                picture.clear();
+            }
+            picture.push_back(unit);
+            if (slices_ != 0 && static_cast<int>(picture.size()) == slices_) {
+                whole({sps_, pps_}, picture);
+                picture.clear();
+                consumed = static_cast<std::size_t>(unit.data() + unit.size() - buffer_.data());
+            }
+        }
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(consumed));
+    }
+
+private:
+    Bytes buffer_;
+    Bytes sps_;
+    Bytes pps_;
+    int slices_ = 0;
+};
+
+void readOurClock(test::Desktop& desktop, ClockReader& reader, Seconds time) {
+    test::StreamClient stream(desktop, {"--width", "1920", "--height", "1080", "--max-long-side", "1920"});
+    for (const Deadline end(warmUp + time); !end.hasPassed() && stream.program().hasOutput(end.remaining());) {
+        if (stream.nextPacket().type() != ScreenPacketType::frame) continue;
+        reader.read(stream.configs.back().parameterSets, NALUnits::split(stream.frames.back().data).value(),
+                    end.remaining() < time);
+        stream.frames.clear();
+    }
+    stream.finish();
+}
+
+void readPeerClock(test::Desktop& desktop, ClockReader& reader, Seconds time) {
+    test::Program peer = startPeer(desktop);
+    PictureCutter cutter;
+    Bytes chunk(1 << 20);
+    const int output = peer.process().output().get();
+    // Room for the largest picture, which then comes in one write.
+    fcntl(output, F_SETPIPE_SZ, 1 << 20);
+    for (const Deadline end(warmUp + time); !end.hasPassed() && waitReadable(output, end);) {
+        const std::size_t count = readSome(output, chunk);
+        const bool isMeasured = end.remaining() < time;
+        cutter.take(
+            {chunk.data(), count},
+            [&](const std::vector<Bytes>& sets, const NalUnitViews& units) { reader.read(sets, units, isMeasured); },
+            !waitReadable(output, Deadline(0s)));
+    }
+}
+
+// From the moment a time is drawn to the moment its picture is decoded, for every picture of the clock scene. Both
+// sides take turns, so that the machine's other work falls on both alike.
+const Benchmark latency("screen-latency", [] {
+    test::Desktop desktop(1920, 1080);
+    test::Scenery scenery(desktop, "clock");
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    const auto platform = makeLinuxPlatform();
+    ClockReader ours(platform->videoCodecs());
+    ClockReader theirs(platform->videoCodecs());
+    scenery.toggleMotion();
+    for (int turn = 0; turn < 4; ++turn) {
+        readOurClock(desktop, ours, span / 4);
+        readPeerClock(desktop, theirs, span / 4);
+    }
+    scenery.toggleMotion();
+
+    report({"screen: drawn to decoded, p99, 1080p60", "ms", percentile(ours.ages, 0.99), peerName,
+            percentile(theirs.ages, 0.99), 1});
+    report({"screen: drawn to decoded, median, 1080p60", "ms", percentile(ours.ages, 0.5), peerName,
+            percentile(theirs.ages, 0.5), 1});
+    report({"screen: drawn to decoded, pictures unread", "frames", static_cast<double>(ours.unread), peerName,
+            static_cast<double>(theirs.unread), 1});
 });
 
 // With pauses, because each crisp frame opens the encoder anew.

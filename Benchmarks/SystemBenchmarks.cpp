@@ -1,5 +1,6 @@
 #include "Harness/Benchmark.h"
 #include "Support/Desktop.h"
+#include "Support/Scenery.h"
 #include "TolviBase/System/ChildProcess.h"
 #include "TolviBase/Values/Crypto.h"
 
@@ -39,14 +40,16 @@ const Benchmark system("system", [] {
             .reference = percentile(peerSamples, 0.5),
             .ratio = 1.25});
 
-    test::Desktop desktop;
-    report({.what = "`capture screenshot`, whole process",
+    // A page of text over a few windows, at the size of most desktops.
+    test::Desktop desktop(1920, 1080);
+    const test::Scenery scenery(desktop, "text", 4);
+    const auto [shot, peerShot] = medianRuns(desktop, {test::Paths::program("TolviHelper"), "capture", "screenshot"},
+                                             {"scrot", "--overwrite", (desktop.path() / "peer.png").native()});
+    report({.what = "`capture screenshot`, 1080p of text over 4 windows, whole process",
             .unit = "ms",
-            .ours = medianRun(desktop, {test::Paths::program("TolviHelper"), "capture", "screenshot"}),
-            .peer = "`ffmpeg -f x11grab` to PNG",
-            .reference = medianRun(desktop, {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "x11grab", "-i",
-                                             desktop.environment.at("DISPLAY"), "-frames:v", "1",
-                                             (desktop.path() / "peer.png").native()}),
+            .ours = shot,
+            .peer = "`scrot`",
+            .reference = peerShot,
             .ratio = 1});
 });
 

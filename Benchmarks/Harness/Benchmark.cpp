@@ -58,12 +58,34 @@ double percentile(Samples samples, double fraction) {
     return samples.at(roundedCast<std::size_t>(fraction * static_cast<double>(samples.size() - 1)));
 }
 
-double medianRun(const test::Sandbox& sandbox, const Words& words) {
-    const Command command{.words = words, .environment = sandbox.environment};
-    const auto run = [&] {
-        if (ChildProcess(command).wait()->code != 0) throw std::runtime_error(words[0] + " failed");
+namespace {
+
+constexpr int runs = 100;
+
+std::function<void()> runner(const test::Sandbox& sandbox, const Words& words) {
+    return [command = Command{.words = words, .environment = sandbox.environment}] {
+        if (ChildProcess(command).wait()->code != 0) throw std::runtime_error(command.words[0] + " failed");
     };
-    return percentile(sample(100, run), 0.5);
+}
+
+} // namespace
+
+double medianRun(const test::Sandbox& sandbox, const Words& words) {
+    return percentile(sample(runs, runner(sandbox, words)), 0.5);
+}
+
+std::pair<double, double> medianRuns(const test::Sandbox& sandbox, const Words& ours, const Words& theirs) {
+    const auto runOurs = runner(sandbox, ours);
+    const auto runTheirs = runner(sandbox, theirs);
+    runOurs();
+    runTheirs();
+    Samples ourSamples;
+    Samples theirSamples;
+    for (int run = 0; run < runs; ++run) {
+        ourSamples.push_back(milliseconds(runOurs));
+        theirSamples.push_back(milliseconds(runTheirs));
+    }
+    return {percentile(ourSamples, 0.5), percentile(theirSamples, 0.5)};
 }
 
 Seconds processorTime(pid_t pid) {

@@ -42,6 +42,8 @@ double percentile(Samples samples, double fraction);
 /// The median milliseconds of a whole process. It is started directly: the sandbox's wrapper would add the same time
 /// to both sides and blur the ratio.
 double medianRun(const test::Sandbox& sandbox, const Words& words);
+/// The same for two processes, run in turns, so that a change of the machine's load falls on both alike.
+std::pair<double, double> medianRuns(const test::Sandbox& sandbox, const Words& ours, const Words& theirs);
 
 /// Of all threads of a running process.
 Seconds processorTime(pid_t pid);

@@ -4,10 +4,11 @@
 
 namespace tolvi::test {
 
-/// A picture over the whole screen, "text" or "noise", that can be set moving.
+/// A picture over the whole screen, "text", "noise" or "clock", that can be set moving, over a number of other windows.
 class Scenery {
 public:
-    Scenery(Desktop& desktop, const std::string& kind) : program_(desktop.start({Paths::fixture("Scenery"), kind})) {
+    Scenery(Desktop& desktop, const std::string& kind, int others = 0)
+        : program_(desktop.start({Paths::fixture("Scenery"), kind, std::to_string(others)})) {
         program_.readLine();
     }
 

@@ -33,30 +33,47 @@ void FrameRoad::start() {
 void FrameRoad::setRate(std::int64_t fps) {
     const std::int64_t before = pacer_.rate();
     if (pacer_.setRate(fps) == before) return;
-    encoder_.setFrameRate(pacer_.rate());
+    encoding_.async([this, rate = pacer_.rate()] { encoder_.setFrameRate(rate); });
     source_.setRate(pacer_.rate());
 }
 
-void FrameRoad::setSize(PixelSize size) try {
-    if (size == encoder_.settings().size) return;
-    encoder_.reconfigure(size);
-    source_.setSize(size);
-} catch (const ScreenEncoder::Failure&) {
-    throw StreamFailure{"encoder", "reconfigure failed"};
+void FrameRoad::setSize(PixelSize size) {
+    bool hasFailed = false;
+    bool isSame = false;
+    encoding_.sync([&] {
+        isSame = size == encoder_.settings().size;
+        if (!isSame) try {
+                encoder_.reconfigure(size);
+            } catch (const ScreenEncoder::Failure&) {
+                hasFailed = true;
+            }
+    });
+    if (hasFailed) throw StreamFailure{"encoder", "reconfigure failed"};
+    if (!isSame) source_.setSize(size);
 }
 
 // Paced by capture times, which keep the beat better than the times of arrival here.
 void FrameRoad::deliver(const PictureSource::Picture& picture) {
     reportMotion(motion_.picture(picture.captureUs, picture.changed));
-    if (pacer_.picture(picture.captureUs, picture.changed)) send(encoder_.encode(source_.yuv(), picture.captureUs));
+    if (pacer_.picture(picture.captureUs, picture.changed)) encode(false, picture.captureUs);
+}
+
+// The source's picture stays as it is until its next `yuv()`, which waits for this encoding to end.
+void FrameRoad::encode(bool isCrisp, std::uint64_t captureUs) {
+    land();
+    encoding_.async([this, picture = source_.yuv(), isCrisp, captureUs] {
+        send(isCrisp ? encoder_.encodeCrisp(picture, captureUs) : encoder_.encode(picture, captureUs));
+    });
 }
 
 void FrameRoad::tick() {
     const std::uint64_t nowUs = HostClock::nowUs();
     reportMotion(motion_.tick(nowUs));
-    if (pacer_.crispDue(nowUs) && source_.mayRepeat(nowUs)) send(encoder_.encodeCrisp(source_.yuv(), nowUs));
+    if (pacer_.crispDue(nowUs) && source_.mayRepeat(nowUs)) encode(true, nowUs);
     // A still screen gives no picture for the keyframe that the phone is waiting for.
-    if (encoder_.owesKeyframe() && writer_.hasRoom()) source_.refresh();
+    bool owesKeyframe = false;
+    encoding_.sync([&] { owesKeyframe = encoder_.owesKeyframe(); });
+    if (owesKeyframe && writer_.hasRoom()) source_.refresh();
 }
 
 void FrameRoad::send(std::optional<ScreenEncoder::Output> output) {

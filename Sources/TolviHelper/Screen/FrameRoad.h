@@ -8,7 +8,8 @@
 namespace tolvi {
 
 /// The way of a picture from its source through the pacer and the encoder to the writer. It belongs to the capture
-/// queue, and throws `StreamFailure`.
+/// queue, and throws `StreamFailure`. The encoder has a thread of its own, so that the next picture is taken while this
+/// one is encoded; one picture at most is in flight, and the encoder is touched on its thread only.
 class FrameRoad {
 public:
     FrameRoad(SerialQueue& queue, PictureSource& source, PacketWriter& writer, VideoCodecs& codecs,
@@ -17,8 +18,12 @@ public:
     bool isHardware() const { return encoder_.isHardware(); }
     void start();
 
-    void requestKeyframe() { encoder_.requestKeyframe(false); }
-    void setBitrate(std::int64_t bitrate) { encoder_.setBitrate(bitrate); }
+    void requestKeyframe() {
+        encoding_.async([this] { encoder_.requestKeyframe(false); });
+    }
+    void setBitrate(std::int64_t bitrate) {
+        encoding_.async([this, bitrate] { encoder_.setBitrate(bitrate); });
+    }
     void setRate(std::int64_t fps);
     void setSize(PixelSize size);
     /// The phone's input keeps the rate up, also when it changes nothing on screen.
@@ -27,6 +32,11 @@ public:
 private:
     void deliver(const PictureSource::Picture& picture);
     void tick();
+    /// Waits for the picture before, which may still be reading the source's last one.
+    void land() {
+        encoding_.sync([] {});
+    }
+    void encode(bool isCrisp, std::uint64_t captureUs);
     void send(std::optional<ScreenEncoder::Output> output);
     void reportMotion(std::optional<bool> switched);
 
@@ -36,6 +46,7 @@ private:
     FramePacer pacer_;
     MotionGate motion_;
     Timer ticks_;
+    SerialQueue encoding_{"io.tolvi.screen.encode"};
 };
 
 } // namespace tolvi

@@ -1,7 +1,6 @@
 #include "TolviLinux/Capture/PictureConverter.h"
 
 #include <libyuv/convert.h>
-#include <libyuv/scale.h>
 #include <libyuv/scale_argb.h>
 
 namespace tolvi {
@@ -28,19 +27,20 @@ Image PictureConverter::image(ImageView source, int width, int height) {
     return result;
 }
 
+// Scaling comes first, so that conversion reads only the pixels that remain.
 YuvView PictureConverter::yuv(ImageView source, int width, int height) {
     source = trimmed(source, width, height);
-    reserve(full_, source.width, source.height);
-    libyuv::ARGBToI420(source.pixels, source.stride, full_.luma.data(), full_.width, full_.cb.data(),
-                       full_.chromaWidth(), full_.cr.data(), full_.chromaWidth(), full_.width, full_.height);
-    if (source.width == width && source.height == height) return full_.view();
-
-    reserve(scaled_, width, height);
-    libyuv::I420Scale(full_.luma.data(), full_.width, full_.cb.data(), full_.chromaWidth(), full_.cr.data(),
-                      full_.chromaWidth(), full_.width, full_.height, scaled_.luma.data(), width, scaled_.cb.data(),
-                      scaled_.chromaWidth(), scaled_.cr.data(), scaled_.chromaWidth(), width, height,
-                      libyuv::kFilterBox);
-    return scaled_.view();
+    if (source.width != width || source.height != height) {
+        if (scaled_.width != width || scaled_.height != height) scaled_ = Image::blank(width, height);
+        libyuv::ARGBScale(source.pixels, source.stride, source.width, source.height, scaled_.pixels.data(),
+                          scaled_.stride(), width, height, libyuv::kFilterBox);
+        source = scaled_.view();
+    }
+    reserve(picture_, width, height);
+    libyuv::ARGBToI420(source.pixels, source.stride, picture_.luma.data(), picture_.width, picture_.cb.data(),
+                       picture_.chromaWidth(), picture_.cr.data(), picture_.chromaWidth(), picture_.width,
+                       picture_.height);
+    return picture_.view();
 }
 
 } // namespace tolvi

@@ -13,8 +13,8 @@ public:
     YuvView yuv(ImageView source, int width, int height);
 
 private:
-    YuvImage full_;
-    YuvImage scaled_;
+    Image scaled_;
+    YuvImage picture_;
 };
 
 } // namespace tolvi

@@ -81,6 +81,13 @@ void XCanvas::paint(std::span<const XSurface> surfaces, Point origin, const Rect
     }
 }
 
+void XCanvas::copy(xcb_render_picture_t screen, Point origin, const Rect& area) {
+    const xcb_rectangle_t from = wire(area);
+    const xcb_rectangle_t to = wire(relativeTo(origin, area));
+    xcb_render_composite(x_.get(), XCB_RENDER_PICT_OP_SRC, screen, XCB_NONE, picture_, from.x, from.y, 0, 0, to.x, to.y,
+                         to.width, to.height);
+}
+
 void XCanvas::clear(const Rect& area) {
     const xcb_rectangle_t rectangle = wire(area);
     xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, picture_, {0, 0, 0, UINT16_MAX}, 1, &rectangle);
@@ -100,6 +107,29 @@ void XCanvas::draw(const XSurface& surface, Point origin, const Rect& area) {
     xcb_render_composite(x_.get(), surface.isTranslucent ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC,
                          surface.picture, XCB_NONE, picture_, from.x, from.y, 0, 0, to.x, to.y, to.width, to.height);
     if (surface.isShaped) xcb_xfixes_set_picture_clip_region(x_.get(), picture_, XCB_NONE, 0, 0);
+}
+
+bool XCanvas::canFetchScreen() {
+    const xcb_setup_t* setup = xcb_get_setup(x_.get());
+    const auto formats = std::span(xcb_setup_pixmap_formats(setup), xcb_setup_pixmap_formats_length(setup));
+    const auto isSame = [&](const xcb_format_t& format) { return format.depth == 24 && format.bits_per_pixel == 32; };
+    return x_.screen().root_depth == 24 && std::ranges::any_of(formats, isSame) &&
+           setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+}
+
+xcb_shm_get_image_cookie_t XCanvas::askScreen(Point origin, int top, int bottom) {
+    return xcb_shm_get_image(x_.get(), x_.root(), clampedCast<std::int16_t>(origin.x),
+                             clampedCast<std::int16_t>(origin.y + top), static_cast<std::uint16_t>(width_),
+                             static_cast<std::uint16_t>(bottom - top), UINT32_MAX, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_,
+                             static_cast<std::uint32_t>(top * stride()));
+}
+
+void XCanvas::fetchScreen(xcb_shm_get_image_cookie_t request, int top, int bottom) {
+    if (!x_.reply(xcb_shm_get_image_reply, request)) throw CaptureError("the display server gave no picture");
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t* end = row(y) + stride();
+        for (std::uint8_t* pixel = row(y); pixel != end; pixel += 4) pixel[3] = 0xFF;
+    }
 }
 
 void XCanvas::fetch(int top, int bottom) {

@@ -46,8 +46,17 @@ public:
 
     /// Repaints `area` from the surfaces, bottom to top. All is in root coordinates, with our corner at `origin`.
     void paint(std::span<const XSurface> surfaces, Point origin, const Rect& area);
+    /// Repaints `area` from what the screen shows, all windows included.
+    void copy(xcb_render_picture_t screen, Point origin, const Rect& area);
     /// Brings the copy of these rows up to date. Throws `CaptureError`.
     void fetch(int top, int bottom);
+    /// Whether the copy can be taken from the screen itself, which saves the server a copy of every pixel.
+    bool canFetchScreen();
+    /// Asks for these rows of what the screen shows, with our corner at `origin`, straight into the copy. The server
+    /// takes them when it comes to the request, so that one made under a grab holds the screen of that grab.
+    xcb_shm_get_image_cookie_t askScreen(Point origin, int top, int bottom);
+    /// Waits for them, then makes them opaque, as the screen has no alpha. Throws `CaptureError`.
+    void fetchScreen(xcb_shm_get_image_cookie_t request, int top, int bottom);
 
     ImageView view() const { return {memory_.data(), width_, height_, stride()}; }
     std::uint8_t* row(int y) { return memory_.data() + std::ptrdiff_t{y} * stride(); }

@@ -94,11 +94,15 @@ void XLayer::update(const State& state, const XPictureFormats& formats, bool may
     isTainted_ |= mayCopyHidden;
 }
 
-void XLayer::wipe() {
-    std::vector<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>> requests;
-    for (const xcb_window_t window : windows_)
+XLayer::WipeInquiry XLayer::inquireWipe() {
+    WipeInquiry requests;
+    for (const xcb_window_t window : windows_) {
         requests.emplace_back(window, xcb_get_window_attributes(x_.get(), window));
+    }
+    return requests;
+}
 
+void XLayer::wipe(const WipeInquiry& requests) {
     xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, surface_.picture, {}, 1, &everything);
     willRepaint_ = false;
     for (const auto& [window, request] : requests) {

@@ -50,8 +50,11 @@ public:
     const XSurface& surface() const { return surface_; }
     void taint() { isTainted_ = true; }
     bool isTainted() const { return isTainted_; }
+    /// What a wipe needs to know of its windows, asked for ahead so that many layers wait for one answer.
+    using WipeInquiry = std::vector<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>>;
+    WipeInquiry inquireWipe();
     /// Blackens it, and asks its owners to paint it again.
-    void wipe();
+    void wipe(const WipeInquiry& inquiry);
     /// Another capture shares its pixmap and is wiping it: from `hasBegun` until the owners have painted again it
     /// shows black, not what they draw.
     void wipedElsewhere(bool hasBegun);

@@ -55,7 +55,10 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
                                                x.atom("_TOLVI_SHARING")},
       damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
       shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event), wipeAtom_(x.atom("_TOLVI_WIPE")),
-      self_(xcb_generate_id(x.get())) {
+      self_(xcb_generate_id(x.get())), screen_(xcb_generate_id(x.get())) {
+    const std::uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
+    xcb_render_create_picture(x_.get(), screen_, x_.root(), formats_.of(x_.screen().root_visual),
+                              XCB_RENDER_CP_SUBWINDOW_MODE, &includeInferiors);
     const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     const XServerGrab grab(x_);
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &events);
@@ -267,12 +270,15 @@ std::set<xcb_window_t> XScene::withheld() {
 XScene::Moment XScene::settle() {
     const std::set<xcb_window_t> hidden = withheld();
     const bool isHiding = std::exchange(wasHiding_, !hidden.empty()) || !hidden.empty();
-    if (std::exchange(isRearranged_, false)) restack(isHiding || hasRemnants_);
+    const bool hadRemnants = hasRemnants_;
     if (isHiding) remnantsGone_ = Deadline(remnantLifetime);
     hasRemnants_ = !remnantsGone_.hasPassed();
+    // A window is captured from its own pixmap, never cut from the screen.
+    const bool isPlain = !isHiding && !hasRemnants_ && std::holds_alternative<Rect>(target_);
+    if (std::exchange(isRearranged_, false)) restack(isHiding || hadRemnants);
 
-    Moment moment;
-    bool hasWiped = false;
+    Moment moment{.screen = isPlain ? screen_ : xcb_render_picture_t{XCB_NONE}};
+    std::vector<std::pair<XLayer*, XLayer::WipeInquiry>> wipes;
     for (const xcb_window_t top : stack_) {
         XLayer& one = layers_.at(top);
         if (hidden.contains(top)) {
@@ -280,16 +286,16 @@ XScene::Moment XScene::settle() {
             // What it shows now must not come out when it is allowed again.
             if (one.isClassified()) one.taint();
         } else if (isAimedAt(one)) {
-            hasWiped |= one.isTainted();
-            if (one.isTainted()) {
-                tellWipe(top, wipeBegins);
-                one.wipe();
-                tellWipe(top, wipeEnds);
-            }
+            if (one.isTainted()) wipes.emplace_back(&one, one.inquireWipe());
             moment.surfaces.push_back(one.surface());
         }
     }
-    if (hasWiped && x_.sync()) drainEvents();
+    for (const auto& [one, inquiry] : wipes) {
+        tellWipe(one->surface().window, wipeBegins);
+        one->wipe(inquiry);
+        tellWipe(one->surface().window, wipeEnds);
+    }
+    if (!wipes.empty() && x_.sync()) drainEvents();
 
     moment.dirty = differences(shown_, moment.surfaces);
     shown_ = moment.surfaces;

@@ -10,6 +10,11 @@ namespace tolvi {
 /// own, and pictures are composed from the allowed ones. That alone would leak: the server fills each new pixmap with a
 /// copy of the screen beneath, hidden windows included, and nothing proves that its owner has painted over it. So a
 /// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
+///
+/// While nothing hidden or unknown is on screen, nor has been for a while, a picture of a piece of the desktop is one
+/// copy of the screen, which the server keeps composed. The windows stay redirected meanwhile: taken out of it and
+/// back, each would start a new pixmap as a copy of the screen, and have to be wiped, and blink, whenever something
+/// hidden appears.
 class XScene {
 public:
     /// The scene while the server is held.
@@ -17,6 +22,8 @@ public:
         std::vector<XSurface> surfaces; ///< Bottom to top.
         std::vector<Rect> dirty;        ///< Since the moment before, in the root window's coordinates.
         std::set<WindowId> leftOut;
+        /// The screen with everything on it, when nothing on it is left out; else none, and the picture is composed.
+        xcb_render_picture_t screen = XCB_NONE;
     };
 
     /// Needs a connection to itself.
@@ -69,6 +76,7 @@ private:
     std::uint8_t shapeEvent_;
     xcb_atom_t wipeAtom_;
     std::uint32_t self_; ///< Names this capture in its wipe messages.
+    xcb_render_picture_t screen_;
 
     std::map<xcb_window_t, XLayer> layers_; ///< The mapped children of the root.
     std::vector<xcb_window_t> stack_;       ///< Those with pixels, bottom to top, as of the last moment.

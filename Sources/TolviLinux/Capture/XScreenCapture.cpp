@@ -71,7 +71,11 @@ public:
         if (changed.isEmpty()) return std::nullopt;
         const auto top = static_cast<int>(changed.y);
         const auto bottom = static_cast<int>(changed.maxY());
-        canvas_->fetch(top, bottom);
+        if (const auto request = std::exchange(screenRequest_, std::nullopt)) {
+            canvas_->fetchScreen(*request, top, bottom);
+        } else {
+            canvas_->fetch(top, bottom);
+        }
         cursor_.draw(*canvas_, origin(), top, bottom);
 
         for (const Rect& rect : dirty) update.dirty.push_back(inPicture(rect));
@@ -103,6 +107,8 @@ private:
         const int height = std::max(clampedCast<int>(area.height), 1);
         if (!canvas_ || canvas_->view().width != width || canvas_->view().height != height) {
             canvas_.emplace(x_, formats_, width, height);
+            isScreenFetchable_ = canvas_->canFetchScreen();
+            wasStraight_ = false;
         }
         area_ = {area.x, area.y, static_cast<double>(width), static_cast<double>(height)};
         isOutdated_ = true;
@@ -115,7 +121,22 @@ private:
         if (followsWindow && !isFrozen && moment.surfaces.front().frame != area_) cover(moment.surfaces.front().frame);
         if (!isFrozen) dirty.insert(dirty.end(), moment.dirty.begin(), moment.dirty.end());
         if (std::exchange(isOutdated_, false)) dirty = {area_};
-        if (!isFrozen && !bounds(dirty).isEmpty()) canvas_->paint(moment.surfaces, origin(), bounds(dirty));
+        // The canvas in the server is left behind while the screen is taken straight, and is painted anew after.
+        const Rect screen{0, 0, static_cast<double>(x_.screen().width_in_pixels),
+                          static_cast<double>(x_.screen().height_in_pixels)};
+        const bool isStraight = moment.screen != XCB_NONE && isScreenFetchable_ && screen.intersection(area_) == area_;
+        if (!isStraight && std::exchange(wasStraight_, false)) dirty = {area_};
+        if (isFrozen || bounds(dirty).isEmpty()) return;
+        if (isStraight) {
+            wasStraight_ = true;
+            const Rect changed = relativeTo(origin(), bounds(dirty));
+            screenRequest_ =
+                canvas_->askScreen(origin(), static_cast<int>(changed.y), static_cast<int>(changed.maxY()));
+        } else if (moment.screen != XCB_NONE) {
+            canvas_->copy(moment.screen, origin(), bounds(dirty));
+        } else {
+            canvas_->paint(moment.surfaces, origin(), bounds(dirty));
+        }
     }
 
     Rect bounds(const std::vector<Rect>& dirty) const {
@@ -140,6 +161,10 @@ private:
     PictureConverter converter_;
     bool isOutdated_ = true;
     bool hasPainted_ = false;
+    bool isScreenFetchable_ = false;
+    bool wasStraight_ = false;
+    /// Made under the grab of the moment, and waited for after it.
+    std::optional<xcb_shm_get_image_cookie_t> screenRequest_;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <libyuv/scale_argb.h>
 #include <png.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 namespace tolvi {
 namespace {
@@ -38,6 +39,36 @@ std::optional<Image> decodePng(ByteView file) {
     Image image = Image::blank(static_cast<int>(header.width), static_cast<int>(header.height));
     if (!png_image_finish_read(&header, nullptr, image.pixels.data(), image.stride(), nullptr)) return std::nullopt;
     return image;
+}
+
+void appendPng(png_structp writer, png_bytep data, png_size_t size) {
+    Bytes& file = *static_cast<Bytes*>(png_get_io_ptr(writer));
+    file.insert(file.end(), data, data + size);
+}
+
+/// Pictures of the screen are large and flat: the cheapest filter and the fastest level of zlib take a fraction of the
+/// default's time for a file a little larger. Nothing here may own memory, as an error jumps back out of libpng.
+bool writePng(ImageView image, Bytes& file) {
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = writer ? png_create_info_struct(writer) : nullptr;
+    if (!info || setjmp(png_jmpbuf(writer))) {
+        png_destroy_write_struct(&writer, &info);
+        return false;
+    }
+    png_set_write_fn(writer, &file, appendPng, nullptr);
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(writer, 1);
+    png_set_compression_strategy(writer, Z_RLE);
+    png_write_info(writer, info);
+    png_set_bgr(writer);
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(writer, image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride);
+    }
+    png_write_end(writer, nullptr);
+    png_destroy_write_struct(&writer, &info);
+    return true;
 }
 
 std::optional<Image> decodeJpeg(ByteView file) {
@@ -87,17 +118,9 @@ std::optional<Bytes> LinuxImageCodec::jpeg(ImageView image, double quality) {
 
 std::optional<Bytes> LinuxImageCodec::png(ImageView image) {
     if (isEmpty(image)) return std::nullopt;
-    png_image header{.version = PNG_IMAGE_VERSION,
-                     .width = static_cast<png_uint_32>(image.width),
-                     .height = static_cast<png_uint_32>(image.height),
-                     .format = PNG_FORMAT_BGRA};
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(header);
-    Bytes file(size);
-    if (!png_image_write_to_memory(&header, file.data(), &size, 0, image.pixels, image.stride, nullptr)) {
-        return std::nullopt;
-    }
-    file.resize(size);
-    return file;
+    Bytes file;
+    file.reserve(static_cast<std::size_t>(image.stride) * image.height / 4);
+    return writePng(image, file) ? std::optional(std::move(file)) : std::nullopt;
 }
 
 std::optional<Image> LinuxImageCodec::decode(ByteView file) {

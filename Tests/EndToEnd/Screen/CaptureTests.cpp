@@ -192,6 +192,36 @@ TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
     EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
 }
 
+// The screen is taken as it is once nothing hidden has shown for a while. A hidden window that maps then must be left
+// out of its first frame, over a window that is stopped and so paints nothing.
+TEST(ScreenPrivacy, AHiddenWindowThatMapsOnAPlainScreenIsLeftOutFromItsFirstFrame) {
+    Desktop desktop(640, 400);
+    const FixtureWindow backdrop(desktop, plain("#00a000", "0,0,640,400"));
+    FixtureWindow frozen(desktop, plain("#ff8000", "100,100,100,100"));
+    const FixtureWindow vault(desktop, plain("#ff00ff", "60,60,300,200", {"--class", "KeePassXC"}));
+    desktop.output({"xdotool", "windowunmap", "--sync", idOf(vault)});
+    frozen.program().signal(SIGSTOP);
+
+    StreamClient stream(desktop, {});
+    stream.awaitPicture(shows({{300, 300, green}}));
+    // The pointer's moves bring pictures, the first ones composed and the later ones plain.
+    Words scene{"xdotool"};
+    for (int step = 0; step < 3; ++step) {
+        scene.insert(scene.end(), {"sleep", "0.6", "mousemove", std::to_string(400 + step * 50), "350"});
+    }
+    scene.insert(scene.end(),
+                 {"windowmap", idOf(vault), "mousemove", "300", "300", "sleep", "0.2", "windowunmap", idOf(vault),
+                  "sleep", "1.5", "mousemove", "350", "350", "sleep", "0.2", "windowmap", idOf(vault)});
+    desktop.output(scene);
+    EXPECT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
+    stream.awaitPicture(shows({{300, 220, green}}));
+
+    EXPECT_EQ(stream.finish(), 0);
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    EXPECT_EQ(pictures.size(), stream.frames.size());
+    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+}
+
 TEST(ScreenPrivacy, AMenuIsHiddenWithItsWindow) {
     Desktop desktop(640, 400);
     FixtureWindow marker(desktop, plain("#00a000", "540,0,100,100"));

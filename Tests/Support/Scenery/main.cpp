@@ -1,5 +1,8 @@
-// Fills the screen with something for an encoder to work on: a page of "text" that scrolls, or "noise" that jumps.
-// It starts at rest. Each line on standard input starts or stops it, and is answered with a line, as is the start.
+// Fills the screen with something for an encoder to work on: a page of "text" that scrolls, or "noise" that jumps,
+// over as many other windows as its second argument asks for, all titled and mapped. A "clock" is the page of text with
+// a band along its top that tells, in black and white squares, the microseconds of the monotonic clock when it was
+// drawn. It starts at rest. Each line on standard input starts or stops it, and is answered with a line, as is the
+// start.
 
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/System/LineReader.h"
@@ -7,14 +10,20 @@
 
 #include <random>
 
+#include <time.h>
 #include <xcb/xcb.h>
 
 namespace tolvi {
 namespace {
 
+/// Squares of the clock's band, one for each bit from the lowest.
+constexpr int stampBits = 40;
+constexpr std::uint16_t stampSide = 24;
+
 class Scenery {
 public:
-    explicit Scenery(bool isNoise) : isNoise_(isNoise) {
+    Scenery(bool isNoise, bool isClock, int others) : isNoise_(isNoise), isClock_(isClock) {
+        openOthers(others);
         const std::uint32_t windowValues[] = {true, XCB_EVENT_MASK_EXPOSURE};
         xcb_create_window(x_, XCB_COPY_FROM_PARENT, window_, screen_.root, 0, 0, width_, height_, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
@@ -23,6 +32,10 @@ public:
         const std::uint32_t penValues[] = {0x203040, 0xF4F0E8, false};
         xcb_create_gc(x_, pen_, page_, XCB_GC_FOREGROUND | XCB_GC_BACKGROUND | XCB_GC_GRAPHICS_EXPOSURES, penValues);
         isNoise ? drawNoise() : drawText();
+        if (isClock_) {
+            xcb_create_pixmap(x_, screen_.root_depth, band_, window_, stampBits * stampSide, stampSide);
+            xcb_create_gc(x_, ink_, band_, 0, nullptr);
+        }
         xcb_map_window(x_, window_);
         show();
     }
@@ -36,13 +49,51 @@ public:
 
     void show() {
         do {
+            // The band comes whole in one request, so that no picture holds half a time.
+            if (isClock_) drawStamp();
             xcb_copy_area(x_, page_, window_, pen_, 0, offset_, 0, 0, width_, height_);
+            if (isClock_) xcb_copy_area(x_, band_, window_, pen_, 0, 0, 0, 0, stampBits * stampSide, stampSide);
             std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
         } while (wasExposed());
         if (xcb_connection_has_error(x_) != 0) std::_Exit(0);
     }
 
 private:
+    void drawStamp() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const auto micros = static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+        for (const bool isSet : {false, true}) {
+            std::vector<xcb_rectangle_t> squares;
+            for (int bit = 0; bit < stampBits; ++bit) {
+                if (((micros >> bit) & 1) == isSet)
+                    squares.push_back({static_cast<std::int16_t>(bit * stampSide), 0, stampSide, stampSide});
+            }
+            const std::uint32_t colour = isSet ? screen_.white_pixel : screen_.black_pixel;
+            xcb_change_gc(x_, ink_, XCB_GC_FOREGROUND, &colour);
+            xcb_poly_fill_rectangle(x_, band_, ink_, static_cast<std::uint32_t>(squares.size()), squares.data());
+        }
+    }
+
+    void openOthers(int count) {
+        constexpr char windowClass[] = "scenery\0Scenery";
+        for (int i = 0; i < count; ++i) {
+            const xcb_window_t window = xcb_generate_id(x_);
+            const std::uint32_t background[] = {screen_.white_pixel};
+            xcb_create_window(x_, XCB_COPY_FROM_PARENT, window, screen_.root,
+                              static_cast<std::int16_t>(i * 37 % width_), static_cast<std::int16_t>(i * 23 % height_),
+                              240, 160, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                              background);
+            const std::string title = "Window " + std::to_string(i);
+            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                                static_cast<std::uint32_t>(title.size()), title.data());
+            xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                                sizeof windowClass, windowClass);
+            xcb_map_window(x_, window);
+        }
+        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+    }
+
     bool wasExposed() {
         bool any = false;
         for (; xcb_generic_event_t* event = xcb_poll_for_event(x_); any = true) std::free(event);
@@ -73,6 +124,7 @@ private:
     }
 
     bool isNoise_;
+    bool isClock_;
     xcb_connection_t* x_ = xcb_connect(nullptr, nullptr);
     const xcb_screen_t& screen_ = *xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
     std::uint16_t width_ = screen_.width_in_pixels;
@@ -81,6 +133,8 @@ private:
     xcb_window_t window_ = xcb_generate_id(x_);
     xcb_pixmap_t page_ = xcb_generate_id(x_);
     xcb_gcontext_t pen_ = xcb_generate_id(x_);
+    xcb_pixmap_t band_ = xcb_generate_id(x_);
+    xcb_gcontext_t ink_ = xcb_generate_id(x_);
     std::int16_t offset_ = 0;
     std::minstd_rand random_;
 };
@@ -90,7 +144,8 @@ private:
 
 int main(int argc, char** argv) {
     using namespace tolvi;
-    Scenery scenery(argc > 1 && argv[1] == std::string_view("noise"));
+    const std::string_view kind = argc > 1 ? argv[1] : "";
+    Scenery scenery(kind == "noise", kind == "clock", argc > 2 ? std::atoi(argv[2]) : 0);
     SerialQueue queue("scenery");
     const ReadWatch exposures(queue, scenery.descriptor(), [&] { scenery.show(); });
     Timer motion(queue);
