@@ -1,11 +1,15 @@
 #include "TolviMenuBar/AppDelegate.h"
 
+#include "TolviBase/System/ChildProcess.h"
+#include "TolviCore/Status.h"
 #include "TolviHostKit/Setup/SetupAPI.h"
+#include "TolviListen/Sound/ListenMuteRecord.h"
 #include "TolviMenuBar/Popover/PopoverView.h"
 #include "TolviMenuBar/Shell/MenuBarIcon.h"
 #include "TolviPanel/Controls/PlainText.h"
 #include "TolviPlatform/Application/WindowServices.h"
 #include "TolviPlatform/Application/Workspace.h"
+#include "TolviPlatform/VirtualDisplays.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +19,7 @@ namespace tolvi {
 namespace {
 
 constexpr int setupAttempts = 60;
+constexpr Seconds leftoverTime = 5s;
 
 /// Any thread may call it, also before the event loop runs. Qt's own `quit` would close the open alerts, as denials.
 void leaveEventLoop() {
@@ -45,6 +50,7 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::start() {
     signals_.emplace(SignalWatch::termination(signalQueue_, leaveEventLoop));
+    reclaimLeftovers();
     host_.start();
     hostEvents_.start();
     showStatusItem();
@@ -55,6 +61,21 @@ void AppDelegate::start() {
     cableConsent_.start();
     openSetupOnFirstLaunch(0);
     updater_.start();
+}
+
+void AppDelegate::reclaimLeftovers() {
+    context_.platform.virtualDisplays().reclaim();
+    const auto folder = ThisProcess::privateFolder();
+    if (!folder) return;
+    // The helper speaks to the sound server; the application does not.
+    const Path helper = ThisProcess::executable().parent_path() / "TolviHelper";
+    for (const auto& [facts, record] : ListenMuteRecord::orphans(*folder)) {
+        const Words restore{helper, "audio-mute-restore", "--device", facts.device, "--muted", "0"};
+        const auto result =
+            facts.was ? ChildProcess::Result{} : ChildProcess::run({.words = restore}, Deadline(leftoverTime));
+        // An output that is gone has nothing to put back; a server that did not answer may yet.
+        if (result && (result->status == Status::done || result->status == Status::unavailable)) record.remove();
+    }
 }
 
 void AppDelegate::shutDown() {

@@ -40,6 +40,8 @@ public:
     void receive(const std::vector<Path>& files);
 
 private:
+    /// What helpers that were killed left behind: a muted output, a display that nobody sees.
+    void reclaimLeftovers();
     HostEventRoutes routes();
     void handleUpdate(const HostEvent& event);
     void showStatusItem();

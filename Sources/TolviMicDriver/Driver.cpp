@@ -63,6 +63,17 @@ std::array<char, 64> preferredLanguage() {
     return tag;
 }
 
+/// TOLVI_MIC_PORT names another port, for a machine where the usual one is taken; the sender must be told the same.
+std::uint16_t listeningPort() {
+    const char* value = std::getenv("TOLVI_MIC_PORT");
+    std::uint32_t port = 0;
+    for (const char* digit = value; digit && *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || (port = port * 10 + static_cast<std::uint32_t>(*digit - '0')) > 65535)
+            return TLMIC_PORT;
+    }
+    return port == 0 ? TLMIC_PORT : static_cast<std::uint16_t>(port);
+}
+
 Status TolviMic_QueryInterface(Driver driver, const Uuid* wanted, Driver* result) {
     if (driver != gInterfacePointer || !result) return Status::badObject;
     if (!wanted) return Status::illegalOperation;
@@ -91,7 +102,7 @@ Status TolviMic_Initialize(Driver driver, Host* host) {
     if (!gShared) gShared = tlmic_shared_create();
     if (!gShared) return Status::unspecified;
     tlmic_reader_reset(&gReader, gShared);
-    if (!gFeed) gFeed = tlmic_feed_start(gShared, TLMIC_PORT);
+    if (!gFeed) gFeed = tlmic_feed_start(gShared, listeningPort());
     return Status::ok;
 }
 

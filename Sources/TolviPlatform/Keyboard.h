@@ -65,6 +65,10 @@ public:
     /// Types a short text whatever the layout, under no modifiers.
     [[nodiscard]] virtual bool type(std::string_view text) = 0;
 
+    /// Lets go of every key and button that injected input holds, whichever process posted it, and leaves the user's
+    /// own alone. A process that was killed leaves what it held down; the next one to inject starts with this.
+    [[nodiscard]] virtual bool releaseInjected() = 0;
+
     // These two count every keyboard, real or not.
     virtual bool isDown(KeyCode code) = 0;
     virtual EventFlags modifiers() = 0;

@@ -37,6 +37,8 @@ public:
     /// Null when the desktop refuses. `serial` tells apart two devices of one name.
     virtual std::unique_ptr<VirtualDisplay> create(const std::string& name, std::uint32_t serial,
                                                    const VirtualDisplay::Mode& mode) = 0;
+    /// Removes the displays that outlived the processes that made them, so that no window lands where nobody looks.
+    virtual void reclaim() = 0;
 };
 
 } // namespace tolvi

@@ -58,4 +58,14 @@ FileDescriptor occupyUdpPort(std::uint16_t port) {
     return openUdp(port, bind);
 }
 
+std::uint16_t freeUdpPort() {
+    const FileDescriptor socket = occupyUdpPort(0);
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (!socket || getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        throw std::runtime_error("no UDP port is free");
+    }
+    return ntohs(address.sin_port);
+}
+
 } // namespace tolvi::test

@@ -4,8 +4,8 @@
 
 namespace tolvi::test {
 
-/// The right to UDP port 47831, which the microphone plug-in binds wherever it is loaded. Tests hold it one at a time,
-/// across all checkouts of the machine. Declare it before the `Sandbox` in which the microphone is installed.
+/// The right to UDP port 47831, which the microphone plug-in binds wherever it is loaded, unless TOLVI_MIC_PORT names
+/// another. Holders take turns, across all checkouts of the machine.
 class MicrophonePort {
 public:
     /// Waits for its turn, and for the port to be free.
@@ -37,5 +37,7 @@ private:
 
 /// A socket that holds a loopback UDP port; none when the port is taken.
 FileDescriptor occupyUdpPort(std::uint16_t port);
+/// One that was free a moment ago, for a microphone of a test's own, which TOLVI_MIC_PORT gives it.
+std::uint16_t freeUdpPort();
 
 } // namespace tolvi::test

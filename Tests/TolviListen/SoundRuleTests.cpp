@@ -1,5 +1,7 @@
+#include "Support/TemporaryFolder.h"
 #include "TolviListen/Sound/ListenFramer.h"
 #include "TolviListen/Sound/ListenJitterBuffer.h"
+#include "TolviListen/Sound/ListenMuteRecord.h"
 #include "TolviListen/Sound/ListenMuteState.h"
 #include "TolviListen/Sound/ListenOptions.h"
 #include "TolviListen/Sound/ListenTone.h"
@@ -83,6 +85,47 @@ TEST(ListenMuteState, AFailedUnmuteIsNotReportedAndIsTriedAgain) {
     outputs.answer = noSuchDevice;
     EXPECT_TRUE(state.close() && state.set(true));
     EXPECT_THAT(reports, ElementsAre(true, false));
+}
+
+TEST(ListenMuteState, KeepsWhatItMutesFromBeforeTheMuteUntilTheOutputIsBack) {
+    struct Outputs : SoundOutputs {
+        std::vector<RawAudioDevice> devices() override { return {}; }
+        std::optional<RawAudioDevice> defaultOutput() override { return RawAudioDevice{.uid = "a", .muted = false}; }
+        Outcome setDefault(std::string_view) override { return {}; }
+        Outcome setMuted(std::string_view, bool muted) override {
+            events.push_back(muted ? "mute" : "unmute");
+            return {answer};
+        }
+        Outcome setVolume(std::string_view, float) override { return {}; }
+        Outcome::Kind answer = Outcome::Kind::done;
+        std::vector<std::string> events;
+    } outputs;
+    ListenMuteState state(
+        outputs, [](const auto&) {},
+        [&](const auto& remembered) { outputs.events.push_back(remembered ? "keep " + remembered->device : "drop"); });
+
+    EXPECT_TRUE(state.set(true));
+    outputs.answer = SoundOutputs::Outcome::Kind::failed;
+    EXPECT_FALSE(state.set(false));
+    outputs.answer = SoundOutputs::Outcome::Kind::done;
+    EXPECT_TRUE(state.close());
+    EXPECT_THAT(outputs.events, ElementsAre("keep a", "mute", "unmute", "unmute", "drop"));
+}
+
+TEST(ListenMuteRecord, IsLeftOnlyOnceItsStreamHasGone) {
+    const test::TemporaryFolder folder;
+    const ListenMuteRecord::Facts facts{"speakers", false, 42};
+    {
+        const auto record = ListenMuteRecord::open(folder.path());
+        ASSERT_TRUE(record && record->write(facts));
+        EXPECT_TRUE(ListenMuteRecord::orphans(folder.path()).empty()) << "its stream still holds it";
+    }
+    folder.write("audio-mute-7.json", "damaged");
+    const auto left = ListenMuteRecord::orphans(folder.path());
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].first, facts);
+    left[0].second.remove();
+    EXPECT_TRUE(ListenMuteRecord::orphans(folder.path()).empty());
 }
 
 /// One sample is 5 ms and a frame two of them, which hold the low byte of its number.

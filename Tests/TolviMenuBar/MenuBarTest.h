@@ -28,6 +28,7 @@ protected:
         LoginItem& loginItem() override { std::abort(); }
         MicInstallation& micInstallation() override { std::abort(); }
         PermissionSystem& permissionSystem() override { std::abort(); }
+        VirtualDisplays& virtualDisplays() override { std::abort(); }
         Workspace& workspace() override { std::abort(); }
 
         Json read(std::string_view) override { return {}; }

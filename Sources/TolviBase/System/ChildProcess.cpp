@@ -4,6 +4,8 @@
 #include "TolviBase/System/ScopeExit.h"
 #include "TolviBase/Values/Text.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <system_error>
 #include <thread>
@@ -88,6 +90,46 @@ pid_t spawn(const Command& command, StreamPlan& streams) {
     return pid;
 }
 
+int milliseconds(Seconds time) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(time).count());
+}
+
+/// Closes every descriptor above the standard three but `first` and `second`, which are not among those.
+void closeAllBut(int first, int second) {
+    const auto [low, high] = std::minmax(first, second);
+    close_range(standardError + 1, low - 1, 0);
+    close_range(low + 1, high - 1, 0);
+    close_range(high + 1, ~0U, 0);
+}
+
+/// The watchdog's life, after a fork of a process that may have threads: only what is safe there.
+[[noreturn]] void watchOver(int parent, int child, pid_t group, int signal, int graceMs) {
+    closeAllBut(parent, child);
+    // Whoever reads our output must see its end when we have gone, not when the watch is over.
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    for (const int stream : {standardInput, standardOutput, standardError}) dup2(nothing, stream);
+    std::array<pollfd, 2> ends{{{parent, POLLIN, 0}, {child, POLLIN, 0}}};
+    while (poll(ends.data(), ends.size(), -1) < 0) {
+    }
+    if (ends[1].revents != 0) _exit(EXIT_SUCCESS);
+    // The pid file descriptor names the child even once it has been handed to another parent, and a group's id is not
+    // given to another process while the group lives.
+    const auto send = [&](int number) {
+        if (group != 0) return static_cast<void>(kill(-group, number));
+        syscall(SYS_pidfd_send_signal, child, number, nullptr, 0);
+    };
+    send(signal);
+    constexpr timespec step{0, 20'000'000};
+    for (int waited = 0; waited < graceMs; waited += 20) {
+        pollfd exit{.fd = child, .events = POLLIN, .revents = 0};
+        const bool isGone = group != 0 ? kill(-group, 0) != 0 : poll(&exit, 1, 0) > 0;
+        if (isGone) _exit(EXIT_SUCCESS);
+        nanosleep(&step, nullptr);
+    }
+    send(SIGKILL);
+    _exit(EXIT_SUCCESS);
+}
+
 ExitStatus reap(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
@@ -115,6 +157,7 @@ ChildProcess::ChildProcess(const Command& command) {
     output_ = streams.connect(standardOutput, command.output);
     errors_ = streams.connect(standardError, command.errors);
     pid_ = spawn(command, streams);
+    isGroupLeader_ = command.ownSession;
     handle_ = FileDescriptor(static_cast<int>(syscall(SYS_pidfd_open, pid_, 0)));
     if (!handle_) {
         const int error = errno;
@@ -135,6 +178,8 @@ void ChildProcess::signal(int number) {
 
 std::optional<ExitStatus> ChildProcess::wait(Deadline deadline) {
     if (!status_ && waitReadable(handle_.get(), deadline)) status_ = reap(pid_);
+    // It leaves as soon as it sees the child gone.
+    if (status_ && watchdog_ != 0) reap(std::exchange(watchdog_, 0));
     return status_;
 }
 
@@ -148,15 +193,25 @@ void ChildProcess::stopAfterLeaving(Seconds grace) {
     if (status_) return;
     signal(SIGTERM);
     const int child = handle_.get();
-    const auto milliseconds = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(grace).count());
+    const int graceMs = milliseconds(grace);
     if (fork() != 0) return;
     // Only what is safe after a fork of a process with threads. The pid file descriptor names the child even once
     // it has been handed to another parent, so a reused id is never reached.
     close_range(standardError + 1, child - 1, 0);
     close_range(child + 1, ~0U, 0);
     pollfd exit{.fd = child, .events = POLLIN, .revents = 0};
-    if (poll(&exit, 1, milliseconds) == 0) syscall(SYS_pidfd_send_signal, child, SIGKILL, nullptr, 0);
+    if (poll(&exit, 1, graceMs) == 0) syscall(SYS_pidfd_send_signal, child, SIGKILL, nullptr, 0);
     _exit(EXIT_SUCCESS);
+}
+
+void ChildProcess::endWithThisProcess(int signal, Seconds grace) {
+    if (status_ || watchdog_ != 0) return;
+    // Opened before the fork, so that a parent that dies at once is not missed.
+    const FileDescriptor self(static_cast<int>(syscall(SYS_pidfd_open, getpid(), 0)));
+    if (!self) return;
+    const pid_t watchdog = fork();
+    if (watchdog == 0) watchOver(self.get(), handle_.get(), isGroupLeader_ ? pid_ : 0, signal, milliseconds(grace));
+    if (watchdog > 0) watchdog_ = watchdog;
 }
 
 std::optional<pid_t> ChildProcess::launch(Command command) try {

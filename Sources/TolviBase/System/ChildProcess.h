@@ -57,6 +57,10 @@ public:
     /// The same for a process that is leaving at once, whose other threads may no longer be sound: SIGTERM now, and
     /// a watchdog process that outlives us sends SIGKILL if `grace` was not enough.
     void stopAfterLeaving(Seconds grace);
+    /// However this process ends, by SIGKILL, the out-of-memory killer or a crash too, the child is then sent
+    /// `signal`, and SIGKILL if `grace` was not enough; a child in a session of its own, with its whole process group.
+    /// A watchdog process does it, which ends with the child.
+    void endWithThisProcess(int signal, Seconds grace);
 
     /// Starts a program that outlives this process, in a session of its own.
     static std::optional<pid_t> launch(Command command);
@@ -74,6 +78,8 @@ public:
 
 private:
     pid_t pid_ = 0;
+    bool isGroupLeader_ = false;
+    pid_t watchdog_ = 0;
     FileDescriptor handle_;
     FileDescriptor input_;
     FileDescriptor output_;

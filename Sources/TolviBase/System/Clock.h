@@ -15,9 +15,9 @@ namespace Clock {
 Seconds uptime();
 /// Since 1970, by a clock that can be set.
 Seconds wall();
-/// Like `uptime`, and never slewed: the screen stream's clock.
+/// Like `uptime`, and never slewed: a recording's clock.
 std::uint64_t rawUs();
-/// Keeps counting while the machine sleeps: the sound stream's clock.
+/// Keeps counting while the machine sleeps: the clock of the screen and sound streams.
 std::uint64_t continuousUs();
 
 } // namespace Clock

@@ -6,6 +6,7 @@
 #include "TolviBase/Values/Collections.h"
 #include "TolviCore/Input/InputDaemonWire.h"
 #include "TolviHelper/Exit.h"
+#include "TolviHelper/OutputLines.h"
 
 #include <thread>
 
@@ -13,10 +14,20 @@ namespace tolvi {
 
 using Actions::Outcome;
 
+namespace {
+
+/// For the replies still on their way when the daemon ends.
+constexpr Seconds lastWords = 500ms;
+
+} // namespace
+
 void InputDaemon::run() {
     ignoreBrokenPipes();
     SerialQueue queue;
     const auto signals = SignalWatch::termination(queue, [this] { end(); });
+    output_.emplace(queue, [this] { end(); });
+    // What a daemon or a stream that was killed held would otherwise stay down until the X server ends.
+    static_cast<void>(keyboard_.releaseInjected());
     write(InputDaemonWire::ready());
     // The reader parses, and never waits for the work: requests queue up in the order of their lines. The thread
     // cannot be stopped, so the daemon ends by `end()`.
@@ -91,11 +102,12 @@ void InputDaemon::answer(const InputDaemonWire::Request& request) {
 }
 
 void InputDaemon::write(std::string_view line) {
-    if (!writeLine(standardOutput, line)) end();
+    output_->write(line);
 }
 
 void InputDaemon::end() {
     releaseHeld();
+    output_->flush(lastWords);
     endProcess(Status::done);
 }
 

@@ -4,6 +4,7 @@
 #include "TolviCore/Input/InputDaemonWire.h"
 #include "TolviCore/System/ControlCommand.h"
 #include "TolviHelper/Input/Actions.h"
+#include "TolviHelper/OutputLines.h"
 
 namespace tolvi {
 
@@ -16,7 +17,8 @@ public:
     InputDaemon(Keyboard& keyboard, Pointer& pointer, Focus& focus, Control control)
         : keyboard_(keyboard), pointer_(pointer), focus_(focus), control_(std::move(control)) {}
 
-    /// Serves until the input ends, the output closes or a termination signal comes.
+    /// Serves until the input ends, the output closes or a termination signal comes. A host that stops reading holds
+    /// up none of these.
     [[noreturn]] void run();
 
     /// Takes a request's words, verb first.
@@ -39,6 +41,7 @@ private:
     Focus& focus_;
     Control control_;
     HeldKeys held_;
+    std::optional<OutputLines> output_;
 };
 
 } // namespace tolvi

@@ -14,6 +14,8 @@ namespace {
 constexpr Seconds pollInterval = 250ms;
 constexpr Seconds maxSilence = 2s;
 constexpr Seconds maxCacheAge = 500ms;
+/// For the lines still on their way when the touchpad ends.
+constexpr Seconds lastWords = 500ms;
 
 /// A finger's event that does not reach the desktop has nobody to be reported to; the next one follows.
 void attempt(bool) {}
@@ -25,6 +27,9 @@ void Touchpad::run() {
     ignoreBrokenPipes();
     SerialQueue queue;
     const auto signals = SignalWatch::termination(queue, [this] { end(); });
+    output_.emplace(queue, [this] { end(); });
+    // What a touchpad or a stream that was killed held would otherwise stay down until the X server ends.
+    static_cast<void>(ports_.keyboard.releaseInjected());
     write(Json::object({{"type", "ready"}, {"gestures", true}}));
     pollFocus(FocusReader::snapshot(ports_.focus));
 
@@ -156,11 +161,12 @@ void Touchpad::pollFocus(const FocusSnapshot& snapshot) {
 }
 
 void Touchpad::write(const Json& line) {
-    if (!writeLine(standardOutput, Output::jsonLine(line))) end();
+    output_->write(Output::jsonLine(line));
 }
 
 void Touchpad::end() {
     releaseButtons();
+    output_->flush(lastWords);
     endProcess(Status::done);
 }
 

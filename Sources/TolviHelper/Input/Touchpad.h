@@ -3,6 +3,7 @@
 #include "TolviCore/Touchpad/ClickCounter.h"
 #include "TolviCore/Touchpad/FocusTracker.h"
 #include "TolviCore/Touchpad/InputMessage.h"
+#include "TolviHelper/OutputLines.h"
 #include "TolviPlatform/DesktopShell.h"
 #include "TolviPlatform/Displays.h"
 #include "TolviPlatform/Focus.h"
@@ -59,6 +60,7 @@ private:
     GestureDebounce gestureDebounce_{350ms};
     FocusTracker focus_;
     Seconds polledAt_{};
+    std::optional<OutputLines> output_;
 };
 
 } // namespace tolvi

@@ -91,6 +91,8 @@ std::string postText(const GesturePost& post) {
 ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit)
     : mode_(mode), isAgent_(agent), ports_(ports), content_(std::move(content)), emit_(std::move(emit)) {
     isAvailable_ = mode == Mode::log || (mode == Mode::inject && ports_.keyboard.isTrusted());
+    // What a stream or a daemon that was killed held would otherwise stay down until the X server ends.
+    if (mode == Mode::inject && isAvailable_) static_cast<void>(ports_.keyboard.releaseInjected());
     if (mode == Mode::inject) accessTimer_.repeat(accessInterval, [this] { checkAccess(); });
     if (mode == Mode::inject || (mode == Mode::log && agent)) {
         focusTimer_.repeat(firstFocusLook, focusInterval, [this] { isAgent_ ? checkAgentFocus() : checkFocus(); });
@@ -166,9 +168,10 @@ void ScreenInput::handle(std::vector<InputRecord> records) {
 }
 
 void ScreenInput::releaseAll() {
+    isFinished_ = true;
     queue_.sync([this] {
+        pendingText_.clear();
         if (isAvailable_) releaseEverything();
-        isFinished_ = true;
     });
 }
 
@@ -177,12 +180,22 @@ void ScreenInput::batch(const std::vector<InputRecord>& records) {
     const double now = Clock::uptime().count();
     isSecureKnown_ = false;
     for (const InputRecord& record : records) {
+        // Whatever was still to come is dropped: the release that ends the stream follows at once.
+        if (isFinished_) return;
+        if (record.kind != InputKind::text) typePending();
         releaseUnheld(record);
         if (record.kind != InputKind::text) joiner_.reset();
         const Holds held = holds(record);
         if (!InputSafety::isRelease(record, held.button, held.key, held.gesture) && !bucket_.take(1, now)) continue;
         apply(record, held);
     }
+    if (!isFinished_) typePending();
+}
+
+void ScreenInput::typePending() {
+    if (pendingText_.empty()) return;
+    static_cast<void>(posted(ports_.keyboard.type(pendingText_)));
+    pendingText_.clear();
 }
 
 void ScreenInput::releaseUnheld(const InputRecord& record) {
@@ -297,7 +310,7 @@ void ScreenInput::act(const InputRecord& record, Point point) {
     case InputKind::text: {
         const std::string text = joiner_.push(static_cast<std::uint16_t>(record.a));
         if (logs) return report(record, point, [&](Json& message) { message.set("text", text); });
-        if (!text.empty()) static_cast<void>(posted(ports_.keyboard.type(text)));
+        pendingText_ += text;
         return;
     }
     case InputKind::gesture: {

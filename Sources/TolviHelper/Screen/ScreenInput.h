@@ -51,7 +51,8 @@ public:
 
     /// Any thread may call it.
     void handle(std::vector<InputRecord> records);
-    /// Releases every key and button held, and ends every gesture, then takes no more input. Waits for all of it.
+    /// Drops the input that is still queued, releases every key and button held and ends every gesture, then takes no
+    /// more input. Waits for all of it.
     void releaseAll();
 
 private:
@@ -73,6 +74,8 @@ private:
     std::optional<KeyCode> keyCode(const InputRecord& record);
     void endGestures();
     void releaseEverything();
+    /// A packet's text goes to the desktop in one piece, which changes the keymap once a chunk, not once a character.
+    void typePending();
 
     // The events, which only inject mode posts.
     void mouse(const PointerButtons::Event& event, Point point, const InputRecord* record);
@@ -101,8 +104,11 @@ private:
     Emit emit_;
     std::atomic<bool> isAvailable_ = false;
 
+    /// Set before the input queue gets to the release, so that the batches queued ahead of it are dropped.
+    std::atomic<bool> isFinished_ = false;
+
     // The input queue's.
-    bool isFinished_ = false;
+    std::string pendingText_;
     TokenBucket bucket_{1000, 240};
     PointerButtons buttons_;
     std::set<KeyCode> heldKeys_;

@@ -17,6 +17,8 @@ namespace {
 using Source = ScreenStreamArgs::Source;
 
 constexpr Seconds captureStopWait = 1.5s;
+/// For the packets still on their way to a host that has stopped reading.
+constexpr Seconds lastWords = 500ms;
 
 /// The host sees the status of a process that never caught the signal.
 void dieOf(int signal) {
@@ -44,6 +46,8 @@ void StreamSession::start() {
     // At once, so that an agent's watch of the local user does not take it for theirs. A display that stays dark can
     // still be streamed.
     static_cast<void>(platform_.userSession().declareUserActivity());
+    // A stream that was killed in extend mode left its display behind, which even a mirror stream takes away.
+    platform_.virtualDisplays().reclaim();
     if (args_.agent && SessionLock::isLocked(platform_.userSession().facts())) return stopLocked();
     if (args_.source != Source::synthetic && !platform_.screenCapture().isPermitted()) {
         throw StreamFailure{"permission", "Screen Recording is off for Tolvi", Status::noScreenPermission};
@@ -175,11 +179,15 @@ void StreamSession::stop(Ending ending) {
     captureQueue_.stop();
     main_.async([this, ending = std::move(ending)] {
         undo();
-        // The main queue goes on meanwhile: a signal must still end a process whose host has stopped reading.
-        writer_.finish(ending.lastMessage, [ending] {
+        // The main queue goes on meanwhile: a signal must still end a process whose host has stopped reading, and so
+        // must the end of its input.
+        const auto leave = [ending, isLeaving = std::make_shared<std::atomic<bool>>(false)] {
+            if (isLeaving->exchange(true)) return;
             if (!ending.logLine.empty()) logLine(ending.logLine);
             endProcess(ending.status);
-        });
+        };
+        writer_.finish(ending.lastMessage, leave);
+        main_.asyncAfter(lastWords, leave);
     });
 }
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace tolvi {
 namespace {
 
@@ -64,6 +66,17 @@ std::function<bool(Pid)> playerFilter(Apps& apps, const std::optional<std::strin
     };
 }
 
+/// Puts back what streams that were killed left muted. A mute of the user's own stays, and so does a record that the
+/// sound server could not be asked about.
+void restoreLeftMutes(SoundOutputs& outputs) {
+    const auto folder = ThisProcess::privateFolder();
+    if (!folder) return;
+    for (const auto& [facts, record] : ListenMuteRecord::orphans(*folder)) {
+        const auto outcome = facts.was ? SoundOutputs::Outcome{} : outputs.setMuted(facts.device, false);
+        if (outcome.kind != SoundOutputs::Outcome::Kind::failed) record.remove();
+    }
+}
+
 } // namespace
 
 ListenSenderSession::ListenSenderSession(ListenStreamOptions options, Platform& platform)
@@ -99,8 +112,10 @@ void ListenSenderSession::start() {
         ready("synthetic");
         startTone();
     } else {
-        mute_.emplace(platform_.soundOutputs(),
-                      [this](const ListenMuteState::Report& report) { writer_.control(report); });
+        restoreLeftMutes(platform_.soundOutputs());
+        mute_.emplace(
+            platform_.soundOutputs(), [this](const ListenMuteState::Report& report) { writer_.control(report); },
+            [this](const auto& remembered) { keep(remembered); });
         setupQueue_.async([this] { startCapture(); });
     }
 }
@@ -200,6 +215,15 @@ void ListenSenderSession::emit(const ListenFramer::Frame& frame) {
 
 void ListenSenderSession::setMuted(bool on) {
     if (mute_ && !mute_->set(on)) log("could not unmute the output");
+}
+
+/// Before the output is muted, so that it is put back even after a SIGKILL.
+void ListenSenderSession::keep(const std::optional<ListenMuteState::Report>& remembered) {
+    const auto folder = ThisProcess::privateFolder();
+    if (!record_ && folder) record_ = ListenMuteRecord::open(*folder);
+    if (!record_) return log("cannot keep a record of the mute");
+    if (!remembered) return record_->remove();
+    if (!record_->write({remembered->device, remembered->was, getpid()})) log("cannot keep a record of the mute");
 }
 
 void ListenSenderSession::fatal(std::string_view code, const std::string& message) {

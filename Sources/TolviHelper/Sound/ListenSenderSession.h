@@ -4,6 +4,7 @@
 #include "TolviHelper/Sound/ListenWriter.h"
 #include "TolviListen/Sound/ListenCoders.h"
 #include "TolviListen/Sound/ListenFramer.h"
+#include "TolviListen/Sound/ListenMuteRecord.h"
 #include "TolviListen/Sound/ListenMuteState.h"
 #include "TolviListen/Sound/ListenOptions.h"
 #include "TolviPlatform/Platform.h"
@@ -28,6 +29,7 @@ private:
     void ready(std::string_view source);
     void emit(const ListenFramer::Frame& frame);
     void setMuted(bool on);
+    void keep(const std::optional<ListenMuteState::Report>& remembered);
     void fatal(std::string_view code, const std::string& message);
     void shutdown(std::optional<std::string_view> reason, int status);
 
@@ -40,6 +42,7 @@ private:
     ListenFrameQueue frames_{ListenProtocol::sampleRate};
     std::uint32_t seq_ = 0;
     std::optional<ListenMuteState> mute_; ///< The tone has none.
+    std::optional<ListenMuteRecord> record_;
     bool isStreaming_ = false;
     bool isClosing_ = false;
     Timer toneTimer_{queue_};

@@ -45,6 +45,8 @@ void PtySession::run(const Pty::SpawnRequest& request) {
     } catch (const std::system_error&) {
         reportExit(notStarted);
     }
+    // A program that ignores the hang-up would outlive a helper that was killed.
+    child_->endWithThisProcess(SIGHUP, hangUpGrace);
     std::thread(&PtySession::forwardInput, this).detach();
     std::thread(&PtySession::forwardOutput, this).detach();
     queue_.run();

@@ -6,6 +6,7 @@
 #include "TolviLinux/Application/XWindowServices.h"
 #include "TolviLinux/Application/XdgWorkspace.h"
 #include "TolviLinux/Bundle/LinuxBundleTools.h"
+#include "TolviLinux/Capture/XVirtualDisplays.h"
 #include "TolviLinux/Services/FilePreferences.h"
 
 namespace tolvi {
@@ -20,6 +21,7 @@ public:
     MicInstallation& micInstallation() override { return micInstallation_; }
     PermissionSystem& permissionSystem() override { return permissions_; }
     Preferences& preferences() override { return preferences_; }
+    VirtualDisplays& virtualDisplays() override { return virtualDisplays_; }
     WindowServices& windowServices() override { return windowServices_; }
     Workspace& workspace() override { return workspace_; }
 
@@ -31,6 +33,8 @@ private:
     UserMicInstallation micInstallation_;
     XPermissions permissions_;
     FilePreferences preferences_;
+    XConnection desktop_;
+    XVirtualDisplays virtualDisplays_{desktop_};
     XWindowServices windowServices_;
     XdgWorkspace workspace_;
 };

@@ -9,6 +9,8 @@ namespace tolvi {
 namespace {
 
 constexpr xcb_rectangle_t everything{0, 0, INT16_MAX, INT16_MAX};
+/// As long as a still waits for its owners to repaint what it wiped.
+constexpr Seconds foreignRepaintWait = 1s;
 
 /// Each window is watched before its children are read, so that no later change goes unseen. Gives each top's
 /// windows, itself first, with one round trip for each level of depth however many tops there are.
@@ -159,12 +161,27 @@ void XLayer::wipe(const WipeInquiry& requests) {
         willRepaint_ |= (facts->all_event_masks & XCB_EVENT_MASK_EXPOSURE) != 0;
     }
     isTainted_ = false;
+    foreignWipe_ = ForeignWipe::none;
     damaged({0, 0, surface_.frame.width, surface_.frame.height});
+}
+
+void XLayer::wipedElsewhere(bool hasBegun) {
+    if (hasBegun) {
+        foreignWipe_ = ForeignWipe::underWay;
+        foreignWipeOver_ = Deadline(foreignRepaintWait);
+    } else if (foreignWipe_ == ForeignWipe::underWay) {
+        foreignWipe_ = ForeignWipe::done;
+    }
 }
 
 void XLayer::damaged(const Rect& area) {
     damage_ = damage_.united(area);
     awaitsRepaint_ = false;
+    // The wipe's own damage comes before it is done; what comes after is the owners' painting.
+    if (foreignWipe_ == ForeignWipe::done) {
+        foreignWipe_ = ForeignWipe::repainting;
+        foreignWipeOver_ = Deadline(repaintTime);
+    }
 }
 
 Rect XLayer::damage() const {

@@ -20,6 +20,9 @@ public:
         bool isShaped = false;
     };
 
+    /// From an owner's first stroke to its last, as a rule.
+    static constexpr Seconds repaintTime = 3ms;
+
     XLayer(XConnection& x, xcb_window_t window);
     XLayer(const XLayer&) = delete;
     XLayer& operator=(const XLayer&) = delete;
@@ -53,6 +56,11 @@ public:
     WipeInquiry inquireWipe();
     /// Blackens it, and asks its owners to paint it again.
     void wipe(const WipeInquiry& inquiry);
+    /// Another capture shares its pixmap and is wiping it: from `hasBegun` until the owners have painted again it
+    /// shows black, not what they draw.
+    void wipedElsewhere(bool hasBegun);
+    /// By another capture, and not painted again since, for no longer than `foreignRepaintWait`.
+    bool isWipedElsewhere() const { return foreignWipe_ != ForeignWipe::none && !foreignWipeOver_.hasPassed(); }
 
     void damaged(const Rect& area);
     /// In the root window's coordinates.
@@ -65,6 +73,9 @@ private:
     /// that none went away meanwhile.
     void judge(std::span<const xcb_window_t> subtree, std::span<const XWindow> windows, bool isWhole,
                AppIdentities& identities, const WindowFilter& filter);
+
+    enum class ForeignWipe { none, underWay, done, repainting };
+
     void releaseSurface();
 
     XConnection& x_;
@@ -81,6 +92,8 @@ private:
     bool isTainted_ = false;
     bool willRepaint_ = false;
     bool awaitsRepaint_ = false;
+    ForeignWipe foreignWipe_ = ForeignWipe::none;
+    Deadline foreignWipeOver_{0s};
 };
 
 } // namespace tolvi

@@ -14,9 +14,11 @@ namespace {
 constexpr Seconds remnantLifetime = 1s;
 /// After these, a window that keeps changing its identity misses a picture rather than delay it.
 constexpr int classifyAttempts = 3;
-/// From an owner's first stroke to its last, as a rule.
-constexpr Seconds repaintTime = 3ms;
 constexpr Seconds privacyPoll = 2ms;
+constexpr std::uint8_t sentEvent = 0x80;
+// What a wipe message says.
+constexpr std::uint32_t wipeBegins = 1;
+constexpr std::uint32_t wipeEnds = 0;
 
 template <class Event>
 const Event& as(const xcb_generic_event_t& event) {
@@ -52,7 +54,8 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
       filter_(std::move(filter)), identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"),
                                                x.atom("_TOLVI_SHARING")},
       damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
-      shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event), screen_(xcb_generate_id(x.get())) {
+      shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event), wipeAtom_(x.atom("_TOLVI_WIPE")),
+      self_(xcb_generate_id(x.get())), screen_(xcb_generate_id(x.get())) {
     const std::uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
     xcb_render_create_picture(x_.get(), screen_, x_.root(), formats_.of(x_.screen().root_visual),
                               XCB_RENDER_CP_SUBWINDOW_MODE, &includeInferiors);
@@ -103,6 +106,14 @@ void XScene::awaitPrivacy(Deadline deadline) {
     }
 }
 
+bool XScene::isWipedElsewhere() {
+    drainEvents();
+    return std::ranges::any_of(shown_, [&](const XSurface& surface) {
+        const XLayer* shown = layer(surface.window);
+        return shown && shown->isWipedElsewhere();
+    });
+}
+
 void XScene::awaitRepaint(Deadline deadline) {
     const auto isWaiting = [&] {
         drainEvents();
@@ -110,7 +121,7 @@ void XScene::awaitRepaint(Deadline deadline) {
     };
     if (!isWaiting()) return;
     while (x_.isOpen() && !deadline.hasPassed() && waitReadable(xcb_get_file_descriptor(x_.get()), deadline)) {
-        if (!isWaiting()) return sleepFor(repaintTime);
+        if (!isWaiting()) return sleepFor(XLayer::repaintTime);
     }
 }
 
@@ -139,6 +150,14 @@ void XScene::handle(const xcb_generic_event_t& event) {
         XLayer* found = layer(as<xcb_shape_notify_event_t>(event).affected_window);
         if (found) found->damaged({0, 0, INT16_MAX, INT16_MAX});
         isRearranged_ = true;
+    }
+    // Another capture shares the windows' pixmaps and says when it wipes one. A forged message only holds a picture
+    // back for a moment.
+    if ((event.response_type & ~sentEvent) == XCB_CLIENT_MESSAGE) {
+        const auto& news = as<xcb_client_message_event_t>(event);
+        if (news.type != wipeAtom_ || news.format != 32 || news.data.data32[2] == self_) return;
+        if (XLayer* found = layer(news.data.data32[0])) found->wipedElsewhere(news.data.data32[1] == wipeBegins);
+        return;
     }
     switch (event.response_type) {
     case XCB_MAP_NOTIFY:
@@ -273,7 +292,11 @@ XScene::Moment XScene::settle() {
             moment.surfaces.push_back(one.surface());
         }
     }
-    for (const auto& [one, inquiry] : wipes) one->wipe(inquiry);
+    for (const auto& [one, inquiry] : wipes) {
+        tellWipe(one->surface().window, wipeBegins);
+        one->wipe(inquiry);
+        tellWipe(one->surface().window, wipeEnds);
+    }
     if (!wipes.empty() && x_.sync()) drainEvents();
 
     moment.dirty = differences(shown_, moment.surfaces);
@@ -286,6 +309,19 @@ XScene::Moment XScene::settle() {
         one.clearDamage();
     }
     return moment;
+}
+
+void XScene::tellWipe(xcb_window_t top, std::uint32_t phase) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = x_.root();
+    message.type = wipeAtom_;
+    message.data.data32[0] = top;
+    message.data.data32[1] = phase;
+    message.data.data32[2] = self_;
+    xcb_send_event(x_.get(), false, x_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
 }
 
 bool XScene::isAimedAt(const XLayer& layer) const {

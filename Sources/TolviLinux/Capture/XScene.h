@@ -39,6 +39,9 @@ public:
     void awaitPrivacy(Deadline deadline);
     /// Gives the owners of wiped windows time to paint them.
     void awaitRepaint(Deadline deadline);
+    /// Whether a window on show is black because another capture has wiped it, and is not painted again yet. Such a
+    /// moment is not worth a picture.
+    bool isWipedElsewhere();
 
     // Each is true once after such a change.
     bool takeWindowsChanged() { return std::exchange(haveWindowsChanged_, false); }
@@ -52,6 +55,8 @@ private:
     void mapped(xcb_window_t parent, xcb_window_t window);
     void unmapped(xcb_window_t parent, xcb_window_t window);
     void doubt(xcb_window_t window);
+    /// Tells other captures, which share the pixmap.
+    void tellWipe(xcb_window_t top, std::uint32_t phase);
     XLayer* layer(xcb_window_t top);
     bool isClassified() const;
 
@@ -69,6 +74,8 @@ private:
     std::set<xcb_atom_t> identifying_; ///< The properties that a verdict rests on.
     std::uint8_t damageEvent_;
     std::uint8_t shapeEvent_;
+    xcb_atom_t wipeAtom_;
+    std::uint32_t self_; ///< Names this capture in its wipe messages.
     xcb_render_picture_t screen_;
 
     std::map<xcb_window_t, XLayer> layers_; ///< The mapped children of the root.

@@ -16,6 +16,7 @@ namespace {
 // Every window is wiped at the start. A stream shows a slow one in a later picture; a still has only the one.
 constexpr Seconds streamRepaintWait = 30ms;
 constexpr Seconds stillRepaintWait = 1s;
+constexpr Seconds wipePoll = 1ms;
 
 XConnection& withExtensions(XConnection& x) {
     for (xcb_extension_t* extension :
@@ -36,6 +37,9 @@ public:
         scene_.hold([](const XScene::Moment&) {});
         scene_.awaitPrivacy(Deadline(repaintWait));
         scene_.awaitRepaint(Deadline(repaintWait));
+        for (const Deadline deadline(repaintWait); scene_.isWipedElsewhere() && !deadline.hasPassed();) {
+            sleepFor(wipePoll);
+        }
     }
 
     void configure(const Settings& settings) override {
@@ -50,6 +54,8 @@ public:
         const bool hasNews = scene_.hasNews();
         if (!x_.isOpen()) throw CaptureError("the display server has gone");
         if (scene_.takeScreenChanged()) aim();
+        // The picture before stays until the owners have painted again, and the news waits for the next one.
+        if (hasPainted_ && scene_.isWipedElsewhere()) return std::nullopt;
         std::vector<Rect> dirty;
         if (!cursor.looksLike(cursor_)) dirty = {cursor_.frame(), cursor.frame()};
         cursor_ = std::move(cursor);
@@ -60,6 +66,7 @@ public:
             update.leftOut = moment.leftOut;
             paint(moment, dirty);
         });
+        hasPainted_ = true;
         const Rect changed = relativeTo(origin(), bounds(dirty));
         if (changed.isEmpty()) return std::nullopt;
         const auto top = static_cast<int>(changed.y);
@@ -153,6 +160,7 @@ private:
     XCursor cursor_;
     PictureConverter converter_;
     bool isOutdated_ = true;
+    bool hasPainted_ = false;
     bool isScreenFetchable_ = false;
     bool wasStraight_ = false;
     /// Made under the grab of the moment, and waited for after it.

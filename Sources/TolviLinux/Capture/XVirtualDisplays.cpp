@@ -1,5 +1,6 @@
 // A monitor outlives the client that made it. Its maker therefore owns a selection of the monitor's name, which the
-// server frees with the client, and a monitor of ours whose selection has no owner is taken away by the next stream.
+// server frees with the client, and a monitor of ours whose selection has no owner is taken away by the next stream or
+// the application's start.
 
 #include "TolviLinux/Capture/XVirtualDisplays.h"
 
@@ -173,6 +174,14 @@ std::unique_ptr<VirtualDisplay> XVirtualDisplays::create(const std::string& name
     auto display = std::make_unique<XVirtualDisplay>();
     if (!isAvailable() || !display->create(name, serial, mode)) return nullptr;
     return display;
+}
+
+void XVirtualDisplays::reclaim() {
+    // Nearly every start finds none of ours, and then asks no more of the server than that.
+    if (XProperty(x_, x_.root(), ledger).numbers().empty() || !isAvailable()) return;
+    const XServerGrab grab(x_);
+    sweep(x_);
+    x_.sync();
 }
 
 } // namespace tolvi

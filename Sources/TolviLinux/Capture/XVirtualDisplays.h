@@ -13,6 +13,7 @@ public:
     bool isAvailable() override;
     std::unique_ptr<VirtualDisplay> create(const std::string& name, std::uint32_t serial,
                                            const VirtualDisplay::Mode& mode) override;
+    void reclaim() override;
 
 private:
     XConnection& x_;

@@ -9,7 +9,10 @@
 namespace tolvi {
 namespace {
 
-std::optional<std::uint8_t> findTestKeyboard(XConnection& x) {
+constexpr std::string_view testKeyboardName = "Virtual core XTEST keyboard";
+constexpr std::string_view testPointerName = "Virtual core XTEST pointer";
+
+std::optional<std::uint8_t> findDevice(XConnection& x, std::string_view wanted) {
     if (!x.has(xcb_input_id)) return std::nullopt;
     const auto devices =
         x.reply(xcb_input_xi_query_device_reply, xcb_input_xi_query_device(x.get(), XCB_INPUT_DEVICE_ALL));
@@ -17,9 +20,35 @@ std::optional<std::uint8_t> findTestKeyboard(XConnection& x) {
     for (auto device = xcb_input_xi_query_device_infos_iterator(devices.get()); device.rem > 0;
          xcb_input_xi_device_info_next(&device)) {
         const std::string_view name(xcb_input_xi_device_info_name(device.data), device.data->name_len);
-        if (name == "Virtual core XTEST keyboard") return static_cast<std::uint8_t>(device.data->deviceid);
+        if (name == wanted) return static_cast<std::uint8_t>(device.data->deviceid);
     }
     return std::nullopt;
+}
+
+/// The key codes or button numbers that a device holds down, by the server's account.
+std::vector<std::uint8_t> pressedOn(XConnection& x, std::optional<std::uint8_t> device, std::uint8_t classId) {
+    std::vector<std::uint8_t> pressed;
+    const auto state =
+        device ? x.reply(xcb_input_query_device_state_reply, xcb_input_query_device_state(x.get(), *device)) : nullptr;
+    if (!state) return pressed;
+    const auto* at =
+        reinterpret_cast<const std::uint8_t*>(xcb_input_query_device_state_classes_iterator(state.get()).data);
+    const auto* end = reinterpret_cast<const std::uint8_t*>(state.get()) + 32 + std::size_t{state->length} * 4;
+    for (int index = 0; index < state->num_classes && at + 2 <= end; ++index) {
+        const auto* header = reinterpret_cast<const xcb_input_input_state_t*>(at);
+        if (header->len == 0 || at + header->len > end) break;
+        const std::uint8_t* bits = nullptr;
+        if (header->class_id == XCB_INPUT_INPUT_CLASS_KEY && classId == XCB_INPUT_INPUT_CLASS_KEY) {
+            bits = reinterpret_cast<const xcb_input_key_state_t*>(at)->keys;
+        } else if (header->class_id == XCB_INPUT_INPUT_CLASS_BUTTON && classId == XCB_INPUT_INPUT_CLASS_BUTTON) {
+            bits = reinterpret_cast<const xcb_input_button_state_t*>(at)->buttons;
+        }
+        for (std::size_t code = 1; bits && code < 256; ++code) {
+            if (bits[code / 8] >> code % 8 & 1) pressed.push_back(static_cast<std::uint8_t>(code));
+        }
+        at += header->len;
+    }
+    return pressed;
 }
 
 } // namespace
@@ -31,6 +60,17 @@ bool XInjector::isAvailable() {
 std::uint16_t XInjector::state() {
     const auto pointer = x_.reply(xcb_query_pointer_reply, xcb_query_pointer(x_.get(), x_.root()));
     return pointer ? pointer->mask : 0;
+}
+
+bool XInjector::releaseInjected() {
+    if (!isAvailable() || !x_.has(xcb_input_id)) return false;
+    const auto keys = pressedOn(x_, findDevice(x_, testKeyboardName), XCB_INPUT_INPUT_CLASS_KEY);
+    const auto buttons = pressedOn(x_, findDevice(x_, testPointerName), XCB_INPUT_INPUT_CLASS_BUTTON);
+    if (keys.empty() && buttons.empty()) return true;
+    return inject([&] {
+        for (const std::uint8_t keycode : keys) key(keycode, false);
+        for (const std::uint8_t number : buttons) button(number, false);
+    });
 }
 
 bool XInjector::inject(const std::function<void()>& events) {
@@ -110,7 +150,7 @@ XInjector::Modifiers& XInjector::modifiers() {
 }
 
 XInjector::Modifiers XInjector::readModifiers() {
-    if (!testKeyboard_) testKeyboard_ = findTestKeyboard(x_);
+    if (!testKeyboard_) testKeyboard_ = findDevice(x_, testKeyboardName);
     // All three questions go out before the first answer is awaited.
     const auto pointerRequest = xcb_query_pointer(x_.get(), x_.root());
     // By the server's own map, not by position: the user may have swapped Control and Caps Lock.

@@ -24,6 +24,9 @@ public:
     /// The functions below are for use inside it.
     [[nodiscard]] bool inject(const std::function<void()>& events);
 
+    /// Lifts every key and button of the XTest devices. Only XTest clients press those: the user's own stay.
+    [[nodiscard]] bool releaseInjected();
+
     void key(xcb_keycode_t keycode, bool down);
     void button(std::uint8_t button, bool down);
     void motion(xcb_point_t onRoot);

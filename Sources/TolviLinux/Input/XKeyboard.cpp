@@ -37,6 +37,10 @@ bool XKeyboard::type(std::string_view text) {
     return XTypist(injector_, keymap_, focus_).type(text);
 }
 
+bool XKeyboard::releaseInjected() {
+    return injector_.releaseInjected();
+}
+
 bool XKeyboard::isDown(KeyCode code) {
     if (const auto mask = KeyTable::xModifier(code)) return injector_.state() & *mask;
     XConnection& x = injector_.connection();

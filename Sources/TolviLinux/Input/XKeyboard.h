@@ -19,6 +19,7 @@ public:
     using Keyboard::post;
     bool post(std::span<const KeyEvent> events) override;
     bool type(std::string_view text) override;
+    bool releaseInjected() override;
     bool isDown(KeyCode code) override;
     EventFlags modifiers() override;
 

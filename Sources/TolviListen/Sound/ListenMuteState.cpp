@@ -12,9 +12,11 @@ void ListenMuteState::mute() {
     const auto output = outputs_.defaultOutput();
     if (!output || !output->uid || !output->muted) return;
     saved_ = Report{true, *output->uid, *output->muted};
+    if (keep_) keep_(saved_);
     report_(*saved_);
     if (*output->muted || outputs_.setMuted(*output->uid, true)) return;
     saved_.reset();
+    if (keep_) keep_(std::nullopt);
     report_({false, *output->uid, false});
 }
 
@@ -24,6 +26,7 @@ bool ListenMuteState::restore() {
         return false;
     const Report restored{false, saved_->device, saved_->was};
     saved_.reset();
+    if (keep_) keep_(std::nullopt);
     report_(restored);
     return true;
 }

@@ -22,8 +22,11 @@ public:
         bool operator==(const Report&) const = default;
     };
 
-    ListenMuteState(SoundOutputs& outputs, std::function<void(const Report&)> report)
-        : outputs_(outputs), report_(std::move(report)) {}
+    /// `keep` is told what is remembered before the output is muted, and nothing once it is back as it was.
+    using Keep = std::function<void(const std::optional<Report>& remembered)>;
+
+    ListenMuteState(SoundOutputs& outputs, std::function<void(const Report&)> report, Keep keep = {})
+        : outputs_(outputs), report_(std::move(report)), keep_(std::move(keep)) {}
 
     // False when the output could not be unmuted. It then still counts as muted, and the next call tries again.
     [[nodiscard]] bool set(bool on);
@@ -38,6 +41,7 @@ private:
 
     SoundOutputs& outputs_;
     std::function<void(const Report&)> report_;
+    Keep keep_;
     std::optional<Report> saved_;
     bool isClosed_ = false;
 };

@@ -40,6 +40,8 @@ HostChild::HostChild(const HostLaunchPlan& plan, std::string_view secret, QObjec
     connect(&outputWatch_, &QSocketNotifier::activated, this, &HostChild::readOutput);
     connect(&errorsWatch_, &QSocketNotifier::activated, this, &HostChild::readErrors);
     connect(&exitWatch_, &QSocketNotifier::activated, this, &HostChild::finish);
+    // A host left behind would keep its port and its phones, and the next start would run a second one beside it.
+    process_.endWithThisProcess(SIGTERM, grace);
     // It fails only when the host is already gone, which `exited` reports.
     StudioSecret::send(secret, std::move(process_.input()));
 }

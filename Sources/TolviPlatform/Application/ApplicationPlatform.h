@@ -9,6 +9,7 @@ class LoginItem;
 class MicInstallation;
 class PermissionSystem;
 class Preferences;
+class VirtualDisplays;
 class WindowServices;
 class Workspace;
 
@@ -24,6 +25,8 @@ public:
     virtual MicInstallation& micInstallation() = 0;
     virtual PermissionSystem& permissionSystem() = 0;
     virtual Preferences& preferences() = 0;
+    /// Only to take away what helpers that were killed left.
+    virtual VirtualDisplays& virtualDisplays() = 0;
     virtual WindowServices& windowServices() = 0;
     virtual Workspace& workspace() = 0;
 };

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-/// The clock of every time in the stream, in microseconds.
+/// The clock of every time in the stream, in microseconds. It counts on while the machine sleeps, as the phone's does.
 namespace tolvi::HostClock {
 
 inline std::uint64_t nowUs() {
-    return Clock::rawUs();
+    return Clock::continuousUs();
 }
 
 inline std::uint64_t fromUptime(Seconds uptime) {

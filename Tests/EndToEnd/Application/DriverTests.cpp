@@ -10,8 +10,9 @@ namespace tolvi::test {
 namespace {
 
 TEST(ApplicationDrivers, TheMicrophoneIsInstalledAndRemovedFromTheSettings) {
-    const MicrophonePort port;
     RunningApplication app;
+    // The usual port may be anybody's on this machine.
+    app.desktop.environment["TOLVI_MIC_PORT"] = std::to_string(freeUdpPort());
     const SoundServer sound(app.desktop);
     const auto isListed = [&] {
         return Text::includes(sound.pactl({"list", "sources"}), "Description: Tolvi Microphone\n");

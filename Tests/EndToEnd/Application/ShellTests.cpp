@@ -1,5 +1,8 @@
 #include "EndToEnd/Application/HostWords.h"
+#include "Support/Processes.h"
 #include "Support/RunningApplication.h"
+#include "Support/SoundServer.h"
+#include "Support/StreamClient.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
@@ -52,14 +55,58 @@ TEST(ApplicationShell, OpensTheSetupWhenTheHostAsksAndEndsTheHostWhenTheDisplayG
     EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
 }
 
-TEST(ApplicationShell, ACrashEndsTheHostToo) {
+TEST(ApplicationShell, ACrashOrAKillEndsTheHostToo) {
+    for (const int signal : {SIGSEGV, SIGKILL}) {
+        RunningApplication app;
+        app.launch();
+        const int host = app.host.launches().at(0).pid;
+        // Stopped, it neither leaves by itself nor heeds SIGTERM: only the SIGKILL two seconds later ends it.
+        kill(host, SIGSTOP);
+        app.program().signal(signal);
+        EXPECT_EQ(app.program().wait(), 128 + signal);
+        const Deadline bound(3s + 1s);
+        EXPECT_TRUE(eventually([&] { return !isAlive(host); })) << signal;
+        EXPECT_GT(bound.remaining(), 0s) << signal;
+    }
+}
+
+TEST(ApplicationShell, ItsStartPutsBackAnOutputThatAKilledStreamMutedButNotTheUsersOwnMute) {
     RunningApplication app;
+    const SoundServer server(app.desktop);
+    const auto killMutingStream = [&] {
+        Program stream = app.desktop.startHelper({"audio-stream", "--mute", "1"});
+        ASSERT_TRUE(eventually([&] { return server.isMuted("speakers"); }));
+        // Its record is written before the output is muted.
+        stream.signal(SIGKILL);
+        stream.wait();
+    };
+    server.pactl({"set-sink-mute", "speakers", "1"});
+    killMutingStream();
     app.launch();
-    const int host = app.host.launches().at(0).pid;
-    kill(host, SIGSTOP);
-    app.program().signal(SIGSEGV);
-    EXPECT_EQ(app.program().wait(), 128 + SIGSEGV);
-    EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
+    EXPECT_TRUE(server.isMuted("speakers"));
+    EXPECT_EQ(app.quit(), 0);
+
+    server.pactl({"set-sink-mute", "speakers", "0"});
+    killMutingStream();
+    EXPECT_TRUE(server.isMuted("speakers"));
+    app.launch();
+    EXPECT_FALSE(server.isMuted("speakers"));
+}
+
+TEST(ApplicationShell, ItsStartTakesAwayTheMonitorOfAKilledStream) {
+    RunningApplication app;
+    // Xvfb cannot grow past its starting size, so the desktop shrinks to leave room for the monitor.
+    app.desktop.output({"xrandr", "--newmode", "small", "0", "100", "0", "0", "0", "100", "0", "0", "0"});
+    app.desktop.output({"xrandr", "--addmode", "screen", "small"});
+    app.desktop.output({"xrandr", "--output", "screen", "--mode", "small"});
+    const auto monitors = [&] { return app.desktop.output({"xrandr", "--listmonitors"}); };
+    StreamClient killed(app.desktop, {"--mode", "extend", "--width", "1280", "--height", "720", "--name", "stale"});
+    ASSERT_EQ(killed.ready()["mode"], "extend") << killed.ready();
+    killed.program().signal(SIGKILL);
+    killed.program().wait();
+    ASSERT_TRUE(Text::includes(monitors(), "Tolvi (stale)"));
+    app.launch();
+    EXPECT_FALSE(Text::includes(monitors(), "Tolvi"));
 }
 
 TEST(ApplicationShell, MovesIntoATrayThatStartsLater) {

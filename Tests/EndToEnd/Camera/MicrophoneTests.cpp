@@ -16,6 +16,9 @@ namespace {
 using Samples = std::vector<std::int16_t>;
 
 struct Microphone : testing::Test {
+    // The usual port may be anybody's on this machine.
+    Microphone() { sandbox.environment["TOLVI_MIC_PORT"] = std::to_string(port); }
+
     Result install() const {
         return sandbox.run({"/bin/bash", folder / "install-mic-driver.sh", folder.parent_path() / "TolviMic.driver"});
     }
@@ -56,9 +59,9 @@ struct Microphone : testing::Test {
         return samples;
     }
 
-    MicrophonePort port;
+    std::uint16_t port = freeUdpPort();
     Sandbox sandbox;
-    MicrophoneSender sender;
+    MicrophoneSender sender{port};
     Path folder = Paths::buildFolder() / "Tolvi.app/Contents/Resources/mic-driver";
     Path installed = sandbox.path() / "home/.local/share/tolvi/TolviMic.driver";
     Path autostart = sandbox.path() / "home/.config/autostart/io.tolvi.mic.desktop";
@@ -116,13 +119,13 @@ TEST_F(Microphone, ComesBackAtLoginAndAfterAnyRestartUntilUninstalled) {
     EXPECT_EQ(uninstall(), Result{});
     EXPECT_FALSE(isListed("Tolvi Micrófono"));
     EXPECT_FALSE(Files::exists(bundle) || Files::exists(autostart));
-    EXPECT_TRUE(occupyUdpPort(47831));
+    EXPECT_TRUE(occupyUdpPort(port));
     EXPECT_EQ(uninstall(), Result{});
 }
 
 TEST_F(Microphone, BindsItsPortOnceThatIsFree) {
     const SoundServer sound(sandbox);
-    FileDescriptor squatter = occupyUdpPort(47831);
+    FileDescriptor squatter = occupyUdpPort(port);
     ASSERT_TRUE(squatter);
     ASSERT_EQ(install(), Result{});
     EXPECT_TRUE(Files::exists(installed));

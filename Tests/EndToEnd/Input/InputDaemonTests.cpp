@@ -85,8 +85,13 @@ TEST(InputDaemon, FollowsAChangeOfLayout) {
     Desktop desktop;
     FixtureWindow window(desktop);
     Program daemon = startDaemon(desktop);
-    for (const char* layout : {"us", "de"}) {
+    for (const auto& [layout, onZsKey] : {std::pair{"us", "z"}, {"de", "y"}}) {
         desktop.output({"setxkbmap", layout});
+        // The window reads the news of the layout only when it gets to it, which may be after a key that follows.
+        ASSERT_TRUE(eventually([&, onZsKey = std::string(onZsKey)] {
+            desktop.output({"xdotool", "key", "52"});
+            return window.keys() == Words{"+" + onZsKey, "-" + onZsKey};
+        })) << layout;
         request(daemon, {"hotkey", R"(["z"])", "game"});
         EXPECT_THAT(window.keys(), ElementsAre("+z", "-z")) << layout;
     }
@@ -99,8 +104,8 @@ TEST(InputDaemon, ReleasesWhatAnotherProcessLeftDown) {
     EXPECT_EQ(desktop.helper({"key-up", R"(["cmd","c"])"}), Result{});
     EXPECT_THAT(desktop.keysDown(), IsEmpty());
 
-    desktop.output({"xdotool", "keydown", "62", "keydown", "38", "keydown", "56"}); // Right Shift, A and B
     Program daemon = startDaemon(desktop);
+    desktop.output({"xdotool", "keydown", "62", "keydown", "38", "keydown", "56"}); // Right Shift, A and B
     request(daemon, {"release-all", R"(["A"])"});
     EXPECT_THAT(desktop.keysDown(), ElementsAre(56));
 }

@@ -75,8 +75,8 @@ TEST(Touchpad, AClickLeavesTheUsersModifiersAsTheyAre) {
     Desktop desktop;
     FixtureWindow window(desktop, {"--plain", "--frame", "0,0,1280,800"});
     // The Command of the phones is Control here, but the desktop's own Super key is no Control.
-    desktop.output({"xdotool", "keydown", "super"});
     Pad pad(desktop);
+    desktop.output({"xdotool", "keydown", "super"});
     pad.send(R"({"type":"button","button":"left","down":true}
 {"type":"button","button":"left","down":false}
 {"type":"scroll","dx":0,"dy":40})");

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -270,6 +271,30 @@ TEST(ScreenPrivacy, AStillShowsWhatLiesBehindAPrivateWindow) {
     EXPECT_TRUE(shows({{50, 50, magenta}})(capture.still({100, 100, 99, 99}, [](auto&) { return false; }).value()));
 }
 
+TEST(ScreenCapture, AStreamShowsNoWindowThatAStillHasWipedBesideIt) {
+    Desktop desktop(640, 400);
+    FixtureWindow backdrop(desktop, plain("#00a000", "0,0,640,400"));
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture(shows({{320, 200, green}}));
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    const auto platform = makeLinuxPlatform();
+
+    // Stopped, the backdrop's owner leaves it black after the still has wiped it, until it goes on.
+    backdrop.program().signal(SIGSTOP);
+    std::optional<Image> still;
+    std::thread taking([&] { still = platform->screenCapture().still({0, 0, 640, 400}, ScreenPrivacy::isPrivate); });
+    const bool isWiped = eventually([&] { return shows({{320, 200, black}})(rootGrab(desktop, 640, 400)); });
+    backdrop.program().signal(SIGCONT);
+    taking.join();
+    ASSERT_TRUE(isWiped);
+    ASSERT_TRUE(still.has_value());
+    const FixtureWindow marker(desktop, plain("#ff8000", "540,300,100,100"));
+    stream.awaitPicture(shows({{590, 350, orange}, {320, 200, green}}));
+
+    EXPECT_EQ(stream.finish(), 0);
+    EXPECT_EQ(std::ranges::count_if(stream.pictures(0, SIZE_MAX, 2), shows({{160, 100, black}})), 0);
+}
+
 /// Xvfb cannot grow past its starting size, so it starts large and is shrunk to one small monitor.
 class ExtendMode : public testing::Test {
 protected:
@@ -331,6 +356,19 @@ TEST_F(ExtendMode, LeavesNoMonitorBehind) {
     EXPECT_EQ(locked.messages.back().text(), R"({"t":"helper.locked"})");
     EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
     EXPECT_EQ(StreamClient(desktop, {"--agent", "1"}).ready()["t"], "helper.locked");
+}
+
+TEST_F(ExtendMode, AMirrorStreamTakesAwayTheMonitorOfAKilledOne) {
+    StreamClient killed(desktop, phone);
+    ASSERT_EQ(killed.ready()["mode"], "extend");
+    killed.program().signal(SIGKILL);
+    killed.program().wait();
+    ASSERT_THAT(monitors(), HasSubstr("Tolvi (Ann's phone)"));
+
+    StreamClient mirror(desktop, {});
+    EXPECT_EQ(mirror.ready()["mode"], "mirror");
+    EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
+    EXPECT_THAT(desktop.output({"xrandr"}), HasSubstr("current 640 x 400"));
 }
 
 TEST(SystemWatch, ReportsSecureInput) {

@@ -51,11 +51,31 @@ std::vector<Spot> inVault(int shrink = 1) {
     return spots;
 }
 
-/// At half the screen's size.
-bool holdsAny(const Image& image) {
-    const auto isBehind = [&](const Spot& spot) { return Rgb::at(image, spot.x, spot.y).isNear(behind); };
-    return std::ranges::any_of(privateColours, [&](const Colour& c) { return count(image, c.rgb) > manyPixels / 4; }) ||
-           !std::ranges::all_of(inVault(2), isBehind);
+/// What private a picture at half the screen's size holds, or nothing.
+std::string privateIn(const Image& image) {
+    std::string found;
+    for (const Colour& colour : privateColours) {
+        const int pixels = count(image, colour.rgb);
+        if (pixels > manyPixels / 4) found += fmt::format("{} pixels of the {} window; ", pixels, colour.name);
+    }
+    const std::vector<Spot> vault = inVault(2);
+    const auto shows = std::ranges::find_if_not(
+        vault, [&](const Spot& spot) { return Rgb::at(image, spot.x, spot.y).isNear(behind); });
+    if (shows != vault.end()) {
+        const Rgb seen = Rgb::at(image, shows->x, shows->y);
+        found += fmt::format("{},{},{} in place of the backdrop at {},{} where KeePassXC lies; ", seen.red, seen.green,
+                             seen.blue, shows->x, shows->y);
+    }
+    return found;
+}
+
+/// Kept beside the test's other output, for a look at what went wrong.
+std::string saved(const Desktop& desktop, const Image& image, const std::string& name) {
+    const Path file = std::filesystem::current_path() / name;
+    desktop.run({"ffmpeg", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+                 fmt::format("{}x{}", image.width, image.height), "-i", "-", file.string()},
+                asText(image.pixels));
+    return file.string();
 }
 
 Image rootGrab(const Desktop& desktop) {
@@ -152,6 +172,9 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
     stream.awaitPicture([&](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
 
+    stream.catchUp();
+    // Each still is a capture of its own, beside the stream.
+    const std::size_t beforeStills = stream.frames.size();
     for (const std::string& window : {hidden, late, foxWindow, vaultWindow}) {
         EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, 11) << window;
     }
@@ -184,7 +207,12 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     EXPECT_EQ(stream.finish(), 0);
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
     EXPECT_EQ(pictures.size(), stream.frames.size());
-    EXPECT_EQ(std::ranges::count_if(pictures, holdsAny), 0);
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        const std::string found = privateIn(pictures[index]);
+        EXPECT_EQ(found, "") << "picture " << index << " of " << pictures.size() << " (stills began at " << beforeStills
+                             << "), saved as "
+                             << saved(desktop, stream.picture(index), fmt::format("private-picture-{}.png", index));
+    }
 }
 
 TEST(RealAppPrivacy, TheMenuOfANormalBrowserShows) {

@@ -166,7 +166,7 @@ TEST(SoundStream, PlayersAreHeardWhileTheOutputIsMutedAndWhenTheyMove) {
     EXPECT_FALSE(server.isMuted("speakers"));
 }
 
-TEST(SoundStream, AMuteOutlivesAKillUntilItIsRestoredAndTheUsersOwnStays) {
+TEST(SoundStream, AMuteOutlivesAKillOnlyUntilTheNextStreamAndTheUsersOwnStays) {
     Sandbox sandbox;
     const SoundServer server(sandbox);
     Stream killed(sandbox, {});
@@ -175,12 +175,26 @@ TEST(SoundStream, AMuteOutlivesAKillUntilItIsRestoredAndTheUsersOwnStays) {
     EXPECT_EQ(killed.message(), muted(true, false));
     ASSERT_TRUE(eventually([&] { return server.isMuted("speakers"); }));
     killed.program.signal(SIGKILL);
+    killed.program.wait();
+    EXPECT_TRUE(server.isMuted("speakers"));
 
+    // It finds the output as it was before the killed stream.
+    Stream next(sandbox, {});
+    EXPECT_EQ(Json::parse(next.message()).value()["t"], "helper.ready");
+    EXPECT_FALSE(server.isMuted("speakers"));
+    next.program.closeInput();
+    EXPECT_EQ(next.program.wait(), 0);
+
+    server.pactl({"set-sink-mute", "speakers", "1"});
     Stream polite(sandbox, {"--mute", "1"});
     EXPECT_EQ(polite.message(), muted(true, true));
-    polite.message();
-    polite.send(R"({"t":"mute","on":false})");
-    EXPECT_EQ(polite.message(), muted(false, true));
+    polite.program.signal(SIGKILL);
+    polite.program.wait();
+    Stream after(sandbox, {"--mute", "1"});
+    EXPECT_EQ(after.message(), muted(true, true));
+    after.message();
+    after.send(R"({"t":"mute","on":false})");
+    EXPECT_EQ(after.message(), muted(false, true));
     EXPECT_TRUE(server.isMuted("speakers"));
 
     EXPECT_EQ(sandbox.helper({"audio-mute-restore", "--device", "0", "--muted", "0"}),

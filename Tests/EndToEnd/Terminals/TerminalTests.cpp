@@ -1,8 +1,10 @@
 #include "Support/FixtureWindow.h"
+#include "Support/Processes.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/System/UnixSocket.h"
 #include "TolviBase/Values/Crypto.h"
 #include "TolviBase/Values/Encoding.h"
+#include "TolviBase/Values/Numbers.h"
 #include "TolviBase/Values/Text.h"
 
 #include <array>
@@ -73,6 +75,23 @@ TEST(PtySpawn, HangsUpAndThenKills) {
         session.closeInput();
         EXPECT_EQ(readToExit(session), 128 + signal);
     }
+}
+
+TEST(PtySpawn, TheProgramsGroupEndsWithAKilledHelper) {
+    Sandbox sandbox;
+    // Its child ignores the hang-up too.
+    Program session = spawn(sandbox, "trap '' HUP; sleep 100 & echo $$; wait");
+    std::string printed;
+    while (!printed.ends_with("\r\n")) printed += asText(readFrame(session).second);
+    const pid_t group = parseDigits<pid_t>(Text::trimmed(printed)).value();
+    ASSERT_TRUE(isAnyAlive(group));
+
+    session.signal(SIGKILL);
+    session.wait();
+    // A hang-up, two seconds of grace and SIGKILL, as for a helper that ends by itself.
+    const Deadline bound(3s + 1s);
+    EXPECT_TRUE(eventually([&] { return !isAnyAlive(group); }));
+    EXPECT_GT(bound.remaining(), 0s);
 }
 
 /// In KiB, from a line of /proc/<pid>/status.

@@ -82,6 +82,17 @@ TEST(MosaicWatchVerb, EndsWithItsParent) {
     EXPECT_EQ(parent.readToEnd(), "");
 }
 
+TEST(Watchers, EndSoonWhenTheirParentIsGoneBeforeTheyStart) {
+    Desktop desktop;
+    for (const char* verb : {"mosaic-watch", "watch-frontmost"}) {
+        // The shell ends as soon as the watcher is started, before it can have looked at its parent.
+        Program parent = desktop.start({"sh", "-c", "\"$0\" \"$1\" & exit 0", Paths::program("TolviHelper"), verb});
+        const Deadline specified(2s + silence);
+        static_cast<void>(parent.readToEnd());
+        EXPECT_GT(specified.remaining(), 0s) << verb;
+    }
+}
+
 TEST(DeskWatchVerb, ReportsChangesAndIsSilentOnAStillDesk) {
     Desktop desktop;
     desktop.output({"xdotool", "mousemove", "10", "20"});

@@ -32,6 +32,10 @@ public:
         return canType;
     }
 
+    bool releaseInjected() override {
+        events.emplace_back("release");
+        return true;
+    }
     bool isDown(KeyCode) override { return false; }
     EventFlags modifiers() override { return 0; }
 };

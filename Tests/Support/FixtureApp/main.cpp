@@ -16,8 +16,11 @@
 #include "TolviBase/Values/Json.h"
 
 #include <array>
+#include <memory>
+#include <string_view>
 #include <thread>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QKeyEvent>
@@ -122,9 +125,31 @@ public:
             extra_.show();
         }
         if (command != "state") return;
-        QGuiApplication::sync();
+        // A message to itself through the server comes after every event that the server sent before it. The widgets
+        // have those once the message has been taken in, and the report is queued behind them.
+        auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const xcb_client_message_event_t mark{.response_type = XCB_CLIENT_MESSAGE,
+                                              .format = 32,
+                                              .window = static_cast<xcb_window_t>(winId()),
+                                              .type = markAtom(x)};
+        xcb_send_event(x, false, mark.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&mark));
+        xcb_flush(x);
+    }
+
+    void reportState() {
         report("state", Json::object({{"text", text_.toPlainText().toStdString()},
                                       {"password", password_.text().toStdString()}}));
+    }
+
+    static xcb_atom_t markAtom(xcb_connection_t* x) {
+        static const xcb_atom_t atom = [x] {
+            constexpr std::string_view name = "_TOLVI_FIXTURE_STATE";
+            const auto cookie = xcb_intern_atom(x, false, name.size(), name.data());
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+                xcb_intern_atom_reply(x, cookie, nullptr), std::free);
+            return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }();
+        return atom;
     }
 
 private:
@@ -170,6 +195,26 @@ private:
     bool isPainted_ = false;
 };
 
+/// Hands the fixture its own messages, which say that the events before them have been taken in.
+class MarkFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit MarkFilter(Fixture& fixture) : fixture_(fixture) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+        auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        if (reinterpret_cast<const xcb_client_message_event_t*>(event)->type != Fixture::markAtom(x)) return false;
+        QMetaObject::invokeMethod(
+            &fixture_, [this] { fixture_.reportState(); }, Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    Fixture& fixture_;
+};
+
 } // namespace
 } // namespace tolvi
 
@@ -199,6 +244,8 @@ int main(int argc, char** argv) {
     fcntl(tolvi::standardOutput, F_SETPIPE_SZ, 1 << 20);
 
     tolvi::Fixture fixture(options);
+    tolvi::MarkFilter marks(fixture);
+    QCoreApplication::instance()->installNativeEventFilter(&marks);
     std::thread([&] {
         tolvi::LineReader commands(tolvi::standardInput, 4096);
         while (const auto line = commands.next()) {
