@@ -9,6 +9,8 @@ class Scenery {
 public:
     Scenery(Desktop& desktop, const std::string& kind, int others = 0)
         : program_(desktop.start({Paths::fixture("Scenery"), kind, std::to_string(others)})) {
+        // It answers once the window manager has taken its windows, which takes openbox about a minute for 1000.
+        static_cast<void>(program_.hasOutput(patience + others * 0.2s));
         program_.readLine();
     }
 

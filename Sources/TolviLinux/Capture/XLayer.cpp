@@ -12,22 +12,30 @@ constexpr xcb_rectangle_t everything{0, 0, INT16_MAX, INT16_MAX};
 /// As long as a still waits for its owners to repaint what it wiped.
 constexpr Seconds foreignRepaintWait = 1s;
 
-/// Each window is watched before its children are read, so that no later change goes unseen.
-std::vector<xcb_window_t> watchSubtree(XConnection& x, xcb_window_t top) {
+/// Each window is watched before its children are read, so that no later change goes unseen. Gives each top's
+/// windows, itself first, with one round trip for each level of depth however many tops there are.
+std::vector<std::vector<xcb_window_t>> watchSubtrees(XConnection& x, std::span<XLayer* const> layers) {
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    std::vector<xcb_window_t> windows{top};
-    for (std::size_t done = 0; done < windows.size();) {
-        std::vector<xcb_query_tree_cookie_t> requests;
-        for (; done < windows.size(); ++done) {
-            xcb_change_window_attributes(x.get(), windows[done], XCB_CW_EVENT_MASK, &events);
-            requests.push_back(xcb_query_tree(x.get(), windows[done]));
+    std::vector<std::vector<xcb_window_t>> subtrees;
+    for (const XLayer* layer : layers) subtrees.push_back({layer->surface().window});
+    std::vector<std::size_t> done(layers.size(), 0);
+    for (bool isGrowing = true; isGrowing;) {
+        std::vector<std::pair<std::size_t, xcb_query_tree_cookie_t>> requests;
+        for (std::size_t i = 0; i < subtrees.size(); ++i) {
+            for (; done[i] < subtrees[i].size(); ++done[i]) {
+                xcb_change_window_attributes(x.get(), subtrees[i][done[i]], XCB_CW_EVENT_MASK, &events);
+                requests.emplace_back(i, xcb_query_tree(x.get(), subtrees[i][done[i]]));
+            }
         }
-        for (const auto request : requests) {
+        isGrowing = !requests.empty();
+        for (const auto& [i, request] : requests) {
             const auto tree = x.reply(xcb_query_tree_reply, request);
-            if (tree) std::copy_n(xcb_query_tree_children(tree.get()), tree->children_len, std::back_inserter(windows));
+            if (tree) {
+                std::copy_n(xcb_query_tree_children(tree.get()), tree->children_len, std::back_inserter(subtrees[i]));
+            }
         }
     }
-    return windows;
+    return subtrees;
 }
 
 void blacken(XConnection& x, xcb_drawable_t drawable) {
@@ -51,10 +59,49 @@ XLayer::~XLayer() {
     xcb_damage_destroy(x_.get(), damageWatch_);
 }
 
-void XLayer::classify(AppIdentities& identities, const WindowFilter& filter) {
-    const std::vector<xcb_window_t> subtree = watchSubtree(x_, surface_.window);
+void XLayer::classify(std::span<XLayer* const> layers, AppIdentities& identities, const WindowFilter& filter) {
+    if (layers.empty()) return;
+    XConnection& x = layers.front()->x_;
+    const std::vector<std::vector<xcb_window_t>> subtrees = watchSubtrees(x, layers);
+    // A frame holds dozens of windows for its decorations, which have no name or class: only a window with one of
+    // these, and each top, which a layer of nameless windows goes by, is read whole.
+    const std::set<xcb_atom_t> naming{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME")};
+    std::vector<std::vector<xcb_list_properties_cookie_t>> listings(subtrees.size());
+    for (std::size_t i = 0; i < subtrees.size(); ++i) {
+        for (const xcb_window_t window : subtrees[i]) listings[i].push_back(xcb_list_properties(x.get(), window));
+    }
+    std::vector<xcb_window_t> named;
+    std::vector<bool> isWhole(subtrees.size(), true);
+    for (std::size_t i = 0; i < subtrees.size(); ++i) {
+        for (std::size_t j = 0; j < subtrees[i].size(); ++j) {
+            const auto listing = x.reply(xcb_list_properties_reply, listings[i][j]);
+            // A window that went away while it was read may have left its pixels, and nothing to judge them by.
+            if (!listing) isWhole[i] = false;
+            const std::span atoms(xcb_list_properties_atoms(listing.get()),
+                                  listing ? static_cast<std::size_t>(listing->atoms_len) : 0);
+            if (j == 0 || std::ranges::any_of(atoms, [&](xcb_atom_t atom) { return naming.contains(atom); })) {
+                named.push_back(subtrees[i][j]);
+            }
+        }
+    }
+    const std::vector<XWindow> windows = XWindow::read(x, named);
+    // The windows that could be read keep the order of the subtrees, so each layer's are a run of them.
+    auto next = windows.begin();
+    auto asked = named.begin();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const std::set<xcb_window_t> members(subtrees[i].begin(), subtrees[i].end());
+        const auto first = next;
+        while (next != windows.end() && members.contains(next->id)) ++next;
+        const auto askedFirst = asked;
+        while (asked != named.end() && members.contains(*asked)) ++asked;
+        const bool isRead = isWhole[i] && next - first == asked - askedFirst;
+        layers[i]->judge(subtrees[i], std::span(first, next), isRead, identities, filter);
+    }
+}
+
+void XLayer::judge(std::span<const xcb_window_t> subtree, std::span<const XWindow> windows, bool isWhole,
+                   AppIdentities& identities, const WindowFilter& filter) {
     windows_ = {subtree.begin(), subtree.end()};
-    const std::vector<XWindow> windows = XWindow::read(x_, subtree);
 
     // Frames and inner windows say nothing about themselves. A layer where none does goes by its process.
     const auto isNamed = [](const XWindow& window) { return window.title || window.windowClass != WindowClass{}; };
@@ -74,8 +121,7 @@ void XLayer::classify(AppIdentities& identities, const WindowFilter& filter) {
     isHidden_ = !hiddenOwners_.empty();
     // It may be a frame whose client has just gone.
     isTainted_ |= isAnonymous && !popupOwner_;
-    // A window that went away while it was read may have left its pixels, and nothing to judge them by.
-    isClassified_ = windows.size() == subtree.size();
+    isClassified_ = isWhole;
 }
 
 void XLayer::resized(const Rect& frame) {

@@ -29,7 +29,8 @@ public:
     ~XLayer();
 
     // Who it is. The verdict holds until `doubt`, and a layer without one must not be shown.
-    void classify(AppIdentities& identities, const WindowFilter& filter);
+    /// Classifies many layers at once, so that they all wait for the same few answers of the server.
+    static void classify(std::span<XLayer* const> layers, AppIdentities& identities, const WindowFilter& filter);
     void doubt() { isClassified_ = false; }
     bool isClassified() const { return isClassified_; }
     bool isHidden() const { return isHidden_; }
@@ -68,6 +69,11 @@ public:
     bool awaitsRepaint() const { return awaitsRepaint_; }
 
 private:
+    /// `windows` are those of `subtree` that could be read and may tell who they are, in its order; `isWhole` says
+    /// that none went away meanwhile.
+    void judge(std::span<const xcb_window_t> subtree, std::span<const XWindow> windows, bool isWhole,
+               AppIdentities& identities, const WindowFilter& filter);
+
     enum class ForeignWipe { none, underWay, done, repainting };
 
     void releaseSurface();

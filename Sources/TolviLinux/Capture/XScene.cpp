@@ -84,9 +84,11 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         // The filter and the identities may take their time, so they run before the grab.
         drainEvents();
         learnPrivacy();
+        std::vector<XLayer*> unclassified;
         for (auto& entry : layers_) {
-            if (!entry.second.isClassified()) entry.second.classify(identities_, filter_);
+            if (!entry.second.isClassified()) unclassified.push_back(&entry.second);
         }
+        XLayer::classify(unclassified, identities_, filter_);
         const XServerGrab grab(x_);
         if (!x_.sync()) throw CaptureError("the display server has gone");
         drainEvents();

@@ -8,7 +8,9 @@
 #include "TolviBase/System/LineReader.h"
 #include "TolviBase/System/SerialQueue.h"
 
+#include <algorithm>
 #include <random>
+#include <span>
 
 #include <time.h>
 #include <xcb/xcb.h>
@@ -77,6 +79,9 @@ private:
 
     void openOthers(int count) {
         constexpr char windowClass[] = "scenery\0Scenery";
+        const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(x_, screen_.root, XCB_CW_EVENT_MASK, &rootEvents);
+        xcb_window_t last = XCB_NONE;
         for (int i = 0; i < count; ++i) {
             const xcb_window_t window = xcb_generate_id(x_);
             const std::uint32_t background[] = {screen_.white_pixel};
@@ -90,8 +95,33 @@ private:
             xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                                 sizeof windowClass, windowClass);
             xcb_map_window(x_, window);
+            last = window;
         }
-        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+        if (count > 0) awaitManaged(last);
+    }
+
+    /// The window manager takes windows in the order they were mapped, and takes its time over many: a stream
+    /// measured meanwhile would measure the manager's work, and a peer measured after it would not.
+    void awaitManaged(xcb_window_t last) {
+        xcb_intern_atom_reply_t* named =
+            xcb_intern_atom_reply(x_, xcb_intern_atom(x_, false, 16, "_NET_CLIENT_LIST"), nullptr);
+        const xcb_atom_t clients = named ? named->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(named);
+        const auto isManaged = [&] {
+            xcb_get_property_reply_t* list = xcb_get_property_reply(
+                x_, xcb_get_property(x_, false, screen_.root, clients, XCB_ATOM_WINDOW, 0, UINT32_MAX / 4), nullptr);
+            if (!list) return false;
+            const std::span windows(static_cast<const xcb_window_t*>(xcb_get_property_value(list)),
+                                    static_cast<std::size_t>(xcb_get_property_value_length(list)) / 4);
+            const bool has = std::ranges::find(windows, last) != windows.end();
+            std::free(list);
+            return has;
+        };
+        while (!isManaged()) {
+            xcb_generic_event_t* event = xcb_wait_for_event(x_);
+            if (!event) std::_Exit(1);
+            std::free(event);
+        }
     }
 
     bool wasExposed() {
