@@ -94,11 +94,7 @@ std::optional<std::string> AccessibleBrowser::address(const Frame& frame) {
 }
 
 bool AccessibleBrowser::connect() {
-    if (bus_) return true;
-    const auto address =
-        session_.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string();
-    if (address) bus_.emplace(*address);
-    return bus_.has_value();
+    return Accessibility::connect(session_, bus_);
 }
 
 BusReply AccessibleBrowser::ask(const std::string& service, const std::string& path, const char* interface,

@@ -198,11 +198,7 @@ void AccessibleFocus::enableAccessibility() {
 }
 
 bool AccessibleFocus::connect() {
-    if (bus_) return true;
-    const auto address =
-        session_.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string();
-    if (address) bus_.emplace(*address);
-    return bus_.has_value();
+    return Accessibility::connect(session_, bus_);
 }
 
 BusReply AccessibleFocus::ask(const Element& element, const char* interface, const char* method,
