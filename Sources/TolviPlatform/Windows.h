@@ -80,6 +80,8 @@ public:
         auto rows = list(Scope::onScreen);
         return rows ? std::make_shared<const std::vector<WindowRow>>(std::move(*rows)) : nullptr;
     }
+    /// Starts keeping that list, where the desktop can, so that the first `onScreen` waits less.
+    virtual void followScreen() {}
 
     // The rest needs the Accessibility permission.
     virtual bool isTrusted() = 0;

@@ -16,6 +16,8 @@ public:
 
     /// As the desktop last told them.
     Rows rows();
+    /// Starts reading them, while the caller does other things.
+    void prepare() { windows_.followScreen(); }
     /// On screen or not.
     std::optional<WindowRow> window(WindowId id) { return windows_.find(id); }
 

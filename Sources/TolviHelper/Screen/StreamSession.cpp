@@ -52,6 +52,8 @@ void StreamSession::start() {
     if (args_.source != Source::synthetic && !platform_.screenCapture().isPermitted()) {
         throw StreamFailure{"permission", "Screen Recording is off for Tolvi", Status::noScreenPermission};
     }
+    // The window list vouches for each picture, and is read meanwhile.
+    if (args_.source != Source::synthetic) windows_.prepare();
     const auto modeNote = extendDesktop();
     findSource();
     const EncoderSettings settings = encoderSettings();

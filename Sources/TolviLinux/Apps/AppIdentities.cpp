@@ -76,6 +76,18 @@ AppIdentity AppIdentities::of(std::int32_t pid, const WindowClass& windowClass) 
     return known_.emplace(key, identify(key)).first->second;
 }
 
+std::vector<AppIdentity> AppIdentities::of(std::span<const XWindow> windows) {
+    std::map<std::pair<std::int32_t, WindowClass>, AppIdentity> known;
+    std::vector<AppIdentity> identities;
+    identities.reserve(windows.size());
+    for (const XWindow& window : windows) {
+        auto found = known.find({window.pid, window.windowClass});
+        if (found == known.end()) found = known.emplace(std::pair{window.pid, window.windowClass}, of(window)).first;
+        identities.push_back(found->second);
+    }
+    return identities;
+}
+
 // From the weakest source to the strongest.
 AppIdentity AppIdentities::identify(const Key& key) {
     AppIdentity identity;

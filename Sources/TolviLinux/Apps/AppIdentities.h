@@ -26,6 +26,8 @@ class AppIdentities {
 public:
     AppIdentity of(std::int32_t pid, const WindowClass& windowClass);
     AppIdentity of(const XWindow& window) { return of(window.pid, window.windowClass); }
+    /// The same for many windows, in their order, with each process and class looked up once.
+    std::vector<AppIdentity> of(std::span<const XWindow> windows);
 
     /// Whether the window is private as its browser tells it. A browser that tells it only through accessibility is
     /// waited for until `deadline`; without a deadline this never waits, and is safe inside a server grab too.

@@ -57,6 +57,7 @@ XLayer::XLayer(XConnection& x, xcb_window_t window)
 XLayer::~XLayer() {
     releaseSurface();
     xcb_damage_destroy(x_.get(), damageWatch_);
+    if (isRedirected_) xcb_composite_unredirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
 }
 
 void XLayer::classify(std::span<XLayer* const> layers, AppIdentities& identities, const WindowFilter& filter) {
@@ -99,6 +100,30 @@ void XLayer::classify(std::span<XLayer* const> layers, AppIdentities& identities
     }
 }
 
+namespace {
+
+struct Verdict {
+    bool isHidden = false;
+    bool isUnread = false; ///< Its browser is asked meanwhile, and the verdict comes in a later moment.
+};
+
+Verdict judged(const XWindow& window, const AppIdentity& identity, AppIdentities& identities,
+               const WindowFilter& filter) {
+    const WindowRow row = windowRow(window, identity, {}, identities.privateMode(window, identity));
+    return {row.sharingState == 0 || filter(row), row.privateMode == PrivateMode::unread};
+}
+
+} // namespace
+
+bool XLayer::isAnyHidden(std::span<const XWindow> windows, AppIdentities& identities, const WindowFilter& filter) {
+    const std::vector<AppIdentity> owners = identities.of(windows);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const Verdict verdict = judged(windows[i], owners[i], identities, filter);
+        if (verdict.isHidden || verdict.isUnread) return true;
+    }
+    return false;
+}
+
 void XLayer::judge(std::span<const xcb_window_t> subtree, std::span<const XWindow> windows, bool isWhole,
                    AppIdentities& identities, const WindowFilter& filter) {
     windows_ = {subtree.begin(), subtree.end()};
@@ -111,11 +136,9 @@ void XLayer::judge(std::span<const xcb_window_t> subtree, std::span<const XWindo
     isUnread_ = false;
     for (const XWindow& window : windows) {
         if (isAnonymous ? window.id != surface_.window : !isNamed(window)) continue;
-        const AppIdentity identity = identities.of(window);
-        const WindowRow row = windowRow(window, identity, {}, identities.privateMode(window, identity));
-        // Its browser is asked meanwhile, and the verdict comes in a later moment.
-        isUnread_ |= row.privateMode == PrivateMode::unread;
-        if (row.sharingState == 0 || filter(row)) hiddenOwners_.insert(window.pid);
+        const Verdict verdict = judged(window, identities.of(window), identities, filter);
+        isUnread_ |= verdict.isUnread;
+        if (verdict.isHidden) hiddenOwners_.insert(window.pid);
         if (window.kind == XWindow::Kind::floating && !window.isMarkedShareable) popupOwner_ = window.pid;
     }
     isHidden_ = !hiddenOwners_.empty();
@@ -128,14 +151,23 @@ void XLayer::resized(const Rect& frame) {
     if (frame.width != surface_.frame.width || frame.height != surface_.frame.height) isFresh_ = true;
 }
 
-void XLayer::update(const State& state, const XPictureFormats& formats, bool mayCopyHidden) {
+void XLayer::place(const State& state) {
     surface_ = {surface_.window, surface_.picture, state.frame, state.border, state.isTranslucent, state.isShaped};
+    visual_ = state.visual;
+}
+
+void XLayer::present(const XPictureFormats& formats, bool mayCopyHidden) {
+    // The server starts the pixmap as a copy of the screen there.
+    if (!std::exchange(isRedirected_, true)) {
+        xcb_composite_redirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+        isFresh_ = true;
+    }
     if (!std::exchange(isFresh_, false)) return;
     releaseSurface();
     const xcb_pixmap_t pixmap = xcb_generate_id(x_.get());
     surface_.picture = xcb_generate_id(x_.get());
     xcb_composite_name_window_pixmap(x_.get(), surface_.window, pixmap);
-    xcb_render_create_picture(x_.get(), surface_.picture, pixmap, formats.of(state.visual), 0, nullptr);
+    xcb_render_create_picture(x_.get(), surface_.picture, pixmap, formats.of(visual_), 0, nullptr);
     xcb_free_pixmap(x_.get(), pixmap);
     isTainted_ |= mayCopyHidden;
 }

@@ -31,6 +31,8 @@ public:
     // Who it is. The verdict holds until `doubt`, and a layer without one must not be shown.
     /// Classifies many layers at once, so that they all wait for the same few answers of the server.
     static void classify(std::span<XLayer* const> layers, AppIdentities& identities, const WindowFilter& filter);
+    /// Whether any of these windows, each judged as the only one of its layer, is to be hidden or is yet unread.
+    static bool isAnyHidden(std::span<const XWindow> windows, AppIdentities& identities, const WindowFilter& filter);
     void doubt() { isClassified_ = false; }
     bool isClassified() const { return isClassified_; }
     bool isHidden() const { return isHidden_; }
@@ -46,8 +48,11 @@ public:
     // What it shows.
     /// A new size comes with a new pixmap.
     void resized(const Rect& frame);
-    /// `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window.
-    void update(const State& state, const XPictureFormats& formats, bool mayCopyHidden);
+    void place(const State& state);
+    /// Gives it a pixmap of its own, from its first picture until it unmaps, so that a layer that never shows costs
+    /// the server nothing. `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window.
+    void present(const XPictureFormats& formats, bool mayCopyHidden);
+    bool isPresented() const { return surface_.picture != XCB_NONE; }
     const XSurface& surface() const { return surface_; }
     void taint() { isTainted_ = true; }
     bool isTainted() const { return isTainted_; }
@@ -88,6 +93,8 @@ private:
     bool isClassified_ = false;
     bool isHidden_ = false;
     bool isUnread_ = false;
+    xcb_visualid_t visual_ = XCB_NONE;
+    bool isRedirected_ = false;
     bool isFresh_ = true;
     bool isTainted_ = false;
     bool willRepaint_ = false;

@@ -14,6 +14,12 @@ namespace {
 constexpr Seconds remnantLifetime = 1s;
 /// After these, a window that keeps changing its identity misses a picture rather than delay it.
 constexpr int classifyAttempts = 3;
+/// The layers that cannot show yet are classified a few in each moment, in about this time, so that a desktop of
+/// thousands of windows holds no picture back.
+constexpr Seconds laterTime = 5ms;
+constexpr std::size_t maxLaterBatch = 64;
+/// A layer under more than so many pieces of others is taken to show.
+constexpr std::size_t maxPieces = 32;
 constexpr Seconds privacyPoll = 2ms;
 constexpr std::uint8_t sentEvent = 0x80;
 // What a wipe message says.
@@ -47,6 +53,33 @@ std::vector<Rect> differences(std::span<const XSurface> before, std::span<const 
     return frames;
 }
 
+/// Adds the parts of `piece` outside `cover`.
+void subtract(const Rect& piece, const Rect& cover, std::vector<Rect>& parts) {
+    const Rect shared = piece.intersection(cover);
+    if (shared.isEmpty()) return parts.push_back(piece);
+    for (const Rect& part : {Rect{piece.x, piece.y, piece.width, shared.y - piece.y},
+                             Rect{piece.x, shared.maxY(), piece.width, piece.maxY() - shared.maxY()},
+                             Rect{piece.x, shared.y, shared.x - piece.x, shared.height},
+                             Rect{shared.maxX(), shared.y, piece.maxX() - shared.maxX(), shared.height}}) {
+        if (!part.isEmpty()) parts.push_back(part);
+    }
+}
+
+/// Whether some of `area` lies outside all of `covers`.
+bool isUncovered(const Rect& area, std::span<const Rect> covers) {
+    std::vector<Rect> left{area};
+    std::vector<Rect> rest;
+    for (const Rect& cover : covers) {
+        if (std::ranges::none_of(left, [&](const Rect& piece) { return piece.intersects(cover); })) continue;
+        rest.clear();
+        for (const Rect& piece : left) subtract(piece, cover, rest);
+        std::swap(left, rest);
+        if (left.empty()) return false;
+        if (left.size() > maxPieces) return true;
+    }
+    return !area.isEmpty();
+}
+
 } // namespace
 
 XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter)
@@ -54,19 +87,21 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
       filter_(std::move(filter)), identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"),
                                                x.atom("_TOLVI_SHARING")},
       damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
-      shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event), wipeAtom_(x.atom("_TOLVI_WIPE")),
-      self_(xcb_generate_id(x.get())), screen_(xcb_generate_id(x.get())) {
+      clientList_(x.atom("_NET_CLIENT_LIST")), shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event),
+      wipeAtom_(x.atom("_TOLVI_WIPE")), self_(xcb_generate_id(x.get())), screen_(xcb_generate_id(x.get())) {
     const std::uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
     xcb_render_create_picture(x_.get(), screen_, x_.root(), formats_.of(x_.screen().root_visual),
                               XCB_RENDER_CP_SUBWINDOW_MODE, &includeInferiors);
-    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const std::uint32_t events =
+        XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     const XServerGrab grab(x_);
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &events);
-    if (!x_.succeeded(
-            xcb_composite_redirect_subwindows_checked(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC))) {
-        throw CaptureError("the windows cannot be redirected");
+    for (const auto& [window, state] : readStack()) {
+        layers_.try_emplace(window, x_, window).first->second.place(state);
+        stack_.push_back(window);
     }
-    for (const auto& entry : readStack()) layers_.try_emplace(entry.first, x_, entry.first);
+    if (!x_.isOpen()) throw CaptureError("the display server has gone");
+    isRearranged_ = false;
 }
 
 bool XScene::hasNews() {
@@ -84,16 +119,68 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         // The filter and the identities may take their time, so they run before the grab.
         drainEvents();
         learnPrivacy();
-        std::vector<XLayer*> unclassified;
-        for (auto& entry : layers_) {
-            if (!entry.second.isClassified()) unclassified.push_back(&entry.second);
-        }
-        XLayer::classify(unclassified, identities_, filter_);
+        classifyShowing();
         const XServerGrab grab(x_);
         if (!x_.sync()) throw CaptureError("the display server has gone");
         drainEvents();
-        if (isClassified() || attempt == classifyAttempts) return paint(settle());
+        if (std::exchange(isRearranged_, false)) restack();
+        const std::set<xcb_window_t> hidden = withheld();
+        const std::set<xcb_window_t> shown = showing(hidden, false);
+        const bool isKnown = std::ranges::all_of(shown, [&](xcb_window_t top) {
+            const XLayer& one = layers_.at(top);
+            return one.isClassified() && !(one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner()));
+        });
+        if (isKnown || attempt == classifyAttempts) {
+            ++moments_;
+            return paint(settle(hidden, shown));
+        }
     }
+}
+
+void XScene::classifyShowing() {
+    for (int round = 0; round < classifyAttempts; ++round) {
+        const std::set<xcb_window_t> hidden = withheld();
+        std::vector<XLayer*> due;
+        std::set<Pid> owners;
+        for (const xcb_window_t top : showing(hidden, true)) {
+            XLayer& one = layers_.at(top);
+            if (!one.isClassified()) due.push_back(&one);
+            if (one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner())) owners.insert(*one.popupOwner());
+        }
+        // The first pictures wait for nothing that cannot show.
+        std::size_t later = 0;
+        if (round == 0 && moments_ > 1) {
+            for (auto& [top, one] : layers_) {
+                if (later == laterBatch_) break;
+                if (one.isClassified() || std::ranges::find(due, &one) != due.end()) continue;
+                due.push_back(&one);
+                ++later;
+            }
+        }
+        if (due.empty() && owners.empty()) return;
+        const Seconds start = Clock::uptime();
+        XLayer::classify(due, identities_, filter_);
+        if (later > 0) {
+            const Seconds taken = Clock::uptime() - start;
+            if (taken > laterTime) laterBatch_ = std::max<std::size_t>(laterBatch_ / 2, 1);
+            if (taken < laterTime / 2 && later == laterBatch_) laterBatch_ = std::min(laterBatch_ * 2, maxLaterBatch);
+        }
+        for (const Pid owner : owners) judgeOwner(owner);
+    }
+}
+
+void XScene::judgeOwner(Pid owner) {
+    std::vector<xcb_window_t> ids = XWindow::clientIds(x_);
+    for (const auto& [top, one] : layers_) {
+        if (!one.isClassified()) ids.push_back(top);
+    }
+    ids = XWindow::ownedBy(x_, std::move(ids), owner);
+    // Watched before they are read, as the windows of a layer are, and with the same events.
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    for (const xcb_window_t id : ids) xcb_change_window_attributes(x_.get(), id, XCB_CW_EVENT_MASK, &events);
+    ownersWindows_.insert(ids.begin(), ids.end());
+    const std::vector<XWindow> windows = XWindow::readNames(x_, ids);
+    ownerVerdicts_[owner] = windows.size() != ids.size() || XLayer::isAnyHidden(windows, identities_, filter_);
 }
 
 void XScene::awaitPrivacy(Deadline deadline) {
@@ -135,6 +222,7 @@ void XScene::learnPrivacy() {
         entry.second.doubt();
         haveWindowsChanged_ = true;
     }
+    forgetOwners();
 }
 
 void XScene::drainEvents() {
@@ -177,8 +265,10 @@ void XScene::handle(const xcb_generic_event_t& event) {
     case XCB_REPARENT_NOTIFY: return doubt(as<xcb_reparent_notify_event_t>(event).event);
     case XCB_PROPERTY_NOTIFY: {
         const auto& news = as<xcb_property_notify_event_t>(event);
-        if (identifying_.contains(news.atom)) doubt(news.window);
-        return;
+        if (news.window == x_.root() && news.atom == clientList_) forgetOwners();
+        if (!identifying_.contains(news.atom)) return;
+        if (ownersWindows_.contains(news.window)) forgetOwners();
+        return doubt(news.window);
     }
     default: return;
     }
@@ -188,6 +278,7 @@ void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
     if (parent != x_.root()) return;
     layers_.try_emplace(window, x_, window);
     isRearranged_ = haveWindowsChanged_ = true;
+    forgetOwners();
 }
 
 void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
@@ -202,6 +293,7 @@ void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
     if (parent != x_.root()) return;
     layers_.erase(window);
     isRearranged_ = haveWindowsChanged_ = true;
+    forgetOwners();
 }
 
 void XScene::doubt(xcb_window_t window) {
@@ -248,11 +340,11 @@ std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
     return stack;
 }
 
-void XScene::restack(bool mayCopyHidden) {
+void XScene::restack() {
     stack_.clear();
     for (const auto& [window, state] : readStack()) {
         if (XLayer* found = layer(window)) {
-            found->update(state, formats_, mayCopyHidden);
+            found->place(state);
             stack_.push_back(window);
         }
     }
@@ -260,24 +352,54 @@ void XScene::restack(bool mayCopyHidden) {
 
 std::set<xcb_window_t> XScene::withheld() {
     std::set<Pid> hiddenOwners;
-    for (const auto& [top, one] : layers_) hiddenOwners.insert(one.hiddenOwners().begin(), one.hiddenOwners().end());
+    bool isWhole = true;
+    for (const auto& [top, one] : layers_) {
+        hiddenOwners.insert(one.hiddenOwners().begin(), one.hiddenOwners().end());
+        isWhole &= one.isClassified();
+    }
+    if (isWhole) forgetOwners();
+    unjudgedOwners_.clear();
     std::set<xcb_window_t> tops;
     for (const auto& [top, one] : layers_) {
-        const bool isHiddenPopup = one.popupOwner() && hiddenOwners.contains(*one.popupOwner());
+        const std::optional<Pid> owner = one.popupOwner();
+        bool isHiddenPopup = owner && hiddenOwners.contains(*owner);
+        // Its owner may have a hidden window in a layer that is yet to be classified.
+        if (owner && !isHiddenPopup && !isWhole) {
+            const auto verdict = ownerVerdicts_.find(*owner);
+            if (verdict == ownerVerdicts_.end()) unjudgedOwners_.insert(*owner);
+            isHiddenPopup = verdict == ownerVerdicts_.end() || verdict->second;
+        }
         if (!one.isClassified() || one.isHidden() || isHiddenPopup) tops.insert(top);
     }
     return tops;
 }
 
-XScene::Moment XScene::settle() {
-    const std::set<xcb_window_t> hidden = withheld();
+std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, bool isHopeful) const {
+    const auto* area = std::get_if<Rect>(&target_);
+    std::set<xcb_window_t> shown;
+    std::vector<Rect> covers;
+    // Before the grab, the stack may name layers that have gone since.
+    for (auto top = stack_.rbegin(); top != stack_.rend(); ++top) {
+        const auto found = layers_.find(*top);
+        if (found == layers_.end() || !isAimedAt(found->second)) continue;
+        const XLayer& one = found->second;
+        const XSurface& surface = one.surface();
+        // One window is captured whole, whatever lies above it.
+        if (!area || isUncovered(surface.frame.intersection(*area), covers)) shown.insert(*top);
+        const bool isUnknown = !one.isClassified() || (one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner()));
+        const bool isAllowed = !withheld.contains(*top) || (isHopeful && isUnknown);
+        if (area && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.push_back(surface.frame);
+    }
+    return shown;
+}
+
+XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::set<xcb_window_t>& shown) {
     const bool isHiding = std::exchange(wasHiding_, !hidden.empty()) || !hidden.empty();
     const bool hadRemnants = hasRemnants_;
     if (isHiding) remnantsGone_ = Deadline(remnantLifetime);
     hasRemnants_ = !remnantsGone_.hasPassed();
     // A window is captured from its own pixmap, never cut from the screen.
     const bool isPlain = !isHiding && !hasRemnants_ && std::holds_alternative<Rect>(target_);
-    if (std::exchange(isRearranged_, false)) restack(isHiding || hadRemnants);
 
     Moment moment{.screen = isPlain ? screen_ : xcb_render_picture_t{XCB_NONE}};
     std::vector<std::pair<XLayer*, XLayer::WipeInquiry>> wipes;
@@ -287,7 +409,8 @@ XScene::Moment XScene::settle() {
             moment.leftOut.insert(one.windows().begin(), one.windows().end());
             // What it shows now must not come out when it is allowed again.
             if (one.isClassified()) one.taint();
-        } else if (isAimedAt(one)) {
+        } else if (shown.contains(top)) {
+            one.present(formats_, isHiding || hadRemnants);
             if (one.isTainted()) wipes.emplace_back(&one, one.inquireWipe());
             moment.surfaces.push_back(one.surface());
         }

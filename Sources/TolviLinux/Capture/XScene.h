@@ -11,6 +11,9 @@ namespace tolvi {
 /// copy of the screen beneath, hidden windows included, and nothing proves that its owner has painted over it. So a
 /// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
 ///
+/// Only what shows is classified, redirected and wiped before a picture: a layer under opaque, allowed layers adds no
+/// pixel. The others are classified a few at a time in later moments, and get a pixmap when they come to show.
+///
 /// While nothing hidden or unknown is on screen, nor has been for a while, a picture of a piece of the desktop is one
 /// copy of the screen, which the server keeps composed. The windows stay redirected meanwhile: taken out of it and
 /// back, each would start a new pixmap as a copy of the screen, and have to be wiped, and blink, whenever something
@@ -59,11 +62,20 @@ private:
     void tellWipe(xcb_window_t top, std::uint32_t phase);
     XLayer* layer(xcb_window_t top);
     bool isClassified() const;
+    /// Classifies what may show, and some of the rest.
+    void classifyShowing();
+    /// Whether the owner of a menu has a hidden window, as far as the window manager's clients and the unclassified
+    /// layers tell. It stands in for the verdicts of layers that are yet to be classified.
+    void judgeOwner(Pid owner);
+    void forgetOwners() { ownerVerdicts_.clear(); }
 
     std::vector<std::pair<xcb_window_t, XLayer::State>> readStack();
-    void restack(bool mayCopyHidden);
+    void restack();
     std::set<xcb_window_t> withheld();
-    Moment settle();
+    /// The layers that put a pixel in the picture, and those that might while hidden or unknown. `isHopeful` takes an
+    /// unclassified layer for an allowed one.
+    std::set<xcb_window_t> showing(const std::set<xcb_window_t>& withheld, bool isHopeful) const;
+    Moment settle(const std::set<xcb_window_t>& withheld, const std::set<xcb_window_t>& shown);
     bool isAimedAt(const XLayer& layer) const;
 
     XConnection& x_;
@@ -73,6 +85,7 @@ private:
     CaptureTarget target_;
     std::set<xcb_atom_t> identifying_; ///< The properties that a verdict rests on.
     std::uint8_t damageEvent_;
+    xcb_atom_t clientList_;
     std::uint8_t shapeEvent_;
     xcb_atom_t wipeAtom_;
     std::uint32_t self_; ///< Names this capture in its wipe messages.
@@ -88,6 +101,11 @@ private:
     bool hasRemnants_ = false; ///< At the last moment, its pixels may not have been painted over yet.
     Deadline remnantsGone_{0s};
     std::uint64_t privacyLearned_ = 0;
+    int moments_ = 0;
+    std::size_t laterBatch_ = 4;        ///< Of the layers that cannot show yet, classified in a moment.
+    std::map<Pid, bool> ownerVerdicts_; ///< Whether each has a hidden window.
+    std::set<Pid> unjudgedOwners_;      ///< Of menus that are withheld for want of a verdict.
+    std::set<xcb_window_t> ownersWindows_;
 };
 
 } // namespace tolvi

@@ -18,7 +18,7 @@ XWindowList::XWindowList(AppIdentities& identities) : identities_(identities) {
         telling_.insert(x_.atom(name));
     }
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &rootEvents);
-    queue_.sync([this] {
+    queue_.async([this] {
         read();
         input_.emplace(queue_, xcb_get_file_descriptor(x_.get()), [this] { drain(); });
     });
@@ -36,7 +36,8 @@ XWindowList::Rows XWindowList::rows() {
             read();
         });
     }
-    const std::scoped_lock lock(mutex_);
+    std::unique_lock lock(mutex_);
+    firstRead_.wait(lock, [this] { return hasRead_; });
     return rows_;
 }
 
@@ -54,7 +55,9 @@ void XWindowList::drain() {
 }
 
 bool XWindowList::isNews(const xcb_generic_event_t& event) {
-    if (event.response_type == 0) return false;
+    // Errors, and messages to the window manager or between captures, which change no window themselves.
+    constexpr std::uint8_t sent = 0x80;
+    if (event.response_type == 0 || (event.response_type & ~sent) == XCB_CLIENT_MESSAGE) return false;
     if (const auto* change = eventAs<xcb_property_notify_event_t>(event, XCB_PROPERTY_NOTIFY)) {
         return telling_.contains(change->atom);
     }
@@ -70,21 +73,26 @@ void XWindowList::read() {
         const Point origin = desktopOrigin(x_);
         rows = std::make_shared<std::vector<WindowRow>>();
         std::set<xcb_window_t> present;
-        for (const XWindow& window : *windows) {
+        const std::vector<AppIdentity> owners = identities_.of(*windows);
+        for (std::size_t i = 0; i < windows->size(); ++i) {
+            const XWindow& window = (*windows)[i];
             present.insert(window.id);
             if (watched_.insert(window.id).second) {
                 xcb_change_window_attributes(x_.get(), window.id, XCB_CW_EVENT_MASK, &clientEvents);
             }
             if (!window.isOnScreen()) continue;
-            const AppIdentity identity = identities_.of(window);
-            rows->push_back(windowRow(window, identity, origin, identities_.privateMode(window, identity)));
+            rows->push_back(windowRow(window, owners[i], origin, identities_.privateMode(window, owners[i])));
         }
         std::erase_if(watched_, [&](xcb_window_t window) { return !present.contains(window); });
         xcb_flush(x_.get());
     }
     learned_ = learned;
-    const std::scoped_lock lock(mutex_);
-    rows_ = std::move(rows);
+    {
+        const std::scoped_lock lock(mutex_);
+        rows_ = std::move(rows);
+        hasRead_ = true;
+    }
+    firstRead_.notify_all();
 }
 
 } // namespace tolvi

@@ -4,18 +4,19 @@
 #include "TolviPlatform/Windows.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <set>
 
 namespace tolvi {
 
 /// The windows on screen, read again on a thread of its own whenever the server's events say that they have changed,
-/// so that a caller never waits for the server. A window whose browser has yet to tell whether it is private counts as
-/// private until it has.
+/// so that a caller never waits for the server but for the first list. A window whose browser has yet to tell whether
+/// it is private counts as private until it has.
 class XWindowList {
 public:
     using Rows = std::shared_ptr<const std::vector<WindowRow>>;
 
-    /// Has a list when it returns.
+    /// Starts reading the first list.
     explicit XWindowList(AppIdentities& identities);
     ~XWindowList();
 
@@ -31,7 +32,9 @@ private:
     XConnection x_;
     std::set<xcb_atom_t> telling_; ///< The properties that a row rests on.
     std::set<xcb_window_t> watched_;
-    std::mutex mutex_; ///< Guards `rows_`.
+    std::mutex mutex_; ///< Guards `rows_` and `hasRead_`.
+    std::condition_variable firstRead_;
+    bool hasRead_ = false;
     Rows rows_;
     std::atomic<std::uint64_t> learned_{0}; ///< The browsers' verdicts that `rows_` knows.
     std::atomic<bool> isReadPending_{false};

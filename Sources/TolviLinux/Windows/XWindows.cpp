@@ -62,8 +62,12 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
 }
 
 std::shared_ptr<const std::vector<WindowRow>> XWindows::onScreen() {
-    std::call_once(started_, [this] { live_ = std::make_unique<XWindowList>(identities_); });
+    followScreen();
     return live_->rows();
+}
+
+void XWindows::followScreen() {
+    std::call_once(started_, [this] { live_ = std::make_unique<XWindowList>(identities_); });
 }
 
 WindowRow XWindows::rowOf(const XWindow& window, Point origin, Deadline deadline) {

@@ -17,8 +17,9 @@ public:
 
     std::optional<std::vector<WindowRow>> list(Scope scope) override;
     std::optional<WindowRow> find(WindowId id) override;
-    /// Follows the server's events from the first call on.
+    /// Follows the server's events from the first call of either on.
     std::shared_ptr<const std::vector<WindowRow>> onScreen() override;
+    void followScreen() override;
 
     bool isTrusted() override;
     std::vector<WindowFacts> windowsOf(Pid pid) override;

@@ -38,6 +38,13 @@ private:
     std::unordered_map<std::uint32_t, std::int32_t> pids_;
 };
 
+/// Lets the replies about many windows come in before the first is read, so that the reading takes them from memory
+/// rather than waking for each in turn.
+void awaitAll(XConnection& x, std::size_t windows) {
+    constexpr std::size_t many = 8;
+    if (windows >= many) static_cast<void>(x.sync());
+}
+
 struct Atoms {
     XConnection& x;
     xcb_atom_t name = x.atom("_NET_WM_NAME");
@@ -134,11 +141,6 @@ struct Inquiry {
     }
 };
 
-std::vector<xcb_window_t> clientIds(XConnection& x) {
-    const XProperty backToFront(x, x.root(), "_NET_CLIENT_LIST_STACKING");
-    return {backToFront.numbers().rbegin(), backToFront.numbers().rend()};
-}
-
 /// Those of the windows that put pixels on the screen.
 std::vector<bool> showing(XConnection& x, std::span<const xcb_window_t> ids) {
     std::vector<xcb_get_window_attributes_cookie_t> requests;
@@ -161,6 +163,7 @@ std::vector<XWindow> XWindow::read(XConnection& x, std::span<const xcb_window_t>
     inquiries.reserve(ids.size());
     for (const xcb_window_t id : ids) inquiries.push_back({x, atoms, id});
     const Owners owners(x);
+    awaitAll(x, inquiries.size());
 
     std::vector<XWindow> windows;
     for (const Inquiry& inquiry : inquiries) {
@@ -168,6 +171,37 @@ std::vector<XWindow> XWindow::read(XConnection& x, std::span<const xcb_window_t>
         if (!window) continue;
         window->pid = owners.of(window->id);
         windows.push_back(std::move(*window));
+    }
+    return windows;
+}
+
+std::vector<XWindow> XWindow::readNames(XConnection& x, std::span<const xcb_window_t> ids) {
+    const xcb_atom_t name = x.atom("_NET_WM_NAME");
+    struct Names {
+        xcb_window_t id;
+        XProperty::Request windowClass;
+        XProperty::Request name;
+        XProperty::Request oldName;
+    };
+    std::vector<Names> inquiries;
+    inquiries.reserve(ids.size());
+    for (const xcb_window_t id : ids) {
+        inquiries.push_back({id, XProperty::request(x, id, XCB_ATOM_WM_CLASS), XProperty::request(x, id, name),
+                             XProperty::request(x, id, XCB_ATOM_WM_NAME)});
+    }
+    const Owners owners(x);
+    awaitAll(x, inquiries.size());
+    std::vector<XWindow> windows;
+    for (const Names& inquiry : inquiries) {
+        const XProperty windowClass(x, inquiry.windowClass);
+        const XProperty title(x, inquiry.name);
+        const XProperty oldTitle(x, inquiry.oldName);
+        // A window that has gone has no class, like many that have not.
+        if (!x.isOpen()) break;
+        XWindow window{.id = inquiry.id, .pid = owners.of(inquiry.id), .windowClass = classOf(windowClass)};
+        window.title = title.text(XProperty::Encoding::utf8);
+        if (!window.title) window.title = oldTitle.text(XProperty::Encoding::utf8OrLatin1);
+        windows.push_back(std::move(window));
     }
     return windows;
 }
@@ -180,11 +214,18 @@ std::optional<XWindow> XWindow::read(XConnection& x, xcb_window_t id) {
 
 std::vector<XWindow> XWindow::clients(XConnection& x, std::optional<std::int32_t> pid) {
     std::vector<xcb_window_t> ids = clientIds(x);
-    if (pid) {
-        const Owners owners(x);
-        std::erase_if(ids, [&](xcb_window_t id) { return owners.of(id) != *pid; });
-    }
-    return read(x, ids);
+    return read(x, pid ? ownedBy(x, std::move(ids), *pid) : ids);
+}
+
+std::vector<xcb_window_t> XWindow::clientIds(XConnection& x) {
+    const XProperty backToFront(x, x.root(), "_NET_CLIENT_LIST_STACKING");
+    return {backToFront.numbers().rbegin(), backToFront.numbers().rend()};
+}
+
+std::vector<xcb_window_t> XWindow::ownedBy(XConnection& x, std::vector<xcb_window_t> ids, std::int32_t pid) {
+    const Owners owners(x);
+    std::erase_if(ids, [&](xcb_window_t id) { return owners.of(id) != pid; });
+    return ids;
 }
 
 std::optional<std::vector<XWindow>> XWindow::stack(XConnection& x) {

@@ -49,10 +49,17 @@ struct XWindow {
 
     /// In the order given.
     static std::vector<XWindow> read(XConnection& x, std::span<const xcb_window_t> ids);
+    /// Only who made each and what it is called, with a third of the requests. The rest is as for a normal window
+    /// nowhere.
+    static std::vector<XWindow> readNames(XConnection& x, std::span<const xcb_window_t> ids);
     static std::optional<XWindow> read(XConnection& x, xcb_window_t id);
 
     /// The window manager's clients, front to back; those of one process when it is named.
     static std::vector<XWindow> clients(XConnection& x, std::optional<std::int32_t> pid = {});
+    /// Their ids alone, from one request.
+    static std::vector<xcb_window_t> clientIds(XConnection& x);
+    /// Those of `ids` that the process made, in their order.
+    static std::vector<xcb_window_t> ownedBy(XConnection& x, std::vector<xcb_window_t> ids, std::int32_t pid);
     /// The clients and all else that shows on the root window, front to back. Nothing without a display.
     static std::optional<std::vector<XWindow>> stack(XConnection& x);
 

@@ -22,6 +22,7 @@ constexpr Rgb black{0, 0, 0};
 constexpr Rgb green{0, 160, 0};
 constexpr Rgb orange{255, 128, 0};
 constexpr Rgb magenta{255, 0, 255};
+constexpr Rgb blue{0, 0, 192};
 
 Words plain(const char* color, const char* frame, Words more = {"--frameless"}) {
     more.insert(more.end(), {"--plain", "--color", color, "--frame", frame});
@@ -215,6 +216,29 @@ TEST(ScreenPrivacy, AHiddenWindowThatMapsOnAPlainScreenIsLeftOutFromItsFirstFram
     desktop.output(scene);
     EXPECT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
     stream.awaitPicture(shows({{300, 220, green}}));
+
+    EXPECT_EQ(stream.finish(), 0);
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    EXPECT_EQ(pictures.size(), stream.frames.size());
+    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+}
+
+// A window under another gets its pixmap only when it comes to show, as a copy of the screen there, which holds the
+// hidden window above it. Stopped, it never paints over that copy.
+TEST(ScreenPrivacy, AWindowThatComesOutFromUnderAnotherIsWipedBeforeItShows) {
+    Desktop desktop(640, 400);
+    const FixtureWindow backdrop(desktop, plain("#00a000", "0,0,640,400"));
+    FixtureWindow frozen(desktop, plain("#ff8000", "100,100,100,100"));
+    const FixtureWindow cover(desktop, plain("#0000c0", "50,50,250,250"));
+    frozen.program().signal(SIGSTOP);
+
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture(shows({{150, 150, blue}, {500, 300, green}}));
+    const FixtureWindow vault(desktop, plain("#ff00ff", "150,150,200,150", {"--class", "KeePassXC"}));
+    desktop.output({"xdotool", "windowmove", "--sync", idOf(cover), "380", "20"});
+    stream.awaitPicture(shows({{120, 120, black}, {60, 60, green}}));
+    desktop.output({"xdotool", "windowmove", "--sync", idOf(vault), "420", "240"});
+    stream.awaitPicture(shows({{175, 175, black}, {120, 120, black}}));
 
     EXPECT_EQ(stream.finish(), 0);
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
