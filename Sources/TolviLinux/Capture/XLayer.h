@@ -52,7 +52,6 @@ public:
     /// Gives it a pixmap of its own, from its first picture until it unmaps, so that a layer that never shows costs
     /// the server nothing. `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window.
     void present(const XPictureFormats& formats, bool mayCopyHidden);
-    bool isPresented() const { return surface_.picture != XCB_NONE; }
     const XSurface& surface() const { return surface_; }
     void taint() { isTainted_ = true; }
     bool isTainted() const { return isTainted_; }

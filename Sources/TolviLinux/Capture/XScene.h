@@ -67,7 +67,10 @@ private:
     /// Whether the owner of a menu has a hidden window, as far as the window manager's clients and the unclassified
     /// layers tell. It stands in for the verdicts of layers that are yet to be classified.
     void judgeOwner(Pid owner);
-    void forgetOwners() { ownerVerdicts_.clear(); }
+    void forgetOwners() {
+        ownerVerdicts_.clear();
+        ownersWindows_.clear();
+    }
 
     std::vector<std::pair<xcb_window_t, XLayer::State>> readStack();
     void restack();
@@ -102,10 +105,10 @@ private:
     Deadline remnantsGone_{0s};
     std::uint64_t privacyLearned_ = 0;
     int moments_ = 0;
-    std::size_t laterBatch_ = 4;        ///< Of the layers that cannot show yet, classified in a moment.
-    std::map<Pid, bool> ownerVerdicts_; ///< Whether each has a hidden window.
-    std::set<Pid> unjudgedOwners_;      ///< Of menus that are withheld for want of a verdict.
-    std::set<xcb_window_t> ownersWindows_;
+    std::size_t laterBatch_ = 4;           ///< Of the layers that cannot show yet, classified in a moment.
+    std::map<Pid, bool> ownerVerdicts_;    ///< Whether each has a hidden window.
+    std::set<Pid> unjudgedOwners_;         ///< Of menus that are withheld for want of a verdict.
+    std::set<xcb_window_t> ownersWindows_; ///< Those that the verdicts rest on.
 };
 
 } // namespace tolvi
