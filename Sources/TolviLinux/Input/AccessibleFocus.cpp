@@ -44,6 +44,11 @@ FocusedElement describe(std::int64_t role, std::uint64_t states) {
     return {.role = states & multiLine ? "AXTextArea" : "AXTextField", .caretSettable = true};
 }
 
+std::uint64_t statesIn(const BusReply& reply) {
+    const Json words = reply.value();
+    return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
+}
+
 bool isQtTextArea(std::int64_t role, std::uint64_t states, bool isQt) {
     return isQt && role == text && (states & editable) && (states & multiLine);
 }
@@ -207,44 +212,62 @@ BusReply AccessibleFocus::ask(const Element& element, const char* interface, con
                       values, messageTimeout);
 }
 
-std::uint64_t AccessibleFocus::statesOf(const Element& element) {
-    const Json words = ask(element, "Accessible", "GetState").value();
-    return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
+std::vector<BusReply> AccessibleFocus::askAll(const std::vector<Element>& elements, const char* interface,
+                                              const char* method, Seconds timeout) {
+    std::vector<BusCall> calls;
+    calls.reserve(elements.size());
+    for (const Element& element : elements)
+        calls.push_back({{element.service, element.path, std::string("org.a11y.atspi.") + interface}, method});
+    return bus_->callAll(calls, std::min(timeout, messageTimeout));
 }
 
-std::optional<std::int64_t> AccessibleFocus::roleOf(const Element& element) {
-    return ask(element, "Accessible", "GetRole").value().integer();
+std::uint64_t AccessibleFocus::statesOf(const Element& element) {
+    return statesIn(ask(element, "Accessible", "GetState"));
+}
+
+std::vector<std::uint64_t> AccessibleFocus::statesOf(const std::vector<Element>& elements, Seconds timeout) {
+    std::vector<std::uint64_t> states;
+    states.reserve(elements.size());
+    for (const BusReply& reply : askAll(elements, "Accessible", "GetState", timeout)) states.push_back(statesIn(reply));
+    return states;
 }
 
 std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
     const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-    for (const Element& app : Accessibility::elementsIn(ask(registry, "Accessible", "GetChildren"))) {
-        if (bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value() !=
-            front.pid)
-            continue;
+    const std::vector<Element> apps = Accessibility::elementsIn(ask(registry, "Accessible", "GetChildren"));
+    std::vector<BusCall> owners;
+    for (const Element& app : apps)
+        owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}});
+    const std::vector<BusReply> pids = bus_->callAll(owners, messageTimeout);
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        const Element& app = apps[i];
+        if (pids[i].value() != front.pid) continue;
         const auto frame = frameShowing(app, front);
         if (!frame) continue;
         if (deadline.hasPassed()) return std::nullopt;
         auto candidates = matchesBelow(*frame);
         if (!candidates) candidates = walkBelow(*frame, deadline);
         if (!candidates) return std::nullopt;
-        if (auto found = choose(*candidates)) {
-            const BusObject application{app.service, app.path, "org.a11y.atspi.Application"};
-            found->isQt = bus_->property(application, "ToolkitName", messageTimeout) == "Qt";
-            return found->at(front.id, front.pid);
-        }
+        if (auto found = choose(*candidates, app)) return found->at(front.id, front.pid);
     }
     return std::nullopt;
 }
 
 /// The app's frame that it marks active, or else the one named as the window is: a browser may not mark it.
 std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Element& app, const XWindow& front) {
+    const std::vector<Element> frames = Accessibility::elementsIn(ask(app, "Accessible", "GetChildren"));
+    std::vector<BusCall> calls;
+    for (const Element& frame : frames) {
+        calls.push_back({{frame.service, frame.path, "org.a11y.atspi.Accessible"}, "GetState"});
+        if (front.title) calls.push_back(BusCall::property(calls.back().object, "Name"));
+    }
+    const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
+    const std::size_t stride = front.title ? 2 : 1;
     std::optional<Element> named;
-    for (const Element& frame : Accessibility::elementsIn(ask(app, "Accessible", "GetChildren"))) {
-        if (statesOf(frame) & active) return frame;
-        const BusObject accessible{frame.service, frame.path, "org.a11y.atspi.Accessible"};
-        if (!named && front.title && bus_->property(accessible, "Name", messageTimeout) == *front.title) named = frame;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (statesIn(replies[i * stride]) & active) return frames[i];
+        if (!named && front.title && replies[i * stride + 1].value() == *front.title) named = frames[i];
     }
     return named;
 }
@@ -252,12 +275,19 @@ std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Elem
 /// Toolkits mark more than the focus itself focused: the current tab, the container, widgets that pass their focus
 /// on, the inner part of a text view. The element that takes the keys is the deepest of them that shows and can take
 /// the focus, or else the deepest that shows. Any password field among them makes the input secure, showing or not.
-std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<Candidate>& candidates) {
+std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<Candidate>& candidates,
+                                                              const Element& app) {
+    std::vector<BusCall> calls;
+    for (const Candidate& candidate : candidates)
+        calls.push_back({{candidate.element.service, candidate.element.path, "org.a11y.atspi.Accessible"}, "GetRole"});
+    calls.push_back(BusCall::property({app.service, app.path, "org.a11y.atspi.Application"}, "ToolkitName"));
+    const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
     const Candidate* deepest = nullptr;
     bool isSecure = false;
     std::int64_t role = 0;
-    for (const Candidate& candidate : candidates) {
-        const auto candidateRole = roleOf(candidate.element);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& candidate = candidates[i];
+        const auto candidateRole = replies[i].value().integer();
         // Without its role it could be a password field.
         if (!candidateRole) return std::nullopt;
         isSecure |= *candidateRole == passwordText;
@@ -268,7 +298,11 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<
         }
     }
     if (!deepest) return std::nullopt;
-    return Found{.element = deepest->element, .role = role, .states = deepest->states, .isSecure = isSecure};
+    return Found{.element = deepest->element,
+                 .role = role,
+                 .states = deepest->states,
+                 .isSecure = isSecure,
+                 .isQt = replies.back().value() == "Qt"};
 }
 
 /// GTK 3 and the browsers search their own trees, which are too large to walk from here. Nothing when the toolkit
@@ -276,54 +310,68 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<
 std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::matchesBelow(const Element& window) {
     const BusReply matches = ask(window, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule());
     if (!matches) return std::nullopt;
-    std::vector<Candidate> candidates;
     const std::vector<Element> found = Accessibility::elementsIn(matches);
-    for (const Element& element : found) {
-        // One match is the common case, and needs no depth.
-        const int depth = found.size() == 1 ? 0 : depthOf(element, window);
-        candidates.push_back({element, depth, statesOf(element)});
-    }
+    const std::vector<std::uint64_t> states = statesOf(found, messageTimeout);
+    // One match is the common case, and needs no depth.
+    const std::vector<int> depths = found.size() == 1 ? std::vector<int>{0} : depthsOf(found, window);
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < found.size(); ++i) candidates.push_back({found[i], depths[i], states[i]});
     return candidates;
 }
 
-std::optional<AccessibleFocus::Element> AccessibleFocus::parentOf(const Element& element) {
-    const auto parent =
-        bus_->property({element.service, element.path, "org.a11y.atspi.Accessible"}, "Parent", messageTimeout)
-            .strings();
-    if (!parent || parent->size() != 2) return std::nullopt;
-    return Element{(*parent)[0], (*parent)[1]};
-}
-
-int AccessibleFocus::depthOf(const Element& element, const Element& window) {
+/// All climb to their window together, a step at a time.
+std::vector<int> AccessibleFocus::depthsOf(const std::vector<Element>& elements, const Element& window) {
     constexpr int deepestTree = 64;
-    Element at = element;
-    for (int depth = 0; depth < deepestTree; ++depth) {
-        if (at.service == window.service && at.path == window.path) return depth;
-        const auto parent = parentOf(at);
-        if (!parent) return depth;
-        at = *parent;
+    std::vector<int> depths(elements.size(), deepestTree);
+    std::vector<Element> at = elements;
+    std::vector<std::size_t> climbing(elements.size());
+    for (std::size_t i = 0; i < climbing.size(); ++i) climbing[i] = i;
+    for (int depth = 0; depth < deepestTree && !climbing.empty(); ++depth) {
+        std::vector<std::size_t> still;
+        std::vector<BusCall> parents;
+        for (const std::size_t i : climbing) {
+            if (at[i].service == window.service && at[i].path == window.path) {
+                depths[i] = depth;
+                continue;
+            }
+            still.push_back(i);
+            parents.push_back(BusCall::property({at[i].service, at[i].path, "org.a11y.atspi.Accessible"}, "Parent"));
+        }
+        const std::vector<BusReply> replies = bus_->callAll(parents, messageTimeout);
+        climbing.clear();
+        for (std::size_t k = 0; k < still.size(); ++k) {
+            const std::size_t i = still[k];
+            const auto parent = replies[k].value().strings();
+            if (!parent || parent->size() != 2) {
+                depths[i] = depth;
+                continue;
+            }
+            at[i] = Element{(*parent)[0], (*parent)[1]};
+            climbing.push_back(i);
+        }
     }
-    return deepestTree;
+    return depths;
 }
 
-/// Depth first, leaving out what does not show and what a list or table manages itself. Nothing when it took too long
-/// to see it all.
+/// Breadth first, a level of the tree at a time, leaving out what does not show and what a list or table manages
+/// itself. Of the focused elements at one depth, the first in the tree's order comes first, as in a walk depth first.
+/// Nothing when it took too long to see it all.
 std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelow(const Element& window,
                                                                                   Deadline deadline) {
     std::vector<Candidate> candidates;
-    std::vector<std::pair<Element, int>> pending;
-    const auto addChildren = [&](const Element& parent, int depth) {
-        const std::vector<Element> children = Accessibility::elementsIn(ask(parent, "Accessible", "GetChildren"));
-        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.emplace_back(*child, depth);
-    };
-    addChildren(window, 1);
-    while (!pending.empty()) {
+    std::vector<Element> level = Accessibility::elementsIn(ask(window, "Accessible", "GetChildren"));
+    for (int depth = 1; !level.empty(); ++depth) {
+        const std::vector<std::uint64_t> states = statesOf(level, deadline.remaining());
+        std::vector<Element> parents;
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            if (states[i] & focused) candidates.push_back({level[i], depth, states[i]});
+            if ((states[i] & showing) && !(states[i] & managesDescendants)) parents.push_back(level[i]);
+        }
+        level.clear();
+        for (const BusReply& children : askAll(parents, "Accessible", "GetChildren", deadline.remaining())) {
+            for (Element& child : Accessibility::elementsIn(children)) level.push_back(std::move(child));
+        }
         if (deadline.hasPassed()) return std::nullopt;
-        const auto [element, depth] = std::move(pending.back());
-        pending.pop_back();
-        const std::uint64_t states = statesOf(element);
-        if (states & focused) candidates.push_back({element, depth, states});
-        if ((states & showing) && !(states & managesDescendants)) addChildren(element, depth + 1);
     }
     return candidates;
 }

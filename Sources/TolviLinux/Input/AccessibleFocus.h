@@ -65,18 +65,20 @@ private:
     bool connect();
     BusReply ask(const Element& element, const char* interface, const char* method, std::string_view signature = "",
                  const Json::Array& values = {});
+    /// Asks them all at once, each within `timeout` but no longer than one question may take.
+    std::vector<BusReply> askAll(const std::vector<Element>& elements, const char* interface, const char* method,
+                                 Seconds timeout);
     std::uint64_t statesOf(const Element& element);
-    std::optional<std::int64_t> roleOf(const Element& element);
+    std::vector<std::uint64_t> statesOf(const std::vector<Element>& elements, Seconds timeout);
 
     /// The focus of the active window, searched afresh unless the last answer still holds. Needs the lock.
     std::optional<Found> focusedNow();
     std::optional<Found> search(const XWindow& front);
     std::optional<Element> frameShowing(const Element& app, const XWindow& front);
-    std::optional<Found> choose(const std::vector<Candidate>& candidates);
+    std::optional<Found> choose(const std::vector<Candidate>& candidates, const Element& app);
     std::optional<std::vector<Candidate>> matchesBelow(const Element& window);
     std::optional<std::vector<Candidate>> walkBelow(const Element& window, Deadline deadline);
-    int depthOf(const Element& element, const Element& window);
-    std::optional<Element> parentOf(const Element& element);
+    std::vector<int> depthsOf(const std::vector<Element>& elements, const Element& window);
     std::optional<Rect> extentsOf(const BusReply& reply);
 
     XConnection x_;

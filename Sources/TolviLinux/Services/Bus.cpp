@@ -17,6 +17,24 @@ BusObject propertiesOf(BusObject object) {
     return object;
 }
 
+/// Null when the values do not fit the signature.
+sd_bus_message* newCall(sd_bus* bus, const BusObject& object, const std::string& method, std::string_view signature,
+                        const Json::Array& values) {
+    sd_bus_message* request = nullptr;
+    if (sd_bus_message_new_method_call(bus, &request, object.service.c_str(), object.path.c_str(),
+                                       object.interface.c_str(), method.c_str()) < 0 ||
+        sd_bus_message_set_auto_start(request, object.mayStart) < 0 ||
+        !BusMessage::append(request, signature, values)) {
+        return sd_bus_message_unref(request);
+    }
+    return request;
+}
+
+std::uint64_t microseconds(Seconds timeout) {
+    // Zero would mean the library's own 25 s.
+    return std::max<std::uint64_t>(clampedCast<std::uint64_t>(timeout.count() * 1e6), 1);
+}
+
 sd_bus* connectTo(const std::string& address) {
     sd_bus* bus = nullptr;
     if (sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
@@ -36,7 +54,7 @@ BusReply Bus::call(const BusObject& object, const std::string& method, std::stri
                    const Json::Array& values, Seconds timeout) {
     const std::scoped_lock lock(mutex_);
     if (!connection()) return {SD_BUS_ERROR_NO_SERVER};
-    sd_bus_message* request = nullptr;
+    sd_bus_message* request = newCall(bus_, object, method, signature, values);
     sd_bus_message* reply = nullptr;
     sd_bus_error error{};
     const ScopeExit release([&] {
@@ -46,22 +64,66 @@ BusReply Bus::call(const BusObject& object, const std::string& method, std::stri
         // Signals that came meanwhile have left the socket, so the watch will not hear of them.
         if (queue_) queue_->async([this] { dispatch(); });
     });
-
-    if (sd_bus_message_new_method_call(bus_, &request, object.service.c_str(), object.path.c_str(),
-                                       object.interface.c_str(), method.c_str()) < 0 ||
-        sd_bus_message_set_auto_start(request, object.mayStart) < 0 ||
-        !BusMessage::append(request, signature, values)) {
-        return {SD_BUS_ERROR_INVALID_ARGS};
-    }
-    // Zero would mean the library's own 25 s.
-    const auto timeoutUs = std::max<std::uint64_t>(clampedCast<std::uint64_t>(timeout.count() * 1e6), 1);
-    if (sd_bus_call(bus_, request, timeoutUs, &error, &reply) < 0)
+    if (!request) return {SD_BUS_ERROR_INVALID_ARGS};
+    if (sd_bus_call(bus_, request, microseconds(timeout), &error, &reply) < 0)
         return {error.name ? error.name : SD_BUS_ERROR_FAILED};
     return {"", BusMessage::read(reply)};
 }
 
+std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds timeout) {
+    struct Awaited {
+        BusReply reply{SD_BUS_ERROR_FAILED};
+        sd_bus_slot* slot = nullptr;
+        std::size_t* left = nullptr;
+    };
+    const std::scoped_lock lock(mutex_);
+    if (!connection()) return std::vector<BusReply>(calls.size(), BusReply{SD_BUS_ERROR_NO_SERVER});
+    std::vector<Awaited> awaited(calls.size());
+    std::size_t left = 0;
+    const ScopeExit release([&] {
+        // An answer that comes later finds no slot.
+        for (Awaited& each : awaited) sd_bus_slot_unref(each.slot);
+        if (queue_) queue_->async([this] { dispatch(); });
+    });
+    const auto answered = [](sd_bus_message* message, void* context, sd_bus_error*) {
+        auto* each = static_cast<Awaited*>(context);
+        const sd_bus_error* error = sd_bus_message_get_error(message);
+        each->reply =
+            error ? BusReply{error->name ? error->name : SD_BUS_ERROR_FAILED} : BusReply{"", BusMessage::read(message)};
+        --*each->left;
+        return 0;
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const BusCall& call = calls[i];
+        sd_bus_message* request = newCall(bus_, call.object, call.method, call.signature, call.values);
+        const ScopeExit unref([&] { sd_bus_message_unref(request); });
+        Awaited& each = awaited[i];
+        if (!request) {
+            each.reply.error = SD_BUS_ERROR_INVALID_ARGS;
+            continue;
+        }
+        each.left = &left;
+        if (sd_bus_call_async(bus_, &each.slot, request, answered, &each, microseconds(timeout)) >= 0) ++left;
+    }
+    // The library answers each call that times out, or that a broken connection leaves, with an error of its own.
+    while (left > 0) {
+        const int processed = sd_bus_process(bus_, nullptr);
+        if (processed < 0 || (processed == 0 && sd_bus_wait(bus_, std::numeric_limits<std::uint64_t>::max()) < 0))
+            break;
+    }
+    std::vector<BusReply> replies;
+    replies.reserve(awaited.size());
+    for (Awaited& each : awaited) replies.push_back(std::move(each.reply));
+    return replies;
+}
+
+BusCall BusCall::property(const BusObject& object, const std::string& name) {
+    return {propertiesOf(object), "Get", "ss", {object.interface, name}};
+}
+
 Json Bus::property(const BusObject& object, const std::string& name, Seconds timeout) {
-    return call(propertiesOf(object), "Get", "ss", {object.interface, name}, timeout).value();
+    const BusCall get = BusCall::property(object, name);
+    return call(get.object, get.method, get.signature, get.values, timeout).value();
 }
 
 Json Bus::properties(const BusObject& object, Seconds timeout) {
