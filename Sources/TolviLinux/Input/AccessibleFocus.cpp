@@ -29,6 +29,18 @@ enum State : std::uint64_t {
 
 constexpr std::string_view secureSubrole = "AXSecureTextField";
 
+BusObject objectOf(const Accessibility::Element& element, const char* interface) {
+    return {element.service, element.path, std::string("org.a11y.atspi.") + interface};
+}
+
+std::vector<BusCall> questions(const std::vector<Accessibility::Element>& elements, const char* interface,
+                               const char* method) {
+    std::vector<BusCall> calls;
+    calls.reserve(elements.size());
+    for (const Accessibility::Element& element : elements) calls.push_back({objectOf(element, interface), method});
+    return calls;
+}
+
 /// All zero when there is none.
 XWindow activeWindow(XConnection& x) {
     const auto id = XWindowManager(x).activeWindow();
@@ -81,9 +93,9 @@ std::optional<WindowId> AccessibleFocus::focusedWindow() {
 }
 
 std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
-    const XWindow front = activeWindow(x_);
-    if (front.pid == 0 || !connect()) return std::nullopt;
-    if (remembered_ && remembered_->window == front.id) {
+    const auto window = XWindowManager(x_).activeWindow();
+    if (!window || !connect()) return std::nullopt;
+    if (remembered_ && remembered_->window == *window) {
         const std::uint64_t states = statesOf(remembered_->element);
         if (states & focused) {
             remembered_->states = states;
@@ -91,6 +103,8 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
         }
     }
     remembered_.reset();
+    const XWindow front = XWindow::read(x_, *window).value_or(XWindow{});
+    if (front.pid == 0) return std::nullopt;
     auto found = search(front);
     // A container can keep its own focused state while the focus moves inside it, so only a text is remembered.
     if (found && !found->isSecure && describe(found->role, found->states).caretSettable) remembered_ = found;
@@ -195,9 +209,10 @@ FocusPlace AccessibleFocus::focusPlace() {
 }
 
 void AccessibleFocus::enableAccessibility() {
-    // The toolkits' switch. The screen reader's, beside it, would make some desktops start speaking.
+    // The toolkits' switch. The screen reader's, beside it, would make some desktops start speaking. Its answer tells
+    // nothing that the questions after it do not.
     std::call_once(enabled_, [this] {
-        session_.call({"org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", true}, "Set", "ssv",
+        session_.send({"org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", true}, "Set", "ssv",
                       {"org.a11y.Status", "IsEnabled", BusMessage::variant("b", true)});
     });
 }
@@ -208,28 +223,11 @@ bool AccessibleFocus::connect() {
 
 BusReply AccessibleFocus::ask(const Element& element, const char* interface, const char* method,
                               std::string_view signature, const Json::Array& values) {
-    return bus_->call({element.service, element.path, std::string("org.a11y.atspi.") + interface}, method, signature,
-                      values, messageTimeout);
-}
-
-std::vector<BusReply> AccessibleFocus::askAll(const std::vector<Element>& elements, const char* interface,
-                                              const char* method, Seconds timeout) {
-    std::vector<BusCall> calls;
-    calls.reserve(elements.size());
-    for (const Element& element : elements)
-        calls.push_back({{element.service, element.path, std::string("org.a11y.atspi.") + interface}, method});
-    return bus_->callAll(calls, std::min(timeout, messageTimeout));
+    return bus_->call(objectOf(element, interface), method, signature, values, messageTimeout);
 }
 
 std::uint64_t AccessibleFocus::statesOf(const Element& element) {
     return statesIn(ask(element, "Accessible", "GetState"));
-}
-
-std::vector<std::uint64_t> AccessibleFocus::statesOf(const std::vector<Element>& elements, Seconds timeout) {
-    std::vector<std::uint64_t> states;
-    states.reserve(elements.size());
-    for (const BusReply& reply : askAll(elements, "Accessible", "GetState", timeout)) states.push_back(statesIn(reply));
-    return states;
 }
 
 std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& front) {
@@ -246,10 +244,20 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& fro
         const auto frame = frameShowing(app, front);
         if (!frame) continue;
         if (deadline.hasPassed()) return std::nullopt;
-        auto candidates = matchesBelow(*frame);
-        if (!candidates) candidates = walkBelow(*frame, deadline);
+        // GTK 3 and the browsers search their own trees, which are too large to walk from here; Qt cannot, and its tree
+        // is walked. The first questions of both ways go together, with the one of the toolkit.
+        const std::vector<BusReply> first =
+            bus_->callAll({{objectOf(*frame, "Collection"), "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule()},
+                           {objectOf(*frame, "Accessible"), "GetChildren"},
+                           BusCall::property(objectOf(app, "Application"), "ToolkitName")},
+                          messageTimeout);
+        const auto candidates = first[0] ? std::optional(described(Accessibility::elementsIn(first[0]), *frame))
+                                         : walkBelow(Accessibility::elementsIn(first[1]), deadline);
         if (!candidates) return std::nullopt;
-        if (auto found = choose(*candidates, app)) return found->at(front.id, front.pid);
+        if (auto found = choose(*candidates)) {
+            found->isQt = first[2].value() == "Qt";
+            return found->at(front.id, front.pid);
+        }
     }
     return std::nullopt;
 }
@@ -259,8 +267,8 @@ std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Elem
     const std::vector<Element> frames = Accessibility::elementsIn(ask(app, "Accessible", "GetChildren"));
     std::vector<BusCall> calls;
     for (const Element& frame : frames) {
-        calls.push_back({{frame.service, frame.path, "org.a11y.atspi.Accessible"}, "GetState"});
-        if (front.title) calls.push_back(BusCall::property(calls.back().object, "Name"));
+        calls.push_back({objectOf(frame, "Accessible"), "GetState"});
+        if (front.title) calls.push_back(BusCall::property(objectOf(frame, "Accessible"), "Name"));
     }
     const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
     const std::size_t stride = front.title ? 2 : 1;
@@ -275,47 +283,31 @@ std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Elem
 /// Toolkits mark more than the focus itself focused: the current tab, the container, widgets that pass their focus
 /// on, the inner part of a text view. The element that takes the keys is the deepest of them that shows and can take
 /// the focus, or else the deepest that shows. Any password field among them makes the input secure, showing or not.
-std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<Candidate>& candidates,
-                                                              const Element& app) {
-    std::vector<BusCall> calls;
-    for (const Candidate& candidate : candidates)
-        calls.push_back({{candidate.element.service, candidate.element.path, "org.a11y.atspi.Accessible"}, "GetRole"});
-    calls.push_back(BusCall::property({app.service, app.path, "org.a11y.atspi.Application"}, "ToolkitName"));
-    const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
+std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<Candidate>& candidates) {
     const Candidate* deepest = nullptr;
     bool isSecure = false;
-    std::int64_t role = 0;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const Candidate& candidate = candidates[i];
-        const auto candidateRole = replies[i].value().integer();
+    for (const Candidate& candidate : candidates) {
         // Without its role it could be a password field.
-        if (!candidateRole) return std::nullopt;
-        isSecure |= *candidateRole == passwordText;
+        if (!candidate.role) return std::nullopt;
+        isSecure |= *candidate.role == passwordText;
         const auto rank = [](const Candidate& each) { return std::pair((each.states & focusable) != 0, each.depth); };
-        if ((candidate.states & showing) && (!deepest || rank(candidate) > rank(*deepest))) {
-            deepest = &candidate;
-            role = *candidateRole;
-        }
+        if ((candidate.states & showing) && (!deepest || rank(candidate) > rank(*deepest))) deepest = &candidate;
     }
     if (!deepest) return std::nullopt;
-    return Found{.element = deepest->element,
-                 .role = role,
-                 .states = deepest->states,
-                 .isSecure = isSecure,
-                 .isQt = replies.back().value() == "Qt"};
+    return Found{.element = deepest->element, .role = *deepest->role, .states = deepest->states, .isSecure = isSecure};
 }
 
-/// GTK 3 and the browsers search their own trees, which are too large to walk from here. Nothing when the toolkit
-/// cannot search.
-std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::matchesBelow(const Element& window) {
-    const BusReply matches = ask(window, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule());
-    if (!matches) return std::nullopt;
-    const std::vector<Element> found = Accessibility::elementsIn(matches);
-    const std::vector<std::uint64_t> states = statesOf(found, messageTimeout);
+/// The states and roles of the focused elements that the toolkit found, and their depths.
+std::vector<AccessibleFocus::Candidate> AccessibleFocus::described(const std::vector<Element>& found,
+                                                                   const Element& window) {
+    std::vector<BusCall> calls = questions(found, "Accessible", "GetState");
+    std::ranges::move(questions(found, "Accessible", "GetRole"), std::back_inserter(calls));
+    const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
     // One match is the common case, and needs no depth.
     const std::vector<int> depths = found.size() == 1 ? std::vector<int>{0} : depthsOf(found, window);
     std::vector<Candidate> candidates;
-    for (std::size_t i = 0; i < found.size(); ++i) candidates.push_back({found[i], depths[i], states[i]});
+    for (std::size_t i = 0; i < found.size(); ++i)
+        candidates.push_back({found[i], depths[i], statesIn(replies[i]), replies[found.size() + i].value().integer()});
     return candidates;
 }
 
@@ -335,7 +327,7 @@ std::vector<int> AccessibleFocus::depthsOf(const std::vector<Element>& elements,
                 continue;
             }
             still.push_back(i);
-            parents.push_back(BusCall::property({at[i].service, at[i].path, "org.a11y.atspi.Accessible"}, "Parent"));
+            parents.push_back(BusCall::property(objectOf(at[i], "Accessible"), "Parent"));
         }
         const std::vector<BusReply> replies = bus_->callAll(parents, messageTimeout);
         climbing.clear();
@@ -353,24 +345,33 @@ std::vector<int> AccessibleFocus::depthsOf(const std::vector<Element>& elements,
     return depths;
 }
 
-/// Breadth first, a level of the tree at a time, leaving out what does not show and what a list or table manages
-/// itself. Of the focused elements at one depth, the first in the tree's order comes first, as in a walk depth first.
-/// Nothing when it took too long to see it all.
-std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelow(const Element& window,
+/// Breadth first from the window's children, a level of the tree at a time, leaving out what does not show and what a
+/// list or table manages itself: the states of a level, then together the children of the level's elements that show
+/// and the roles of its focused ones. Of the focused elements at one depth, the first in the tree's order comes first,
+/// as in a walk depth first. Nothing when it took too long to see it all.
+std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelow(std::vector<Element> level,
                                                                                   Deadline deadline) {
     std::vector<Candidate> candidates;
-    std::vector<Element> level = Accessibility::elementsIn(ask(window, "Accessible", "GetChildren"));
     for (int depth = 1; !level.empty(); ++depth) {
-        const std::vector<std::uint64_t> states = statesOf(level, deadline.remaining());
+        const Seconds timeout = std::min(deadline.remaining(), messageTimeout);
+        std::vector<BusReply> replies = bus_->callAll(questions(level, "Accessible", "GetState"), timeout);
         std::vector<Element> parents;
+        const std::size_t firstHere = candidates.size();
         for (std::size_t i = 0; i < level.size(); ++i) {
-            if (states[i] & focused) candidates.push_back({level[i], depth, states[i]});
-            if ((states[i] & showing) && !(states[i] & managesDescendants)) parents.push_back(level[i]);
+            const std::uint64_t states = statesIn(replies[i]);
+            if (states & focused) candidates.push_back({level[i], depth, states});
+            if ((states & showing) && !(states & managesDescendants)) parents.push_back(level[i]);
         }
+        std::vector<BusCall> calls = questions(parents, "Accessible", "GetChildren");
+        for (std::size_t i = firstHere; i < candidates.size(); ++i)
+            calls.push_back({objectOf(candidates[i].element, "Accessible"), "GetRole"});
+        replies = bus_->callAll(calls, std::min(deadline.remaining(), messageTimeout));
         level.clear();
-        for (const BusReply& children : askAll(parents, "Accessible", "GetChildren", deadline.remaining())) {
-            for (Element& child : Accessibility::elementsIn(children)) level.push_back(std::move(child));
+        for (std::size_t i = 0; i < parents.size(); ++i) {
+            for (Element& child : Accessibility::elementsIn(replies[i])) level.push_back(std::move(child));
         }
+        for (std::size_t i = firstHere; i < candidates.size(); ++i)
+            candidates[i].role = replies[parents.size() + i - firstHere].value().integer();
         if (deadline.hasPassed()) return std::nullopt;
     }
     return candidates;

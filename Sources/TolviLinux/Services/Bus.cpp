@@ -117,6 +117,16 @@ std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds ti
     return replies;
 }
 
+bool Bus::send(const BusObject& object, const std::string& method, std::string_view signature,
+               const Json::Array& values) {
+    const std::scoped_lock lock(mutex_);
+    if (!connection()) return false;
+    sd_bus_message* request = newCall(bus_, object, method, signature, values);
+    const ScopeExit release([&] { sd_bus_message_unref(request); });
+    return request && sd_bus_message_set_expect_reply(request, 0) >= 0 && sd_bus_send(bus_, request, nullptr) >= 0 &&
+           sd_bus_flush(bus_) >= 0;
+}
+
 BusCall BusCall::property(const BusObject& object, const std::string& name) {
     return {propertiesOf(object), "Get", "ss", {object.interface, name}};
 }

@@ -55,6 +55,9 @@ public:
 
     BusReply call(const BusObject& object, const std::string& method, std::string_view signature = "",
                   const Json::Array& values = {}, Seconds timeout = defaultTimeout);
+    /// Sends a call whose answer nobody awaits, and returns once it is written. False when it cannot be.
+    bool send(const BusObject& object, const std::string& method, std::string_view signature = "",
+              const Json::Array& values = {});
     /// Sends them all before it waits for the first answer, so that they cost one round trip rather than one each.
     /// The answers in the same order, each an error when it has not come within `timeout`.
     std::vector<BusReply> callAll(const std::vector<BusCall>& calls, Seconds timeout = defaultTimeout);
