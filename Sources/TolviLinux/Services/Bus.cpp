@@ -52,22 +52,8 @@ Bus::~Bus() {
 
 BusReply Bus::call(const BusObject& object, const std::string& method, std::string_view signature,
                    const Json::Array& values, Seconds timeout) {
-    const std::scoped_lock lock(mutex_);
-    if (!connection()) return {SD_BUS_ERROR_NO_SERVER};
-    sd_bus_message* request = newCall(bus_, object, method, signature, values);
-    sd_bus_message* reply = nullptr;
-    sd_bus_error error{};
-    const ScopeExit release([&] {
-        sd_bus_message_unref(request);
-        sd_bus_message_unref(reply);
-        sd_bus_error_free(&error);
-        // Signals that came meanwhile have left the socket, so the watch will not hear of them.
-        if (queue_) queue_->async([this] { dispatch(); });
-    });
-    if (!request) return {SD_BUS_ERROR_INVALID_ARGS};
-    if (sd_bus_call(bus_, request, microseconds(timeout), &error, &reply) < 0)
-        return {error.name ? error.name : SD_BUS_ERROR_FAILED};
-    return {"", BusMessage::read(reply)};
+    // Sent as one of many, it goes out on a new connection without waiting for the bus's greeting first.
+    return std::move(callAll({{object, method, std::string(signature), values}}, timeout).front());
 }
 
 std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds timeout) {
