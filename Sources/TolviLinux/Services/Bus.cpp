@@ -94,7 +94,11 @@ std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds ti
     // The library answers each call that times out, or that a broken connection leaves, with an error of its own.
     while (left > 0) {
         const int processed = sd_bus_process(bus_, nullptr);
-        if (processed < 0 || (processed == 0 && sd_bus_wait(bus_, std::numeric_limits<std::uint64_t>::max()) < 0))
+        if (processed < 0) break;
+        if (processed > 0) continue;
+        // A signal to the process interrupts the wait, and not the calls.
+        if (const int waited = sd_bus_wait(bus_, std::numeric_limits<std::uint64_t>::max());
+            waited < 0 && waited != -EINTR)
             break;
     }
     std::vector<BusReply> replies;
