@@ -235,6 +235,7 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& fro
     const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
     const std::vector<Element> apps = Accessibility::elementsIn(ask(registry, "Accessible", "GetChildren"));
     std::vector<BusCall> owners;
+    owners.reserve(apps.size());
     for (const Element& app : apps)
         owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}});
     const std::vector<BusReply> pids = bus_->callAll(owners, messageTimeout);
