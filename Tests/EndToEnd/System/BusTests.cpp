@@ -36,6 +36,10 @@ TEST(Bus, SendsAllItsCallsBeforeWaitingAndGivesEachItsOwnAnswer) {
     EXPECT_EQ(late[1].error, "org.freedesktop.DBus.Error.NoReply");
     EXPECT_EQ(bus.callAll({{stub, "Echo", "s", {"again"}}})[0].value(), "again");
     EXPECT_EQ(bus.call(stub, "Echo", "s", {"once"}).value(), "once");
+
+    // One whose answer nobody awaits goes out before `send` returns, even as the first on a new connection.
+    EXPECT_TRUE(Bus(sandbox.environment.at("DBUS_SESSION_BUS_ADDRESS")).send(stub, "Echo", "s", {"sent"}));
+    EXPECT_TRUE(eventually([&] { return service.calls("Echo").back() == Json::Array{"sent"}; }));
 }
 
 } // namespace
