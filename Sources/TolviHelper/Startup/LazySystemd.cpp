@@ -48,7 +48,8 @@ TOLVI_LAZY(systemd, int, sd_bus_message_read_array, (sd_bus_message * m, char ty
 TOLVI_LAZY(systemd, int, sd_bus_message_enter_container, (sd_bus_message * m, char type, const char* contents),
            (m, type, contents))
 TOLVI_LAZY(systemd, int, sd_bus_message_exit_container, (sd_bus_message * m), (m))
-TOLVI_LAZY(systemd, int, sd_bus_message_peek_type, (sd_bus_message * m, char* type, const char** contents), (m, type, contents))
+TOLVI_LAZY(systemd, int, sd_bus_message_peek_type, (sd_bus_message * m, char* type, const char** contents),
+           (m, type, contents))
 TOLVI_LAZY(systemd, int, sd_bus_match_signal,
            (sd_bus * bus, sd_bus_slot** slot, const char* sender, const char* path, const char* interface,
             const char* member, sd_bus_message_handler_t callback, void* data),

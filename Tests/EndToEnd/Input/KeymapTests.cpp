@@ -20,7 +20,8 @@ std::vector<xcb_keysym_t> compiledLevels(XConnection& x, std::uint8_t group) {
     const std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap.get()), xkb_state_unref);
     std::vector<xcb_keysym_t> symbols;
     constexpr xkb_mod_mask_t shift = XCB_MOD_MASK_SHIFT;
-    for (const xkb_mod_mask_t modifiers : {0U, shift, xkb_mod_mask_t{KeyTable::levelThree}, shift | KeyTable::levelThree}) {
+    for (const xkb_mod_mask_t modifiers :
+         {0U, shift, xkb_mod_mask_t{KeyTable::levelThree}, shift | KeyTable::levelThree}) {
         xkb_state_update_mask(state.get(), modifiers, 0, 0, 0, 0, group);
         for (xkb_keycode_t keycode = 0; keycode < 256; ++keycode)
             symbols.push_back(xkb_state_key_get_one_sym(state.get(), keycode));
@@ -52,9 +53,8 @@ TEST(XKeymap, ReadsEveryLevelAsACompiledKeymapHasIt) {
                                             nullptr, nullptr));
     XKeymap keymap(x);
     const std::pair<Words, std::uint8_t> layouts[] = {
-        {{"us"}, 0},       {{"de"}, 0},       {{"fr", "bepo"}, 0}, {{"de", "neo"}, 0}, {{"ca", "multix"}, 0},
-        {{"jp"}, 0},       {{"il"}, 0},       {{"gr"}, 0},         {{"us,ru"}, 1},     {{"ru,us"}, 0},
-        {{"us,de,cz"}, 2}, {{"ch", "fr"}, 0},
+        {{"us"}, 0}, {{"de"}, 0}, {{"fr", "bepo"}, 0}, {{"de", "neo"}, 0}, {{"ca", "multix"}, 0}, {{"jp"}, 0},
+        {{"il"}, 0}, {{"gr"}, 0}, {{"us,ru"}, 1},      {{"ru,us"}, 0},     {{"us,de,cz"}, 2},     {{"ch", "fr"}, 0},
     };
     for (const auto& [layout, group] : layouts) {
         Words command{"setxkbmap", layout.at(0)};
