@@ -31,7 +31,7 @@ struct KeyType {
         std::uint8_t level;
     };
     std::uint8_t mask = 0;
-    std::vector<Entry> entries; ///< Those whose virtual modifiers are bound, or that need none.
+    std::vector<Entry> entries; ///< Without those that ask only for virtual modifiers bound to none.
 
     std::uint8_t levelFor(std::uint16_t modifiers) const {
         const auto entry = std::ranges::find(entries, modifiers & mask, &Entry::mask);
@@ -58,7 +58,7 @@ std::optional<std::vector<KeyType>> readTypes(ByteReader& reader, std::uint8_t c
     return types;
 }
 
-/// The group that a key without `group` falls back to.
+/// The group of a key that stands for `group`, by the key's rule for the groups that it lacks.
 std::uint8_t groupWithin(std::uint8_t group, std::uint8_t groupInfo) {
     const std::uint8_t count = groupInfo & 0x0F;
     if (group < count) return group;
@@ -98,11 +98,12 @@ std::optional<XKeyLevels> XKeyLevels::read(ByteView records, std::uint8_t typeCo
 
     XKeyLevels levels;
     if (groupCount == 0) return levels;
+    const auto active = static_cast<std::uint8_t>(group % groupCount);
     const auto fill = [&](Level& level, std::uint16_t modifiers) {
         for (std::size_t index = 0; index < keys.size() && firstKey + index < level.size(); ++index) {
             const Key& key = keys[index];
             if ((key.head.groupInfo & 0x0F) == 0) continue;
-            const std::uint8_t keyGroup = groupWithin(group % groupCount, key.head.groupInfo);
+            const std::uint8_t keyGroup = groupWithin(active, key.head.groupInfo);
             const std::uint8_t typeIndex = key.head.kt_index[keyGroup];
             if (typeIndex >= types->size()) continue;
             const std::uint8_t at = (*types)[typeIndex].levelFor(modifiers);
@@ -133,9 +134,8 @@ std::optional<xcb_keycode_t> XKeyLevels::keyFor(xcb_keysym_t symbol, bool shift)
 std::optional<XKeyLevels> XKeymap::current() {
     if (!x_.has(xcb_xkb_id)) return std::nullopt;
     xcb_connection_t* const c = x_.get();
-    // The three go out together, and the server takes them in order.
-    const bool wasEnabled = isEnabled_;
-    const auto use = wasEnabled ? std::nullopt : std::optional(xcb_xkb_use_extension(c, 1, 0));
+    // The requests go out together, and the server takes them in order.
+    const auto use = isEnabled_ ? std::nullopt : std::optional(xcb_xkb_use_extension(c, 1, 0));
     const auto stateRequest = xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD);
     constexpr std::uint16_t parts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS;
     const auto mapRequest =
