@@ -90,9 +90,9 @@ std::optional<XKeyLevels> XKeyLevels::read(ByteView records, std::uint8_t typeCo
         const auto head = take<xcb_xkb_key_sym_map_t>(reader);
         if (!head || reader.remaining() < head->nSyms * sizeof(xcb_keysym_t)) return std::nullopt;
         key.head = *head;
+        const ByteView symbols = reader.take(head->nSyms * sizeof(xcb_keysym_t));
         key.symbols.resize(head->nSyms);
-        std::memcpy(key.symbols.data(), reader.take(head->nSyms * sizeof(xcb_keysym_t)).data(),
-                    head->nSyms * sizeof(xcb_keysym_t));
+        if (!symbols.empty()) std::memcpy(key.symbols.data(), symbols.data(), symbols.size());
         groupCount = std::max<std::uint8_t>(groupCount, head->groupInfo & 0x0F);
     }
 
