@@ -25,9 +25,14 @@ TOLVI_LAZY(systemd, int, sd_bus_start, (sd_bus * bus), (bus))
 TOLVI_LAZY(systemd, sd_bus*, sd_bus_unref, (sd_bus * bus), (bus))
 TOLVI_LAZY(systemd, sd_bus*, sd_bus_close_unref, (sd_bus * bus), (bus))
 TOLVI_LAZY(systemd, int, sd_bus_is_open, (sd_bus * bus), (bus))
-TOLVI_LAZY(systemd, int, sd_bus_call,
-           (sd_bus * bus, sd_bus_message* m, uint64_t usec, sd_bus_error* error, sd_bus_message** reply),
-           (bus, m, usec, error, reply))
+TOLVI_LAZY(systemd, int, sd_bus_call_async,
+           (sd_bus * bus, sd_bus_slot** slot, sd_bus_message* m, sd_bus_message_handler_t callback, void* userdata,
+            uint64_t usec),
+           (bus, slot, m, callback, userdata, usec))
+TOLVI_LAZY(systemd, int, sd_bus_send, (sd_bus * bus, sd_bus_message* m, uint64_t* cookie), (bus, m, cookie))
+TOLVI_LAZY(systemd, int, sd_bus_flush, (sd_bus * bus), (bus))
+TOLVI_LAZY(systemd, int, sd_bus_wait, (sd_bus * bus, uint64_t timeout_usec), (bus, timeout_usec))
+TOLVI_LAZY(systemd, sd_bus_slot*, sd_bus_slot_unref, (sd_bus_slot * slot), (slot))
 TOLVI_LAZY(systemd, int, sd_bus_get_fd, (sd_bus * bus), (bus))
 TOLVI_LAZY(systemd, int, sd_bus_process, (sd_bus * bus, sd_bus_message** m), (bus, m))
 TOLVI_LAZY(systemd, int, sd_bus_message_new_method_call,
@@ -36,6 +41,8 @@ TOLVI_LAZY(systemd, int, sd_bus_message_new_method_call,
            (bus, m, destination, path, interface, member))
 TOLVI_LAZY(systemd, sd_bus_message*, sd_bus_message_unref, (sd_bus_message * m), (m))
 TOLVI_LAZY(systemd, int, sd_bus_message_set_auto_start, (sd_bus_message * m, int b), (m, b))
+TOLVI_LAZY(systemd, int, sd_bus_message_set_expect_reply, (sd_bus_message * m, int b), (m, b))
+TOLVI_LAZY(systemd, const sd_bus_error*, sd_bus_message_get_error, (sd_bus_message * m), (m))
 TOLVI_LAZY(systemd, int, sd_bus_message_append_basic, (sd_bus_message * m, char type, const void* p), (m, type, p))
 TOLVI_LAZY(systemd, int, sd_bus_message_append_array, (sd_bus_message * m, char type, const void* p, size_t size),
            (m, type, p, size))
