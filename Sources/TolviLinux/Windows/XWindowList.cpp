@@ -19,7 +19,13 @@ XWindowList::XWindowList(AppIdentities& identities) : identities_(identities) {
     }
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &rootEvents);
     queue_.async([this] {
-        read();
+        // A caller that waits for the first list must not wait for ever.
+        try {
+            read();
+        } catch (...) {
+            publish(nullptr);
+            throw;
+        }
         input_.emplace(queue_, xcb_get_file_descriptor(x_.get()), [this] { drain(); });
     });
 }
@@ -48,10 +54,7 @@ void XWindowList::drain() {
         while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_event(x_.get())}) hasNews |= isNews(*event);
         if (hasNews) read();
     }
-    if (!x_.isOpen()) {
-        const std::scoped_lock lock(mutex_);
-        rows_ = nullptr;
-    }
+    if (!x_.isOpen()) publish(nullptr);
 }
 
 bool XWindowList::isNews(const xcb_generic_event_t& event) {
@@ -87,6 +90,10 @@ void XWindowList::read() {
         xcb_flush(x_.get());
     }
     learned_ = learned;
+    publish(std::move(rows));
+}
+
+void XWindowList::publish(Rows rows) {
     {
         const std::scoped_lock lock(mutex_);
         rows_ = std::move(rows);

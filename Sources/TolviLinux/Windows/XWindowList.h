@@ -27,6 +27,7 @@ private:
     void drain();
     bool isNews(const xcb_generic_event_t& event);
     void read();
+    void publish(Rows rows);
 
     AppIdentities& identities_;
     XConnection x_;
