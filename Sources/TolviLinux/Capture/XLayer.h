@@ -46,15 +46,27 @@ public:
     // What it shows.
     /// A new size comes with a new pixmap.
     void resized(const Rect& frame);
-    /// `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window.
-    void update(const State& state, const XPictureFormats& formats, bool mayCopyHidden);
+    /// `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window. Out of redirection
+    /// it has no pixmap of its own. Redirected again, it gets one that starts as a copy of the screen, where a window
+    /// that stayed as it was showed pixels of others only in `foreign`: where others lay over it, and beyond the
+    /// screen.
+    void update(const State& state, const XPictureFormats& formats, bool mayCopyHidden, bool isRedirected,
+                std::span<const Rect> foreign);
+    /// Whether its next update, redirected, makes such a copy and so needs to know `foreign`.
+    bool awaitsCopy() const { return isBare_ && !isFresh_; }
     const XSurface& surface() const { return surface_; }
     void taint() { isTainted_ = true; }
-    bool isTainted() const { return isTainted_; }
+    /// Whether any of it must be wiped before it is shown.
+    bool isTainted() const { return isTainted_ || !stains_.empty(); }
     /// What a wipe needs to know of its windows, asked for ahead so that many layers wait for one answer.
-    using WipeInquiry = std::vector<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>>;
+    struct WindowInquiry {
+        xcb_window_t window;
+        xcb_get_window_attributes_cookie_t attributes;
+        std::optional<xcb_translate_coordinates_cookie_t> corner; ///< For a wipe of its stains alone.
+    };
+    using WipeInquiry = std::vector<WindowInquiry>;
     WipeInquiry inquireWipe();
-    /// Blackens it, and asks its owners to paint it again.
+    /// Blackens it, or only its stains when that is all that is tainted, and asks its owners to paint that again.
     void wipe(const WipeInquiry& inquiry);
     /// Another capture shares its pixmap and is wiping it: from `hasBegun` until the owners have painted again it
     /// shows black, not what they draw.
@@ -89,7 +101,9 @@ private:
     bool isHidden_ = false;
     bool isUnread_ = false;
     bool isFresh_ = true;
+    bool isBare_ = false; ///< Not redirected, and so without a pixmap of its own.
     bool isTainted_ = false;
+    std::vector<Rect> stains_; ///< From its corner: what a copy of the screen may hold of other windows.
     bool willRepaint_ = false;
     bool awaitsRepaint_ = false;
     ForeignWipe foreignWipe_ = ForeignWipe::none;

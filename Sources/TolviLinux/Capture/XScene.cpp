@@ -47,6 +47,31 @@ std::vector<Rect> differences(std::span<const XSurface> before, std::span<const 
     return frames;
 }
 
+/// What a copy of the screen over `frame` may hold of other windows: what lies beyond the screen, under the windows
+/// `above` and under the `strangers`.
+std::vector<Rect> foreignTo(xcb_window_t window, const Rect& frame, const Rect& screen,
+                            std::span<const std::pair<xcb_window_t, XLayer::State>> above,
+                            const std::map<xcb_window_t, Rect>& strangers) {
+    const Rect shown = frame.intersection(screen);
+    std::vector<Rect> foreign;
+    if (shown.isEmpty()) return {frame};
+    for (const Rect& side : {Rect{frame.x, frame.y, frame.width, shown.y - frame.y},
+                             Rect{frame.x, shown.maxY(), frame.width, frame.maxY() - shown.maxY()},
+                             Rect{frame.x, shown.y, shown.x - frame.x, shown.height},
+                             Rect{shown.maxX(), shown.y, frame.maxX() - shown.maxX(), shown.height}}) {
+        if (!side.isEmpty()) foreign.push_back(side);
+    }
+    for (const auto& [other, state] : above) {
+        const Rect under = shown.intersection(state.frame);
+        if (!under.isEmpty()) foreign.push_back(under);
+    }
+    for (const auto& [other, place] : strangers) {
+        const Rect under = shown.intersection(place);
+        if (!under.isEmpty() && other != window) foreign.push_back(under);
+    }
+    return foreign;
+}
+
 } // namespace
 
 XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter)
@@ -149,7 +174,7 @@ void XScene::handle(const xcb_generic_event_t& event) {
     } else if (event.response_type == shapeEvent_) {
         XLayer* found = layer(as<xcb_shape_notify_event_t>(event).affected_window);
         if (found) found->damaged({0, 0, INT16_MAX, INT16_MAX});
-        isRearranged_ = true;
+        rearranged(false);
     }
     // Another capture shares the windows' pixmaps and says when it wipes one. A forged message only holds a picture
     // back for a moment.
@@ -168,12 +193,17 @@ void XScene::handle(const xcb_generic_event_t& event) {
         const auto& news = as<xcb_configure_notify_event_t>(event);
         if (XLayer* found = layer(news.window)) found->resized(frameOf(news));
         hasScreenChanged_ |= news.window == x_.root();
-        isRearranged_ |= news.event == x_.root();
+        if (news.event == x_.root()) configured(news.window, frameOf(news));
         return;
     }
-    case XCB_CIRCULATE_NOTIFY:
-    case XCB_GRAVITY_NOTIFY: isRearranged_ = true; return;
-    case XCB_CREATE_NOTIFY: return doubt(as<xcb_create_notify_event_t>(event).parent);
+    case XCB_CIRCULATE_NOTIFY: return rearranged(false);
+    case XCB_GRAVITY_NOTIFY: return rearranged(true);
+    case XCB_CREATE_NOTIFY: {
+        const auto& news = as<xcb_create_notify_event_t>(event);
+        if (news.parent == x_.root()) frames_[news.window] = frameOf(news);
+        return doubt(news.parent);
+    }
+    case XCB_DESTROY_NOTIFY: frames_.erase(as<xcb_destroy_notify_event_t>(event).window); return;
     case XCB_REPARENT_NOTIFY: return doubt(as<xcb_reparent_notify_event_t>(event).event);
     case XCB_PROPERTY_NOTIFY: {
         const auto& news = as<xcb_property_notify_event_t>(event);
@@ -188,6 +218,19 @@ void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
     if (parent != x_.root()) return;
     layers_.try_emplace(window, x_, window);
     isRearranged_ = haveWindowsChanged_ = true;
+    isStrangerShown_ |= !isRedirected_;
+}
+
+void XScene::configured(xcb_window_t window, const Rect& frame) {
+    const auto known = frames_.find(window);
+    // One that is not mapped has no pixels to move.
+    rearranged(layer(window) && (known == frames_.end() || known->second != frame));
+    frames_[window] = frame;
+}
+
+void XScene::rearranged(bool hasMoved) {
+    isRearranged_ = true;
+    hasLeftovers_ |= isStrangerShown_ && hasMoved;
 }
 
 void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
@@ -197,11 +240,13 @@ void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
         // It may have been hidden without a moment to notice, and have left its pixels in its frame.
         if (one.isClassified() && !one.isHidden()) continue;
         wasHiding_ = true;
+        hasLeftovers_ |= !isRedirected_ && parent == x_.root();
         one.taint();
     }
     if (parent != x_.root()) return;
     layers_.erase(window);
-    isRearranged_ = haveWindowsChanged_ = true;
+    haveWindowsChanged_ = true;
+    rearranged(false);
 }
 
 void XScene::doubt(xcb_window_t window) {
@@ -209,6 +254,7 @@ void XScene::doubt(xcb_window_t window) {
         if (!entry.second.holds(window)) continue;
         if (entry.second.isHidden()) entry.second.taint();
         wasHiding_ |= entry.second.isHidden();
+        isStrangerShown_ |= !isRedirected_;
         entry.second.doubt();
         haveWindowsChanged_ = true;
     }
@@ -248,13 +294,38 @@ std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
     return stack;
 }
 
-void XScene::restack(bool mayCopyHidden) {
+void XScene::redirect(bool isWanted) {
+    if (isWanted == isRedirected_) return;
+    isRedirected_ = isWanted;
+    isRearranged_ = true;
+    if (isWanted) {
+        xcb_composite_redirect_subwindows(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    } else {
+        xcb_composite_unredirect_subwindows(x_.get(), x_.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    }
+}
+
+void XScene::restack(bool mayCopyHidden, const std::set<xcb_window_t>& hidden) {
     stack_.clear();
-    for (const auto& [window, state] : readStack()) {
-        if (XLayer* found = layer(window)) {
-            found->update(state, formats_, mayCopyHidden);
-            stack_.push_back(window);
-        }
+    const auto stack = readStack();
+    const Rect screen{0, 0, static_cast<double>(x_.screen().width_in_pixels),
+                      static_cast<double>(x_.screen().height_in_pixels)};
+    // Out of redirection, what they showed may have stayed under any window that came over them.
+    std::map<xcb_window_t, Rect> strangers;
+    for (const auto& [window, state] : stack) {
+        frames_[window] = state.frame;
+        if (hidden.contains(window)) strangers[window] = state.frame;
+    }
+    for (auto entry = stack.begin(); entry != stack.end(); ++entry) {
+        XLayer* found = layer(entry->first);
+        if (!found) continue;
+        // A stranger that went or moved may have left its pixels anywhere on the screen, which the copy then holds.
+        if (isRedirected_ && found->awaitsCopy() && mayCopyHidden && hasLeftovers_) found->taint();
+        std::vector<Rect> foreign;
+        if (isRedirected_ && found->awaitsCopy())
+            foreign = foreignTo(entry->first, entry->second.frame, screen, {entry + 1, stack.end()}, strangers);
+        found->update(entry->second, formats_, mayCopyHidden, isRedirected_, foreign);
+        stack_.push_back(entry->first);
     }
 }
 
@@ -277,7 +348,9 @@ XScene::Moment XScene::settle() {
     hasRemnants_ = !remnantsGone_.hasPassed();
     // A window is captured from its own pixmap, never cut from the screen.
     const bool isPlain = !isHiding && !hasRemnants_ && std::holds_alternative<Rect>(target_);
-    if (std::exchange(isRearranged_, false)) restack(isHiding || hadRemnants);
+    redirect(!isPlain);
+    if (std::exchange(isRearranged_, false)) restack(isHiding || hadRemnants, hidden);
+    isStrangerShown_ = hasLeftovers_ = false;
 
     Moment moment{.screen = isPlain ? screen_ : xcb_render_picture_t{XCB_NONE}};
     std::vector<std::pair<XLayer*, XLayer::WipeInquiry>> wipes;

@@ -12,9 +12,10 @@ namespace tolvi {
 /// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
 ///
 /// While nothing hidden or unknown is on screen, nor has been for a while, a picture of a piece of the desktop is one
-/// copy of the screen, which the server keeps composed. The windows stay redirected meanwhile: taken out of it and
-/// back, each would start a new pixmap as a copy of the screen, and have to be wiped, and blink, whenever something
-/// hidden appears.
+/// copy of the screen, and the windows are taken out of redirection, which doubles the server's work for every pixel
+/// drawn. Redirected again when something hidden or unknown appears, each starts a new pixmap as a copy of the screen.
+/// A window that stayed as it was showed its own pixels there but where others lay over it and beyond the screen, and
+/// only those parts, which nobody sees, are wiped; if a stranger has moved or gone meanwhile, every fresh pixmap is.
 class XScene {
 public:
     /// The scene while the server is held.
@@ -60,8 +61,12 @@ private:
     XLayer* layer(xcb_window_t top);
     bool isClassified() const;
 
+    void configured(xcb_window_t window, const Rect& frame);
+    /// Notes a change of the root's children, their order, places or shapes.
+    void rearranged(bool hasMoved);
     std::vector<std::pair<xcb_window_t, XLayer::State>> readStack();
-    void restack(bool mayCopyHidden);
+    void redirect(bool isWanted);
+    void restack(bool mayCopyHidden, const std::set<xcb_window_t>& hidden);
     std::set<xcb_window_t> withheld();
     Moment settle();
     bool isAimedAt(const XLayer& layer) const;
@@ -86,6 +91,12 @@ private:
     bool hasScreenChanged_ = false;
     bool wasHiding_ = true;    ///< Something hidden or unknown has been on screen since the last moment.
     bool hasRemnants_ = false; ///< At the last moment, its pixels may not have been painted over yet.
+    bool isRedirected_ = true;
+    /// Since the last moment, out of redirection: a window that may be hidden has been shown, and then a window has
+    /// moved or it has gone, which may have left its pixels outside it.
+    bool isStrangerShown_ = false;
+    bool hasLeftovers_ = false;
+    std::map<xcb_window_t, Rect> frames_; ///< Of the root's children, as last told.
     Deadline remnantsGone_{0s};
     std::uint64_t privacyLearned_ = 0;
 };
