@@ -365,8 +365,10 @@ void readPeerClock(test::Desktop& desktop, ClockReader& reader, Seconds time) {
 }
 
 // From the moment a time is drawn to the moment its picture is decoded, for every picture of the clock scene. Both
-// sides take turns, so that the machine's other work falls on both alike.
+// sides take turns, so that the machine's other work falls on both alike. Each turn starts its stream afresh, at a
+// phase of its own against the scene's steps, which moves a turn's figures by milliseconds: there are eight.
 const Benchmark latency("screen-latency", [] {
+    constexpr int turns = 8;
     test::Desktop desktop(1920, 1080);
     test::Scenery scenery(desktop, "clock");
     setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
@@ -374,9 +376,9 @@ const Benchmark latency("screen-latency", [] {
     ClockReader ours(platform->videoCodecs());
     ClockReader theirs(platform->videoCodecs());
     scenery.toggleMotion();
-    for (int turn = 0; turn < 4; ++turn) {
-        readOurClock(desktop, ours, span / 4);
-        readPeerClock(desktop, theirs, span / 4);
+    for (int turn = 0; turn < turns; ++turn) {
+        readOurClock(desktop, ours, span / turns);
+        readPeerClock(desktop, theirs, span / turns);
     }
     scenery.toggleMotion();
 
