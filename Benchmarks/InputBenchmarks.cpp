@@ -5,10 +5,53 @@
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/Services/DesktopServices.h"
 
+#include <X11/keysym.h>
 #include <fmt/core.h>
+#include <xcb/xtest.h>
 
 namespace tolvi::bench {
 namespace {
+
+/// A client of the display that presses a chord and lifts it in reverse through XTest, then waits for the server.
+class XTestClient {
+public:
+    explicit XTestClient(const std::string& display) : x_(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(x_) != 0) throw std::runtime_error("no display for the peer");
+    }
+    XTestClient(const XTestClient&) = delete;
+    XTestClient& operator=(const XTestClient&) = delete;
+    ~XTestClient() { xcb_disconnect(x_); }
+
+    std::vector<xcb_keycode_t> keycodes(std::initializer_list<xcb_keysym_t> symbols) const {
+        const xcb_setup_t* setup = xcb_get_setup(x_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+            x_, xcb_get_keyboard_mapping(x_, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
+        if (!map) throw std::runtime_error("no keyboard map for the peer");
+        const xcb_keysym_t* table = xcb_get_keyboard_mapping_keysyms(map);
+        std::vector<xcb_keycode_t> codes;
+        for (const xcb_keysym_t symbol : symbols) {
+            for (int i = 0; i < count * map->keysyms_per_keycode; ++i) {
+                if (table[i] != symbol) continue;
+                codes.push_back(static_cast<xcb_keycode_t>(setup->min_keycode + i / map->keysyms_per_keycode));
+                break;
+            }
+        }
+        std::free(map);
+        if (codes.size() != symbols.size()) throw std::runtime_error("the peer's keys are not on the layout");
+        return codes;
+    }
+
+    void tap(const std::vector<xcb_keycode_t>& chord) const {
+        for (const xcb_keycode_t code : chord) xcb_test_fake_input(x_, XCB_KEY_PRESS, code, 0, XCB_NONE, 0, 0, 0);
+        for (auto code = chord.rbegin(); code != chord.rend(); ++code)
+            xcb_test_fake_input(x_, XCB_KEY_RELEASE, *code, 0, XCB_NONE, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+    }
+
+private:
+    xcb_connection_t* x_;
+};
 
 const Benchmark input("input", [] {
     test::Desktop desktop;
@@ -35,12 +78,16 @@ const Benchmark input("input", [] {
         daemon.writeLine(R"({"id":1,"argv":["hotkey","[\"cmd\",\"shift\",\"t\"]"]})");
         if (daemon.readJson()["code"] != 0) throw std::runtime_error("the daemon's hot key failed");
     };
+    // The warm peer is a client already connected that posts the same six key events and waits for the server to
+    // have them: all of the X work, none of the daemon's reading, layout lookup and answer.
+    const XTestClient peer(desktop.environment.at("DISPLAY"));
+    const auto chord = peer.keycodes({XK_Control_L, XK_Shift_L, XK_t});
     report({.what = "`input-daemon` hot key, round trip",
             .unit = "ms",
             .ours = percentile(sample(500, roundTrip), 0.5),
-            .peer = "`xdotool key --delay 0`",
-            .reference = medianRun(desktop, {"xdotool", "key", "--delay", "0", "ctrl+shift+t"}),
-            .ratio = 0.1});
+            .peer = "a connected XTest client, the same keys",
+            .reference = percentile(sample(500, [&] { peer.tap(chord); }), 0.5),
+            .ratio = 3});
 });
 
 /// The search of the focused element afresh, beside one question to the same app, which every search asks at least.

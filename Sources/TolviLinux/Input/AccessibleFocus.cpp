@@ -29,6 +29,18 @@ enum State : std::uint64_t {
 
 constexpr std::string_view secureSubrole = "AXSecureTextField";
 
+BusObject objectOf(const Accessibility::Element& element, const char* interface) {
+    return {element.service, element.path, std::string("org.a11y.atspi.") + interface};
+}
+
+std::vector<BusCall> questions(const std::vector<Accessibility::Element>& elements, const char* interface,
+                               const char* method) {
+    std::vector<BusCall> calls;
+    calls.reserve(elements.size());
+    for (const Accessibility::Element& element : elements) calls.push_back({objectOf(element, interface), method});
+    return calls;
+}
+
 /// All zero when there is none.
 XWindow activeWindow(XConnection& x) {
     const auto id = XWindowManager(x).activeWindow();
@@ -42,6 +54,11 @@ FocusedElement describe(std::int64_t role, std::uint64_t states) {
     if (!(states & editable)) return {.role = "AXUnknown"};
     if (role != text && role != entry) return {.role = "AXGroup", .caretSettable = true};
     return {.role = states & multiLine ? "AXTextArea" : "AXTextField", .caretSettable = true};
+}
+
+std::uint64_t statesIn(const BusReply& reply) {
+    const Json words = reply.value();
+    return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
 }
 
 bool isQtTextArea(std::int64_t role, std::uint64_t states, bool isQt) {
@@ -76,9 +93,9 @@ std::optional<WindowId> AccessibleFocus::focusedWindow() {
 }
 
 std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
-    const XWindow front = activeWindow(x_);
-    if (front.pid == 0 || !connect()) return std::nullopt;
-    if (remembered_ && remembered_->window == front.id) {
+    const auto window = XWindowManager(x_).activeWindow();
+    if (!window || !connect()) return std::nullopt;
+    if (remembered_ && remembered_->window == *window) {
         const std::uint64_t states = statesOf(remembered_->element);
         if (states & focused) {
             remembered_->states = states;
@@ -86,6 +103,8 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
         }
     }
     remembered_.reset();
+    const XWindow front = XWindow::read(x_, *window).value_or(XWindow{});
+    if (front.pid == 0) return std::nullopt;
     auto found = search(front);
     // A container can keep its own focused state while the focus moves inside it, so only a text is remembered.
     if (found && !found->isSecure && describe(found->role, found->states).caretSettable) remembered_ = found;
@@ -190,9 +209,10 @@ FocusPlace AccessibleFocus::focusPlace() {
 }
 
 void AccessibleFocus::enableAccessibility() {
-    // The toolkits' switch. The screen reader's, beside it, would make some desktops start speaking.
+    // The toolkits' switch. The screen reader's, beside it, would make some desktops start speaking. Its answer tells
+    // nothing that the questions after it do not.
     std::call_once(enabled_, [this] {
-        session_.call({"org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", true}, "Set", "ssv",
+        session_.send({"org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", true}, "Set", "ssv",
                       {"org.a11y.Status", "IsEnabled", BusMessage::variant("b", true)});
     });
 }
@@ -203,35 +223,40 @@ bool AccessibleFocus::connect() {
 
 BusReply AccessibleFocus::ask(const Element& element, const char* interface, const char* method,
                               std::string_view signature, const Json::Array& values) {
-    return bus_->call({element.service, element.path, std::string("org.a11y.atspi.") + interface}, method, signature,
-                      values, messageTimeout);
+    return bus_->call(objectOf(element, interface), method, signature, values, messageTimeout);
 }
 
 std::uint64_t AccessibleFocus::statesOf(const Element& element) {
-    const Json words = ask(element, "Accessible", "GetState").value();
-    return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
-}
-
-std::optional<std::int64_t> AccessibleFocus::roleOf(const Element& element) {
-    return ask(element, "Accessible", "GetRole").value().integer();
+    return statesIn(ask(element, "Accessible", "GetState"));
 }
 
 std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
     const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-    for (const Element& app : Accessibility::elementsIn(ask(registry, "Accessible", "GetChildren"))) {
-        if (bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value() !=
-            front.pid)
-            continue;
+    const std::vector<Element> apps = Accessibility::elementsIn(ask(registry, "Accessible", "GetChildren"));
+    std::vector<BusCall> owners;
+    owners.reserve(apps.size());
+    for (const Element& app : apps)
+        owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}});
+    const std::vector<BusReply> pids = bus_->callAll(owners, messageTimeout);
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        const Element& app = apps[i];
+        if (pids[i].value() != front.pid) continue;
         const auto frame = frameShowing(app, front);
         if (!frame) continue;
         if (deadline.hasPassed()) return std::nullopt;
-        auto candidates = matchesBelow(*frame);
-        if (!candidates) candidates = walkBelow(*frame, deadline);
+        // GTK 3 and the browsers search their own trees, which are too large to walk from here; Qt cannot, and its tree
+        // is walked. The first questions of both ways go together, with the one of the toolkit.
+        const std::vector<BusReply> first =
+            bus_->callAll({{objectOf(*frame, "Collection"), "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule()},
+                           {objectOf(*frame, "Accessible"), "GetChildren"},
+                           BusCall::property(objectOf(app, "Application"), "ToolkitName")},
+                          messageTimeout);
+        const auto candidates = first[0] ? std::optional(described(Accessibility::elementsIn(first[0]), *frame))
+                                         : walkBelow(Accessibility::elementsIn(first[1]), deadline);
         if (!candidates) return std::nullopt;
         if (auto found = choose(*candidates)) {
-            const BusObject application{app.service, app.path, "org.a11y.atspi.Application"};
-            found->isQt = bus_->property(application, "ToolkitName", messageTimeout) == "Qt";
+            found->isQt = first[2].value() == "Qt";
             return found->at(front.id, front.pid);
         }
     }
@@ -240,11 +265,18 @@ std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& fro
 
 /// The app's frame that it marks active, or else the one named as the window is: a browser may not mark it.
 std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Element& app, const XWindow& front) {
+    const std::vector<Element> frames = Accessibility::elementsIn(ask(app, "Accessible", "GetChildren"));
+    std::vector<BusCall> calls;
+    for (const Element& frame : frames) {
+        calls.push_back({objectOf(frame, "Accessible"), "GetState"});
+        if (front.title) calls.push_back(BusCall::property(objectOf(frame, "Accessible"), "Name"));
+    }
+    const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
+    const std::size_t stride = front.title ? 2 : 1;
     std::optional<Element> named;
-    for (const Element& frame : Accessibility::elementsIn(ask(app, "Accessible", "GetChildren"))) {
-        if (statesOf(frame) & active) return frame;
-        const BusObject accessible{frame.service, frame.path, "org.a11y.atspi.Accessible"};
-        if (!named && front.title && bus_->property(accessible, "Name", messageTimeout) == *front.title) named = frame;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (statesIn(replies[i * stride]) & active) return frames[i];
+        if (!named && front.title && replies[i * stride + 1].value() == *front.title) named = frames[i];
     }
     return named;
 }
@@ -255,75 +287,93 @@ std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Elem
 std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<Candidate>& candidates) {
     const Candidate* deepest = nullptr;
     bool isSecure = false;
-    std::int64_t role = 0;
     for (const Candidate& candidate : candidates) {
-        const auto candidateRole = roleOf(candidate.element);
         // Without its role it could be a password field.
-        if (!candidateRole) return std::nullopt;
-        isSecure |= *candidateRole == passwordText;
+        if (!candidate.role) return std::nullopt;
+        isSecure |= *candidate.role == passwordText;
         const auto rank = [](const Candidate& each) { return std::pair((each.states & focusable) != 0, each.depth); };
-        if ((candidate.states & showing) && (!deepest || rank(candidate) > rank(*deepest))) {
-            deepest = &candidate;
-            role = *candidateRole;
-        }
+        if ((candidate.states & showing) && (!deepest || rank(candidate) > rank(*deepest))) deepest = &candidate;
     }
     if (!deepest) return std::nullopt;
-    return Found{.element = deepest->element, .role = role, .states = deepest->states, .isSecure = isSecure};
+    return Found{.element = deepest->element, .role = *deepest->role, .states = deepest->states, .isSecure = isSecure};
 }
 
-/// GTK 3 and the browsers search their own trees, which are too large to walk from here. Nothing when the toolkit
-/// cannot search.
-std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::matchesBelow(const Element& window) {
-    const BusReply matches = ask(window, "Collection", "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule());
-    if (!matches) return std::nullopt;
+/// The states and roles of the focused elements that the toolkit found, and their depths.
+std::vector<AccessibleFocus::Candidate> AccessibleFocus::described(const std::vector<Element>& found,
+                                                                   const Element& window) {
+    std::vector<BusCall> calls = questions(found, "Accessible", "GetState");
+    std::ranges::move(questions(found, "Accessible", "GetRole"), std::back_inserter(calls));
+    const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
+    // One match is the common case, and needs no depth.
+    const std::vector<int> depths = found.size() == 1 ? std::vector<int>{0} : depthsOf(found, window);
     std::vector<Candidate> candidates;
-    const std::vector<Element> found = Accessibility::elementsIn(matches);
-    for (const Element& element : found) {
-        // One match is the common case, and needs no depth.
-        const int depth = found.size() == 1 ? 0 : depthOf(element, window);
-        candidates.push_back({element, depth, statesOf(element)});
-    }
+    for (std::size_t i = 0; i < found.size(); ++i)
+        candidates.push_back({found[i], depths[i], statesIn(replies[i]), replies[found.size() + i].value().integer()});
     return candidates;
 }
 
-std::optional<AccessibleFocus::Element> AccessibleFocus::parentOf(const Element& element) {
-    const auto parent =
-        bus_->property({element.service, element.path, "org.a11y.atspi.Accessible"}, "Parent", messageTimeout)
-            .strings();
-    if (!parent || parent->size() != 2) return std::nullopt;
-    return Element{(*parent)[0], (*parent)[1]};
-}
-
-int AccessibleFocus::depthOf(const Element& element, const Element& window) {
+/// All climb to their window together, a step at a time.
+std::vector<int> AccessibleFocus::depthsOf(const std::vector<Element>& elements, const Element& window) {
     constexpr int deepestTree = 64;
-    Element at = element;
-    for (int depth = 0; depth < deepestTree; ++depth) {
-        if (at.service == window.service && at.path == window.path) return depth;
-        const auto parent = parentOf(at);
-        if (!parent) return depth;
-        at = *parent;
+    std::vector<int> depths(elements.size(), deepestTree);
+    std::vector<Element> at = elements;
+    std::vector<std::size_t> climbing(elements.size());
+    for (std::size_t i = 0; i < climbing.size(); ++i) climbing[i] = i;
+    for (int depth = 0; depth < deepestTree && !climbing.empty(); ++depth) {
+        std::vector<std::size_t> still;
+        std::vector<BusCall> parents;
+        for (const std::size_t i : climbing) {
+            if (at[i].service == window.service && at[i].path == window.path) {
+                depths[i] = depth;
+                continue;
+            }
+            still.push_back(i);
+            parents.push_back(BusCall::property(objectOf(at[i], "Accessible"), "Parent"));
+        }
+        const std::vector<BusReply> replies = bus_->callAll(parents, messageTimeout);
+        climbing.clear();
+        for (std::size_t k = 0; k < still.size(); ++k) {
+            const std::size_t i = still[k];
+            const auto parent = replies[k].value().strings();
+            if (!parent || parent->size() != 2) {
+                depths[i] = depth;
+                continue;
+            }
+            at[i] = Element{(*parent)[0], (*parent)[1]};
+            climbing.push_back(i);
+        }
     }
-    return deepestTree;
+    return depths;
 }
 
-/// Depth first, leaving out what does not show and what a list or table manages itself. Nothing when it took too long
-/// to see it all.
-std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelow(const Element& window,
+/// Breadth first from the window's children, a level of the tree at a time, leaving out what does not show and what a
+/// list or table manages itself: the states of a level, then together the children of the level's elements that show
+/// and the roles of its focused ones. Of the focused elements at one depth, the first in the tree's order comes first,
+/// as in a walk depth first. Nothing when it took too long to see it all.
+std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelow(std::vector<Element> level,
                                                                                   Deadline deadline) {
     std::vector<Candidate> candidates;
-    std::vector<std::pair<Element, int>> pending;
-    const auto addChildren = [&](const Element& parent, int depth) {
-        const std::vector<Element> children = Accessibility::elementsIn(ask(parent, "Accessible", "GetChildren"));
-        for (auto child = children.rbegin(); child != children.rend(); ++child) pending.emplace_back(*child, depth);
-    };
-    addChildren(window, 1);
-    while (!pending.empty()) {
+    for (int depth = 1; !level.empty(); ++depth) {
+        const Seconds timeout = std::min(deadline.remaining(), messageTimeout);
+        std::vector<BusReply> replies = bus_->callAll(questions(level, "Accessible", "GetState"), timeout);
+        std::vector<Element> parents;
+        const std::size_t firstHere = candidates.size();
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const std::uint64_t states = statesIn(replies[i]);
+            if (states & focused) candidates.push_back({level[i], depth, states});
+            if ((states & showing) && !(states & managesDescendants)) parents.push_back(level[i]);
+        }
+        std::vector<BusCall> calls = questions(parents, "Accessible", "GetChildren");
+        for (std::size_t i = firstHere; i < candidates.size(); ++i)
+            calls.push_back({objectOf(candidates[i].element, "Accessible"), "GetRole"});
+        replies = bus_->callAll(calls, std::min(deadline.remaining(), messageTimeout));
+        level.clear();
+        for (std::size_t i = 0; i < parents.size(); ++i) {
+            for (Element& child : Accessibility::elementsIn(replies[i])) level.push_back(std::move(child));
+        }
+        for (std::size_t i = firstHere; i < candidates.size(); ++i)
+            candidates[i].role = replies[parents.size() + i - firstHere].value().integer();
         if (deadline.hasPassed()) return std::nullopt;
-        const auto [element, depth] = std::move(pending.back());
-        pending.pop_back();
-        const std::uint64_t states = statesOf(element);
-        if (states & focused) candidates.push_back({element, depth, states});
-        if ((states & showing) && !(states & managesDescendants)) addChildren(element, depth + 1);
     }
     return candidates;
 }

@@ -59,6 +59,7 @@ private:
         Element element;
         int depth = 0;
         std::uint64_t states = 0;
+        std::optional<std::int64_t> role; ///< None when it could not be read.
     };
 
     /// The bus is there only once the desktop has started it.
@@ -66,17 +67,15 @@ private:
     BusReply ask(const Element& element, const char* interface, const char* method, std::string_view signature = "",
                  const Json::Array& values = {});
     std::uint64_t statesOf(const Element& element);
-    std::optional<std::int64_t> roleOf(const Element& element);
 
     /// The focus of the active window, searched afresh unless the last answer still holds. Needs the lock.
     std::optional<Found> focusedNow();
     std::optional<Found> search(const XWindow& front);
     std::optional<Element> frameShowing(const Element& app, const XWindow& front);
     std::optional<Found> choose(const std::vector<Candidate>& candidates);
-    std::optional<std::vector<Candidate>> matchesBelow(const Element& window);
-    std::optional<std::vector<Candidate>> walkBelow(const Element& window, Deadline deadline);
-    int depthOf(const Element& element, const Element& window);
-    std::optional<Element> parentOf(const Element& element);
+    std::vector<Candidate> described(const std::vector<Element>& found, const Element& window);
+    std::optional<std::vector<Candidate>> walkBelow(std::vector<Element> level, Deadline deadline);
+    std::vector<int> depthsOf(const std::vector<Element>& elements, const Element& window);
     std::optional<Rect> extentsOf(const BusReply& reply);
 
     XConnection x_;

@@ -12,7 +12,8 @@ class AccessibleFocus;
 
 class XKeyboard final : public Keyboard {
 public:
-    XKeyboard(XInjector& injector, AccessibleFocus& focus) : injector_(injector), focus_(focus) {}
+    XKeyboard(XInjector& injector, AccessibleFocus& focus)
+        : injector_(injector), focus_(focus), keymap_(injector.connection()) {}
 
     bool isTrusted() override;
     KeyboardLayout layout() override;

@@ -1,20 +1,27 @@
 #pragma once
 
+#include "TolviBase/Values/Bytes.h"
 #include "TolviLinux/X11/XConnection.h"
 
 #include <array>
+#include <atomic>
 #include <optional>
-
-#include <xkbcommon/xkbcommon.h>
 
 namespace tolvi {
 
 /// What the keys of one layout type.
 class XKeyLevels {
 public:
-    XKeyLevels(xkb_keymap& keymap, xkb_layout_index_t layout);
+    /// From the records of an XKB map that holds the key types and the key symbols, in the layout `group`. Empty when
+    /// the records are cut short.
+    static std::optional<XKeyLevels> read(ByteView records, std::uint8_t typeCount, xcb_keycode_t firstKey,
+                                          std::uint8_t keyCount, std::uint8_t group);
 
-    /// Empty for a dead key, and for the keypad, whose keys no shortcut means. `thirdLevel` is AltGr's.
+    /// The symbol of a level, or 0. `thirdLevel` is AltGr's.
+    xcb_keysym_t symbol(xcb_keycode_t keycode, bool shift, bool thirdLevel = false) const {
+        return level(shift, thirdLevel)[keycode];
+    }
+    /// Empty for a dead key, and for the keypad, whose keys no shortcut means.
     std::string text(xcb_keycode_t keycode, bool shift, bool thirdLevel = false) const;
     std::optional<xcb_keycode_t> keyFor(xcb_keysym_t symbol, bool shift) const;
 
@@ -32,19 +39,18 @@ private:
     Level thirdShifted_{};
 };
 
-/// The core keyboard's map. Fetching it takes longer than a whole hot key, so it is kept until the server announces a
-/// change. Any thread may call it.
+/// The core keyboard's map, read afresh at each call: it comes with the active layout in one round trip, so it is
+/// never stale. Any thread may call it.
 class XKeymap {
 public:
+    explicit XKeymap(XConnection& x) : x_(x) {}
+
     /// The layout that is active now.
     std::optional<XKeyLevels> current();
 
 private:
-    bool subscribe();
-
-    std::mutex mutex_;
-    XConnection x_;
-    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap_{nullptr, xkb_keymap_unref};
+    XConnection& x_;
+    std::atomic<bool> isEnabled_ = false; ///< The server has taken this connection's XKB requests.
 };
 
 } // namespace tolvi

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <xkbcommon/xkbcommon-keysyms.h>
+
 namespace tolvi {
 namespace {
 

@@ -17,6 +17,24 @@ BusObject propertiesOf(BusObject object) {
     return object;
 }
 
+/// Null when the values do not fit the signature.
+sd_bus_message* newCall(sd_bus* bus, const BusObject& object, const std::string& method, std::string_view signature,
+                        const Json::Array& values) {
+    sd_bus_message* request = nullptr;
+    if (sd_bus_message_new_method_call(bus, &request, object.service.c_str(), object.path.c_str(),
+                                       object.interface.c_str(), method.c_str()) < 0 ||
+        sd_bus_message_set_auto_start(request, object.mayStart) < 0 ||
+        !BusMessage::append(request, signature, values)) {
+        return sd_bus_message_unref(request);
+    }
+    return request;
+}
+
+std::uint64_t microseconds(Seconds timeout) {
+    // Zero would mean the library's own 25 s.
+    return std::max<std::uint64_t>(clampedCast<std::uint64_t>(timeout.count() * 1e6), 1);
+}
+
 sd_bus* connectTo(const std::string& address) {
     sd_bus* bus = nullptr;
     if (sd_bus_new(&bus) >= 0 && sd_bus_set_address(bus, address.c_str()) >= 0 && sd_bus_set_bus_client(bus, 1) >= 0 &&
@@ -34,34 +52,78 @@ Bus::~Bus() {
 
 BusReply Bus::call(const BusObject& object, const std::string& method, std::string_view signature,
                    const Json::Array& values, Seconds timeout) {
+    // Sent as one of many, it goes out on a new connection without waiting for the bus's greeting first.
+    return std::move(callAll({{object, method, std::string(signature), values}}, timeout).front());
+}
+
+std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds timeout) {
+    struct Awaited {
+        BusReply reply{SD_BUS_ERROR_FAILED};
+        sd_bus_slot* slot = nullptr;
+        std::size_t* left = nullptr;
+    };
     const std::scoped_lock lock(mutex_);
-    if (!connection()) return {SD_BUS_ERROR_NO_SERVER};
-    sd_bus_message* request = nullptr;
-    sd_bus_message* reply = nullptr;
-    sd_bus_error error{};
+    if (!connection()) return std::vector<BusReply>(calls.size(), BusReply{SD_BUS_ERROR_NO_SERVER});
+    std::vector<Awaited> awaited(calls.size());
+    std::size_t left = 0;
     const ScopeExit release([&] {
-        sd_bus_message_unref(request);
-        sd_bus_message_unref(reply);
-        sd_bus_error_free(&error);
-        // Signals that came meanwhile have left the socket, so the watch will not hear of them.
+        // An answer that comes later finds no slot.
+        for (Awaited& each : awaited) sd_bus_slot_unref(each.slot);
         if (queue_) queue_->async([this] { dispatch(); });
     });
-
-    if (sd_bus_message_new_method_call(bus_, &request, object.service.c_str(), object.path.c_str(),
-                                       object.interface.c_str(), method.c_str()) < 0 ||
-        sd_bus_message_set_auto_start(request, object.mayStart) < 0 ||
-        !BusMessage::append(request, signature, values)) {
-        return {SD_BUS_ERROR_INVALID_ARGS};
+    const auto answered = [](sd_bus_message* message, void* context, sd_bus_error*) {
+        auto* each = static_cast<Awaited*>(context);
+        const sd_bus_error* error = sd_bus_message_get_error(message);
+        each->reply =
+            error ? BusReply{error->name ? error->name : SD_BUS_ERROR_FAILED} : BusReply{"", BusMessage::read(message)};
+        --*each->left;
+        return 0;
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const BusCall& call = calls[i];
+        sd_bus_message* request = newCall(bus_, call.object, call.method, call.signature, call.values);
+        const ScopeExit unref([&] { sd_bus_message_unref(request); });
+        Awaited& each = awaited[i];
+        if (!request) {
+            each.reply.error = SD_BUS_ERROR_INVALID_ARGS;
+            continue;
+        }
+        each.left = &left;
+        if (sd_bus_call_async(bus_, &each.slot, request, answered, &each, microseconds(timeout)) >= 0) ++left;
     }
-    // Zero would mean the library's own 25 s.
-    const auto timeoutUs = std::max<std::uint64_t>(clampedCast<std::uint64_t>(timeout.count() * 1e6), 1);
-    if (sd_bus_call(bus_, request, timeoutUs, &error, &reply) < 0)
-        return {error.name ? error.name : SD_BUS_ERROR_FAILED};
-    return {"", BusMessage::read(reply)};
+    // The library answers each call that times out, or that a broken connection leaves, with an error of its own.
+    while (left > 0) {
+        const int processed = sd_bus_process(bus_, nullptr);
+        if (processed < 0) break;
+        if (processed > 0) continue;
+        // A signal to the process interrupts the wait, and not the calls.
+        if (const int waited = sd_bus_wait(bus_, std::numeric_limits<std::uint64_t>::max());
+            waited < 0 && waited != -EINTR)
+            break;
+    }
+    std::vector<BusReply> replies;
+    replies.reserve(awaited.size());
+    for (Awaited& each : awaited) replies.push_back(std::move(each.reply));
+    return replies;
+}
+
+bool Bus::send(const BusObject& object, const std::string& method, std::string_view signature,
+               const Json::Array& values) {
+    const std::scoped_lock lock(mutex_);
+    if (!connection()) return false;
+    sd_bus_message* request = newCall(bus_, object, method, signature, values);
+    const ScopeExit release([&] { sd_bus_message_unref(request); });
+    return request && sd_bus_message_set_expect_reply(request, 0) >= 0 && sd_bus_send(bus_, request, nullptr) >= 0 &&
+           sd_bus_flush(bus_) >= 0;
+}
+
+BusCall BusCall::property(const BusObject& object, const std::string& name) {
+    return {propertiesOf(object), "Get", "ss", {object.interface, name}};
 }
 
 Json Bus::property(const BusObject& object, const std::string& name, Seconds timeout) {
-    return call(propertiesOf(object), "Get", "ss", {object.interface, name}, timeout).value();
+    const BusCall get = BusCall::property(object, name);
+    return call(get.object, get.method, get.signature, get.values, timeout).value();
 }
 
 Json Bus::properties(const BusObject& object, Seconds timeout) {

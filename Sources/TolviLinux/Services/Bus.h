@@ -18,6 +18,17 @@ struct BusObject {
     bool mayStart = false; ///< Whether a call starts the service when it is not running.
 };
 
+/// A method call, made by `Bus::callAll`.
+struct BusCall {
+    BusObject object;
+    std::string method;
+    std::string signature;
+    Json::Array values;
+
+    /// Properties.Get of one property of the object's interface.
+    static BusCall property(const BusObject& object, const std::string& name);
+};
+
 struct BusReply {
     std::string error; ///< The error's name; empty on success.
     Json::Array values;
@@ -44,6 +55,12 @@ public:
 
     BusReply call(const BusObject& object, const std::string& method, std::string_view signature = "",
                   const Json::Array& values = {}, Seconds timeout = defaultTimeout);
+    /// Sends a call whose answer nobody awaits, and returns once it is written. False when it cannot be.
+    bool send(const BusObject& object, const std::string& method, std::string_view signature = "",
+              const Json::Array& values = {});
+    /// Sends them all before it waits for the first answer, so that they cost one round trip rather than one each.
+    /// The answers in the same order, each an error when it has not come within `timeout`.
+    std::vector<BusReply> callAll(const std::vector<BusCall>& calls, Seconds timeout = defaultTimeout);
     /// Null when it cannot be read.
     Json property(const BusObject& object, const std::string& name, Seconds timeout = defaultTimeout);
     /// An object of all the interface's properties, or null.

@@ -45,6 +45,26 @@ xcb_atom_t XConnection::atom(std::string_view name) {
     return atoms_.emplace(name, interned->atom).first->second;
 }
 
+std::vector<xcb_atom_t> XConnection::atoms(std::span<const std::string_view> names) {
+    const std::scoped_lock lock(atomsMutex_);
+    std::vector<std::pair<std::string_view, xcb_intern_atom_cookie_t>> asked;
+    for (const std::string_view name : names) {
+        if (!atoms_.contains(name))
+            asked.emplace_back(name,
+                               xcb_intern_atom(get(), false, static_cast<std::uint16_t>(name.size()), name.data()));
+    }
+    for (const auto& [name, cookie] : asked) {
+        if (const auto interned = reply(xcb_intern_atom_reply, cookie)) atoms_.emplace(name, interned->atom);
+    }
+    std::vector<xcb_atom_t> result;
+    result.reserve(names.size());
+    for (const std::string_view name : names) {
+        const auto known = atoms_.find(name);
+        result.push_back(known == atoms_.end() ? xcb_atom_t{XCB_ATOM_NONE} : known->second);
+    }
+    return result;
+}
+
 bool XConnection::succeeded(xcb_void_cookie_t cookie) {
     const XOwned<xcb_generic_error_t> error(xcb_request_check(get(), cookie));
     return !error && isOpen();

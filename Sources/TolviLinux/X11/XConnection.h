@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -41,6 +43,8 @@ public:
     const xcb_screen_t& screen();
     xcb_window_t root() { return screen().root; }
     xcb_atom_t atom(std::string_view name);
+    /// In one round trip for all those it does not know yet.
+    std::vector<xcb_atom_t> atoms(std::span<const std::string_view> names);
 
     /// Waits for a request's reply; null on an error. Send many requests before waiting for the first.
     ///

@@ -39,21 +39,45 @@ private:
 };
 
 struct Atoms {
-    XConnection& x;
-    xcb_atom_t name = x.atom("_NET_WM_NAME");
-    xcb_atom_t managed = x.atom("WM_STATE");
-    xcb_atom_t state = x.atom("_NET_WM_STATE");
-    xcb_atom_t iconified = x.atom("_NET_WM_STATE_HIDDEN");
-    xcb_atom_t fullScreen = x.atom("_NET_WM_STATE_FULLSCREEN");
-    xcb_atom_t hiddenWithApp = x.atom(hiddenWithAppState);
-    xcb_atom_t type = x.atom("_NET_WM_WINDOW_TYPE");
-    xcb_atom_t normal = x.atom("_NET_WM_WINDOW_TYPE_NORMAL");
-    xcb_atom_t dialog = x.atom("_NET_WM_WINDOW_TYPE_DIALOG");
-    xcb_atom_t desktop = x.atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-    xcb_atom_t vendorOverride = x.atom("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE");
-    xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
-    xcb_atom_t opacity = x.atom("_NET_WM_WINDOW_OPACITY");
-    xcb_atom_t sharing = x.atom("_TOLVI_SHARING");
+    explicit Atoms(XConnection& x) {
+        const std::pair<xcb_atom_t*, std::string_view> table[] = {
+            {&name, "_NET_WM_NAME"},
+            {&managed, "WM_STATE"},
+            {&state, "_NET_WM_STATE"},
+            {&iconified, "_NET_WM_STATE_HIDDEN"},
+            {&fullScreen, "_NET_WM_STATE_FULLSCREEN"},
+            {&hiddenWithApp, hiddenWithAppState},
+            {&type, "_NET_WM_WINDOW_TYPE"},
+            {&normal, "_NET_WM_WINDOW_TYPE_NORMAL"},
+            {&dialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+            {&desktop, "_NET_WM_WINDOW_TYPE_DESKTOP"},
+            {&vendorOverride, "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE"},
+            {&extents, "_NET_FRAME_EXTENTS"},
+            {&opacity, "_NET_WM_WINDOW_OPACITY"},
+            {&sharing, "_TOLVI_SHARING"},
+        };
+        // The extension that tells the owners is asked for meanwhile.
+        xcb_prefetch_extension_data(x.get(), &xcb_res_id);
+        std::vector<std::string_view> names;
+        for (const auto& each : table) names.push_back(each.second);
+        const std::vector<xcb_atom_t> interned = x.atoms(names);
+        for (std::size_t i = 0; i < interned.size(); ++i) *table[i].first = interned[i];
+    }
+
+    xcb_atom_t name = XCB_ATOM_NONE;
+    xcb_atom_t managed = XCB_ATOM_NONE;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t iconified = XCB_ATOM_NONE;
+    xcb_atom_t fullScreen = XCB_ATOM_NONE;
+    xcb_atom_t hiddenWithApp = XCB_ATOM_NONE;
+    xcb_atom_t type = XCB_ATOM_NONE;
+    xcb_atom_t normal = XCB_ATOM_NONE;
+    xcb_atom_t dialog = XCB_ATOM_NONE;
+    xcb_atom_t desktop = XCB_ATOM_NONE;
+    xcb_atom_t vendorOverride = XCB_ATOM_NONE;
+    xcb_atom_t extents = XCB_ATOM_NONE;
+    xcb_atom_t opacity = XCB_ATOM_NONE;
+    xcb_atom_t sharing = XCB_ATOM_NONE;
 };
 
 WindowClass classOf(const XProperty& property) {
