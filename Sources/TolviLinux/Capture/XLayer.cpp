@@ -135,6 +135,8 @@ void XLayer::update(const State& state, const XPictureFormats& formats, bool may
     if (!isRedirected) {
         releaseSurface();
         isBare_ = true;
+        // Its next pixmap is copied afresh.
+        stains_.clear();
         return;
     }
     const bool isCopy = awaitsCopy();
@@ -173,8 +175,8 @@ void XLayer::wipe(const WipeInquiry& requests) {
             xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, surface_.picture, {}, 1, &everything);
         }
     } else {
-        std::vector<xcb_rectangle_t> inside;
-        for (const Rect& stain : stains) inside.push_back(wire(stain));
+        std::vector<xcb_rectangle_t> inside(stains.size());
+        std::ranges::transform(stains, inside.begin(), wire);
         xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, surface_.picture, {},
                                    static_cast<std::uint32_t>(inside.size()), inside.data());
     }
