@@ -4,13 +4,16 @@
 #include "TolviBase/System/UnixSocket.h"
 #include "TolviBase/Values/Geometry.h"
 #include "TolviCamera/AnnexB.h"
+#include "TolviLinux/Codecs/RateControl.h"
 #include "TolviLinux/LinuxPlatform.h"
 #include "TolviPlatform/Pointer.h"
 #include "TolviScreen/Input/InputRecord.h"
 #include "TolviScreen/Protocol/HostClock.h"
 #include "TolviScreen/Protocol/VideoFrame.h"
+#include "TolviScreen/Video/EncoderSettings.h"
 
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <time.h>
 
 namespace tolvi::bench {
@@ -20,15 +23,45 @@ constexpr Seconds span = 8s;
 constexpr Seconds warmUp = 2s;
 const char* const peerName = "`ffmpeg -f x11grab`";
 
-/// The peer does what we do: the whole screen at 60 frames a second into H.264 of the same preset, tuning and number of
-/// threads, written out as it comes.
+/// The peer does what we do: the whole screen at 60 frames a second into H.264 of the same preset and tuning, written
+/// out as it comes, and encoded as our encoder does: CABAC and the 8x8 transform of the High profile, the same keyframe
+/// interval, the stream's constant quality under the buffer of its starting rate, in four slice threads.
 Words peerWords(const test::Desktop& desktop, const char* format) {
-    return {"ffmpeg",         "-nostdin",   "-v",          "error",    "-f",
-            "x11grab",        "-framerate", "60",          "-i",       desktop.environment.at("DISPLAY"),
-            "-pix_fmt",       "yuv420p",    "-c:v",        "libx264",  "-preset",
-            "ultrafast",      "-tune",      "zerolatency", "-threads", "4",
-            "-flush_packets", "1",          "-avioflags",  "direct",   "-f",
-            format,           "-"};
+    const EncoderSettings settings =
+        EncoderSettings::make(VideoCodec::h264, {1920, 1080}, 60, EncoderSettings::Carrier::usb, std::nullopt);
+    const RateControl control = RateControl::of(settings.rate(), static_cast<int>(settings.fps), false);
+    const std::string encoding =
+        fmt::format("cabac=1:8x8dct=1:keyint={}:crf={}:vbv-maxrate={}:vbv-bufsize={}",
+                    settings.maxKeyframeIntervalFrames(), control.quality, control.refillKbps, control.bufferKbits);
+    return {"ffmpeg",
+            "-nostdin",
+            "-v",
+            "error",
+            "-f",
+            "x11grab",
+            "-framerate",
+            "60",
+            "-i",
+            desktop.environment.at("DISPLAY"),
+            "-pix_fmt",
+            "yuv420p",
+            "-c:v",
+            "libx264",
+            "-preset",
+            "ultrafast",
+            "-tune",
+            "zerolatency",
+            "-threads",
+            "4",
+            "-x264-params",
+            encoding,
+            "-flush_packets",
+            "1",
+            "-avioflags",
+            "direct",
+            "-f",
+            format,
+            "-"};
 }
 
 test::Program startPeer(test::Desktop& desktop) {
@@ -332,8 +365,10 @@ void readPeerClock(test::Desktop& desktop, ClockReader& reader, Seconds time) {
 }
 
 // From the moment a time is drawn to the moment its picture is decoded, for every picture of the clock scene. Both
-// sides take turns, so that the machine's other work falls on both alike.
+// sides take turns, so that the machine's other work falls on both alike. Each turn starts its stream afresh, at a
+// phase of its own against the scene's steps, which moves a turn's figures by milliseconds: there are eight.
 const Benchmark latency("screen-latency", [] {
+    constexpr int turns = 8;
     test::Desktop desktop(1920, 1080);
     test::Scenery scenery(desktop, "clock");
     setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
@@ -341,9 +376,9 @@ const Benchmark latency("screen-latency", [] {
     ClockReader ours(platform->videoCodecs());
     ClockReader theirs(platform->videoCodecs());
     scenery.toggleMotion();
-    for (int turn = 0; turn < 4; ++turn) {
-        readOurClock(desktop, ours, span / 4);
-        readPeerClock(desktop, theirs, span / 4);
+    for (int turn = 0; turn < turns; ++turn) {
+        readOurClock(desktop, ours, span / turns);
+        readPeerClock(desktop, theirs, span / turns);
     }
     scenery.toggleMotion();
 

@@ -24,6 +24,8 @@ Image PictureConverter::image(ImageView source, int width, int height) {
     Image result = Image::blank(width, height);
     libyuv::ARGBScale(source.pixels, source.stride, source.width, source.height, result.pixels.data(), result.stride(),
                       width, height, libyuv::kFilterBox);
+    // A picture taken from the screen has no alpha of its own.
+    for (std::size_t alpha = 3; alpha < result.pixels.size(); alpha += 4) result.pixels[alpha] = 0xFF;
     return result;
 }
 

@@ -10,15 +10,6 @@
 #include <xcb/xfixes.h>
 
 namespace tolvi {
-namespace {
-
-xcb_rectangle_t wire(const Rect& rect) {
-    return {clampedCast<std::int16_t>(rect.x), clampedCast<std::int16_t>(rect.y),
-            clampedCast<std::uint16_t>(rect.width), clampedCast<std::uint16_t>(rect.height)};
-}
-
-} // namespace
-
 XPictureFormats::XPictureFormats(XConnection& x) {
     const auto reply = x.reply(xcb_render_query_pict_formats_reply, xcb_render_query_pict_formats(x.get()));
     if (!reply) return;
@@ -124,12 +115,8 @@ xcb_shm_get_image_cookie_t XCanvas::askScreen(Point origin, int top, int bottom)
                              static_cast<std::uint32_t>(top * stride()));
 }
 
-void XCanvas::fetchScreen(xcb_shm_get_image_cookie_t request, int top, int bottom) {
+void XCanvas::fetchScreen(xcb_shm_get_image_cookie_t request) {
     if (!x_.reply(xcb_shm_get_image_reply, request)) throw CaptureError("the display server gave no picture");
-    for (int y = top; y < bottom; ++y) {
-        std::uint8_t* end = row(y) + stride();
-        for (std::uint8_t* pixel = row(y); pixel != end; pixel += 4) pixel[3] = 0xFF;
-    }
 }
 
 void XCanvas::fetch(int top, int bottom) {

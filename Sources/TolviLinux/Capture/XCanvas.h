@@ -2,12 +2,19 @@
 
 #include "TolviBase/Values/Geometry.h"
 #include "TolviBase/Values/Image.h"
+#include "TolviBase/Values/Numbers.h"
 #include "TolviLinux/X11/XConnection.h"
 
 #include <xcb/render.h>
 #include <xcb/shm.h>
 
 namespace tolvi {
+
+/// As the protocol has it, in whole pixels.
+inline xcb_rectangle_t wire(const Rect& rect) {
+    return {clampedCast<std::int16_t>(rect.x), clampedCast<std::int16_t>(rect.y),
+            clampedCast<std::uint16_t>(rect.width), clampedCast<std::uint16_t>(rect.height)};
+}
 
 /// The server's picture formats.
 class XPictureFormats {
@@ -55,9 +62,10 @@ public:
     /// Asks for these rows of what the screen shows, with our corner at `origin`, straight into the copy. The server
     /// takes them when it comes to the request, so that one made under a grab holds the screen of that grab.
     xcb_shm_get_image_cookie_t askScreen(Point origin, int top, int bottom);
-    /// Waits for them, then makes them opaque, as the screen has no alpha. Throws `CaptureError`.
-    void fetchScreen(xcb_shm_get_image_cookie_t request, int top, int bottom);
+    /// Waits for them. Throws `CaptureError`.
+    void fetchScreen(xcb_shm_get_image_cookie_t request);
 
+    /// The screen has no alpha, so the alpha of rows taken from it is undefined.
     ImageView view() const { return {memory_.data(), width_, height_, stride()}; }
     std::uint8_t* row(int y) { return memory_.data() + std::ptrdiff_t{y} * stride(); }
 

@@ -1,6 +1,7 @@
 #include "TolviLinux/Capture/XLayer.h"
 
 #include "TolviLinux/Windows/XWindows.h"
+#include "TolviLinux/X11/XMonitor.h"
 
 #include <xcb/composite.h>
 #include <xcb/shape.h>
@@ -156,43 +157,92 @@ void XLayer::place(const State& state) {
     visual_ = state.visual;
 }
 
-void XLayer::present(const XPictureFormats& formats, bool mayCopyHidden) {
+void XLayer::withdraw() {
+    if (!std::exchange(isRedirected_, false)) return;
+    xcb_composite_unredirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    releaseSurface();
+    isBare_ = true;
+    // Its next pixmap is copied afresh.
+    stains_.clear();
+}
+
+void XLayer::present(const XPictureFormats& formats, bool mayCopyHidden, std::span<const Rect> foreign) {
+    const bool isCopy = awaitsCopy();
     // The server starts the pixmap as a copy of the screen there.
     if (!std::exchange(isRedirected_, true)) {
         xcb_composite_redirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-        isFresh_ = true;
     }
-    if (!std::exchange(isFresh_, false)) return;
+    if (!std::exchange(isFresh_, false) && !std::exchange(isBare_, false)) return;
+    isBare_ = false;
     releaseSurface();
     const xcb_pixmap_t pixmap = xcb_generate_id(x_.get());
     surface_.picture = xcb_generate_id(x_.get());
     xcb_composite_name_window_pixmap(x_.get(), surface_.window, pixmap);
     xcb_render_create_picture(x_.get(), surface_.picture, pixmap, formats.of(visual_), 0, nullptr);
     xcb_free_pixmap(x_.get(), pixmap);
-    isTainted_ |= mayCopyHidden;
+    // Out of its shape, the copy holds what lay beneath it.
+    if (isCopy && !surface_.isShaped) {
+        for (const Rect& stain : mayCopyHidden ? foreign : std::span<const Rect>()) {
+            stains_.push_back(relativeTo({surface_.frame.x, surface_.frame.y}, stain));
+        }
+    } else {
+        isTainted_ |= mayCopyHidden;
+    }
 }
 
 XLayer::WipeInquiry XLayer::inquireWipe() {
     WipeInquiry requests;
     for (const xcb_window_t window : windows_) {
-        requests.emplace_back(window, xcb_get_window_attributes(x_.get(), window));
+        requests.push_back({window, xcb_get_window_attributes(x_.get(), window), std::nullopt});
+        if (!isTainted_) requests.back().corner = xcb_translate_coordinates(x_.get(), window, x_.root(), 0, 0);
     }
     return requests;
 }
 
 void XLayer::wipe(const WipeInquiry& requests) {
-    xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, surface_.picture, {}, 1, &everything);
+    const bool isWhole = std::exchange(isTainted_, false);
+    const std::vector<Rect> stains = std::exchange(stains_, {});
+    if (isWhole) {
+        // Out of redirection, the windows themselves are blackened below.
+        if (surface_.picture != XCB_NONE) {
+            xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, surface_.picture, {}, 1, &everything);
+        }
+    } else {
+        std::vector<xcb_rectangle_t> inside(stains.size());
+        std::ranges::transform(stains, inside.begin(), wire);
+        xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, surface_.picture, {},
+                                   static_cast<std::uint32_t>(inside.size()), inside.data());
+    }
     willRepaint_ = false;
-    for (const auto& [window, request] : requests) {
-        const auto facts = x_.reply(xcb_get_window_attributes_reply, request);
+    for (const auto& [window, attributes, corner] : requests) {
+        const auto facts = x_.reply(xcb_get_window_attributes_reply, attributes);
+        XOwned<xcb_translate_coordinates_reply_t> place;
+        if (corner) place = x_.reply(xcb_translate_coordinates_reply, *corner);
         if (!facts || facts->map_state != XCB_MAP_STATE_VIEWABLE) continue;
         if (facts->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) continue;
-        // A window of another depth than its parent has a pixmap of its own, which the fill above did not reach.
-        blacken(x_, window);
-        xcb_clear_area(x_.get(), true, window, 0, 0, 0, 0);
         willRepaint_ |= (facts->all_event_masks & XCB_EVENT_MASK_EXPOSURE) != 0;
+        if (isWhole) {
+            // A window of another depth than its parent has a pixmap of its own, which no fill of its parent reaches.
+            blacken(x_, window);
+            xcb_clear_area(x_.get(), true, window, 0, 0, 0, 0);
+            continue;
+        }
+        // One of another depth is redirected by the server whatever we ask, and so kept its pixmap.
+        if (!place) continue;
+        const Point offset{place->dst_x - surface_.frame.x, place->dst_y - surface_.frame.y};
+        // A clearing would fill the background first, which the window's owner may paint over only later.
+        for (const Rect& stain : stains) {
+            const xcb_rectangle_t area = wire(relativeTo(offset, stain));
+            xcb_expose_event_t expose{};
+            expose.response_type = XCB_EXPOSE;
+            expose.window = window;
+            expose.x = static_cast<std::uint16_t>(std::max<std::int16_t>(area.x, 0));
+            expose.y = static_cast<std::uint16_t>(std::max<std::int16_t>(area.y, 0));
+            expose.width = area.width;
+            expose.height = area.height;
+            xcb_send_event(x_.get(), false, window, XCB_EVENT_MASK_EXPOSURE, reinterpret_cast<const char*>(&expose));
+        }
     }
-    isTainted_ = false;
     foreignWipe_ = ForeignWipe::none;
     damaged({0, 0, surface_.frame.width, surface_.frame.height});
 }

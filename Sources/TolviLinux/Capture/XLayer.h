@@ -49,16 +49,30 @@ public:
     /// A new size comes with a new pixmap.
     void resized(const Rect& frame);
     void place(const State& state);
-    /// Gives it a pixmap of its own, from its first picture until it unmaps, so that a layer that never shows costs
-    /// the server nothing. `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window.
-    void present(const XPictureFormats& formats, bool mayCopyHidden);
+    /// Redirects it, from the first picture that it shows in, so that a layer that never shows costs the server
+    /// nothing. `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window. Redirected
+    /// again after `withdraw`, it gets one that starts as a copy of the screen, where a window that stayed as it was
+    /// showed pixels of others only in `foreign`: where others lay over it, and beyond the screen.
+    void present(const XPictureFormats& formats, bool mayCopyHidden, std::span<const Rect> foreign);
+    /// Out of redirection it has no pixmap of its own.
+    void withdraw();
+    /// Whether its next `present` makes such a copy and so needs to know `foreign`.
+    bool awaitsCopy() const { return isBare_ && !isFresh_; }
+    /// The screen has changed under it while it did not show, so that a copy would hold anything.
+    void forgetCopy() { isFresh_ |= isBare_; }
     const XSurface& surface() const { return surface_; }
     void taint() { isTainted_ = true; }
-    bool isTainted() const { return isTainted_; }
+    /// Whether any of it must be wiped before it is shown.
+    bool isTainted() const { return isTainted_ || !stains_.empty(); }
     /// What a wipe needs to know of its windows, asked for ahead so that many layers wait for one answer.
-    using WipeInquiry = std::vector<std::pair<xcb_window_t, xcb_get_window_attributes_cookie_t>>;
+    struct WindowInquiry {
+        xcb_window_t window;
+        xcb_get_window_attributes_cookie_t attributes;
+        std::optional<xcb_translate_coordinates_cookie_t> corner; ///< For a wipe of its stains alone.
+    };
+    using WipeInquiry = std::vector<WindowInquiry>;
     WipeInquiry inquireWipe();
-    /// Blackens it, and asks its owners to paint it again.
+    /// Blackens it, or only its stains when that is all that is tainted, and asks its owners to paint that again.
     void wipe(const WipeInquiry& inquiry);
     /// Another capture shares its pixmap and is wiping it: from `hasBegun` until the owners have painted again it
     /// shows black, not what they draw.
@@ -95,7 +109,9 @@ private:
     xcb_visualid_t visual_ = XCB_NONE;
     bool isRedirected_ = false;
     bool isFresh_ = true;
+    bool isBare_ = false; ///< Taken out of redirection, and so without a pixmap of its own.
     bool isTainted_ = false;
+    std::vector<Rect> stains_; ///< From its corner: what a copy of the screen may hold of other windows.
     bool willRepaint_ = false;
     bool awaitsRepaint_ = false;
     ForeignWipe foreignWipe_ = ForeignWipe::none;

@@ -53,6 +53,30 @@ std::vector<Rect> differences(std::span<const XSurface> before, std::span<const 
     return frames;
 }
 
+/// What a copy of the screen over `frame` may hold of other windows: what lies beyond the screen, under the windows
+/// `above` and under the `strangers`.
+std::vector<Rect> foreignTo(xcb_window_t window, const Rect& frame, const Rect& screen, std::span<const Rect> above,
+                            const std::map<xcb_window_t, Rect>& strangers) {
+    const Rect shown = frame.intersection(screen);
+    std::vector<Rect> foreign;
+    if (shown.isEmpty()) return {frame};
+    for (const Rect& side : {Rect{frame.x, frame.y, frame.width, shown.y - frame.y},
+                             Rect{frame.x, shown.maxY(), frame.width, frame.maxY() - shown.maxY()},
+                             Rect{frame.x, shown.y, shown.x - frame.x, shown.height},
+                             Rect{shown.maxX(), shown.y, frame.maxX() - shown.maxX(), shown.height}}) {
+        if (!side.isEmpty()) foreign.push_back(side);
+    }
+    for (const Rect& other : above) {
+        const Rect under = shown.intersection(other);
+        if (!under.isEmpty()) foreign.push_back(under);
+    }
+    for (const auto& [other, place] : strangers) {
+        const Rect under = shown.intersection(place);
+        if (!under.isEmpty() && other != window) foreign.push_back(under);
+    }
+    return foreign;
+}
+
 /// Adds the parts of `piece` outside `cover`.
 void subtract(const Rect& piece, const Rect& cover, std::vector<Rect>& parts) {
     const Rect shared = piece.intersection(cover);
@@ -98,6 +122,7 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &events);
     for (const auto& [window, state] : readStack()) {
         layers_.try_emplace(window, x_, window).first->second.place(state);
+        frames_[window] = state.frame;
         stack_.push_back(window);
     }
     if (!x_.isOpen()) throw CaptureError("the display server has gone");
@@ -237,7 +262,7 @@ void XScene::handle(const xcb_generic_event_t& event) {
     } else if (event.response_type == shapeEvent_) {
         XLayer* found = layer(as<xcb_shape_notify_event_t>(event).affected_window);
         if (found) found->damaged({0, 0, INT16_MAX, INT16_MAX});
-        isRearranged_ = true;
+        rearranged(false);
     }
     // Another capture shares the windows' pixmaps and says when it wipes one. A forged message only holds a picture
     // back for a moment.
@@ -256,12 +281,17 @@ void XScene::handle(const xcb_generic_event_t& event) {
         const auto& news = as<xcb_configure_notify_event_t>(event);
         if (XLayer* found = layer(news.window)) found->resized(frameOf(news));
         hasScreenChanged_ |= news.window == x_.root();
-        isRearranged_ |= news.event == x_.root();
+        if (news.event == x_.root()) configured(news.window, frameOf(news));
         return;
     }
-    case XCB_CIRCULATE_NOTIFY:
-    case XCB_GRAVITY_NOTIFY: isRearranged_ = true; return;
-    case XCB_CREATE_NOTIFY: return doubt(as<xcb_create_notify_event_t>(event).parent);
+    case XCB_CIRCULATE_NOTIFY: return rearranged(false);
+    case XCB_GRAVITY_NOTIFY: return rearranged(true);
+    case XCB_CREATE_NOTIFY: {
+        const auto& news = as<xcb_create_notify_event_t>(event);
+        if (news.parent == x_.root()) frames_[news.window] = frameOf(news);
+        return doubt(news.parent);
+    }
+    case XCB_DESTROY_NOTIFY: frames_.erase(as<xcb_destroy_notify_event_t>(event).window); return;
     case XCB_REPARENT_NOTIFY: return doubt(as<xcb_reparent_notify_event_t>(event).event);
     case XCB_PROPERTY_NOTIFY: {
         const auto& news = as<xcb_property_notify_event_t>(event);
@@ -278,7 +308,20 @@ void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
     if (parent != x_.root()) return;
     layers_.try_emplace(window, x_, window);
     isRearranged_ = haveWindowsChanged_ = true;
+    isStrangerShown_ |= !isRedirected_;
     forgetOwners();
+}
+
+void XScene::configured(xcb_window_t window, const Rect& frame) {
+    const auto known = frames_.find(window);
+    // One that is not mapped has no pixels to move.
+    rearranged(layer(window) && (known == frames_.end() || known->second != frame));
+    frames_[window] = frame;
+}
+
+void XScene::rearranged(bool hasMoved) {
+    isRearranged_ = true;
+    hasLeftovers_ |= isStrangerShown_ && hasMoved;
 }
 
 void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
@@ -288,11 +331,13 @@ void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
         // It may have been hidden without a moment to notice, and have left its pixels in its frame.
         if (one.isClassified() && !one.isHidden()) continue;
         wasHiding_ = true;
+        hasLeftovers_ |= !isRedirected_ && parent == x_.root();
         one.taint();
     }
     if (parent != x_.root()) return;
     layers_.erase(window);
-    isRearranged_ = haveWindowsChanged_ = true;
+    haveWindowsChanged_ = true;
+    rearranged(false);
     forgetOwners();
 }
 
@@ -301,6 +346,7 @@ void XScene::doubt(xcb_window_t window) {
         if (!entry.second.holds(window)) continue;
         if (entry.second.isHidden()) entry.second.taint();
         wasHiding_ |= entry.second.isHidden();
+        isStrangerShown_ |= !isRedirected_;
         entry.second.doubt();
         haveWindowsChanged_ = true;
     }
@@ -343,6 +389,7 @@ std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
 void XScene::restack() {
     stack_.clear();
     for (const auto& [window, state] : readStack()) {
+        frames_[window] = state.frame;
         if (XLayer* found = layer(window)) {
             found->place(state);
             stack_.push_back(window);
@@ -400,21 +447,50 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
     hasRemnants_ = !remnantsGone_.hasPassed();
     // A window is captured from its own pixmap, never cut from the screen.
     const bool isPlain = !isHiding && !hasRemnants_ && std::holds_alternative<Rect>(target_);
+    const bool mayCopyHidden = isHiding || hadRemnants;
+    isRedirected_ = !isPlain;
+    if (isPlain) {
+        for (auto& [top, one] : layers_) one.withdraw();
+    }
+    const Rect screen{0, 0, static_cast<double>(x_.screen().width_in_pixels),
+                      static_cast<double>(x_.screen().height_in_pixels)};
+    // Out of redirection, what they showed may have stayed under any window that came over them.
+    std::map<xcb_window_t, Rect> strangers;
+    for (const xcb_window_t top : hidden) {
+        if (const auto known = frames_.find(top); known != frames_.end()) strangers.insert(*known);
+    }
 
     Moment moment{.screen = isPlain ? screen_ : xcb_render_picture_t{XCB_NONE}};
     std::vector<std::pair<XLayer*, XLayer::WipeInquiry>> wipes;
-    for (const xcb_window_t top : stack_) {
-        XLayer& one = layers_.at(top);
-        if (hidden.contains(top)) {
+    for (auto top = stack_.begin(); top != stack_.end(); ++top) {
+        XLayer& one = layers_.at(*top);
+        if (hidden.contains(*top)) {
             moment.leftOut.insert(one.windows().begin(), one.windows().end());
             // What it shows now must not come out when it is allowed again.
             if (one.isClassified()) one.taint();
-        } else if (shown.contains(top)) {
-            one.present(formats_, isHiding || hadRemnants);
+        } else if (shown.contains(*top)) {
+            if (!isPlain) {
+                std::vector<Rect> foreign;
+                if (one.awaitsCopy()) {
+                    // A stranger that went or moved may have left its pixels anywhere on the screen, which the copy
+                    // then holds.
+                    if (mayCopyHidden && hasLeftovers_) one.taint();
+                    std::vector<Rect> above;
+                    for (auto other = top + 1; other != stack_.end(); ++other) above.push_back(frames_[*other]);
+                    foreign = foreignTo(*top, one.surface().frame, screen, above, strangers);
+                }
+                one.present(formats_, mayCopyHidden, foreign);
+            }
             if (one.isTainted()) wipes.emplace_back(&one, one.inquireWipe());
             moment.surfaces.push_back(one.surface());
         }
     }
+    if (!isPlain) {
+        for (auto& [top, one] : layers_) {
+            if (!shown.contains(top) || hidden.contains(top)) one.forgetCopy();
+        }
+    }
+    isStrangerShown_ = hasLeftovers_ = false;
     for (const auto& [one, inquiry] : wipes) {
         tellWipe(one->surface().window, wipeBegins);
         one->wipe(inquiry);

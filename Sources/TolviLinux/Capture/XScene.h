@@ -15,9 +15,11 @@ namespace tolvi {
 /// pixel. The others are classified a few at a time in later moments, and get a pixmap when they come to show.
 ///
 /// While nothing hidden or unknown is on screen, nor has been for a while, a picture of a piece of the desktop is one
-/// copy of the screen, which the server keeps composed. The windows stay redirected meanwhile: taken out of it and
-/// back, each would start a new pixmap as a copy of the screen, and have to be wiped, and blink, whenever something
-/// hidden appears.
+/// copy of the screen, and the windows are taken out of redirection, which doubles the server's work for every pixel
+/// drawn. Redirected again when something hidden or unknown appears, each starts a new pixmap as a copy of the screen.
+/// A window that stayed as it was showed its own pixels there but where others lay over it and beyond the screen, and
+/// only those parts, which nobody sees, are wiped; if a stranger has moved or gone meanwhile, or the window comes to
+/// show only later, every fresh pixmap is.
 class XScene {
 public:
     /// The scene while the server is held.
@@ -72,6 +74,9 @@ private:
         ownersWindows_.clear();
     }
 
+    void configured(xcb_window_t window, const Rect& frame);
+    /// Notes a change of the root's children, their order, places or shapes.
+    void rearranged(bool hasMoved);
     std::vector<std::pair<xcb_window_t, XLayer::State>> readStack();
     void restack();
     std::set<xcb_window_t> withheld();
@@ -102,6 +107,12 @@ private:
     bool hasScreenChanged_ = false;
     bool wasHiding_ = true;    ///< Something hidden or unknown has been on screen since the last moment.
     bool hasRemnants_ = false; ///< At the last moment, its pixels may not have been painted over yet.
+    bool isRedirected_ = true; ///< Not taken as it is at the last moment.
+    /// Since the last moment, out of redirection: a window that may be hidden has been shown, and then a window has
+    /// moved or it has gone, which may have left its pixels outside it.
+    bool isStrangerShown_ = false;
+    bool hasLeftovers_ = false;
+    std::map<xcb_window_t, Rect> frames_; ///< Of the root's children, as last told.
     Deadline remnantsGone_{0s};
     std::uint64_t privacyLearned_ = 0;
     int moments_ = 0;

@@ -72,7 +72,7 @@ public:
         const auto top = static_cast<int>(changed.y);
         const auto bottom = static_cast<int>(changed.maxY());
         if (const auto request = std::exchange(screenRequest_, std::nullopt)) {
-            canvas_->fetchScreen(*request, top, bottom);
+            canvas_->fetchScreen(*request);
         } else {
             canvas_->fetch(top, bottom);
         }

@@ -194,17 +194,21 @@ TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
 }
 
 // The screen is taken as it is once nothing hidden has shown for a while. A hidden window that maps then must be left
-// out of its first frame, over a window that is stopped and so paints nothing.
+// out of its first frame, over a window that is stopped and so paints nothing. Of another stopped window that it half
+// covers, only what it covers may go black: the rest stays as the user sees it.
 TEST(ScreenPrivacy, AHiddenWindowThatMapsOnAPlainScreenIsLeftOutFromItsFirstFrame) {
     Desktop desktop(640, 400);
     const FixtureWindow backdrop(desktop, plain("#00a000", "0,0,640,400"));
     FixtureWindow frozen(desktop, plain("#ff8000", "100,100,100,100"));
+    FixtureWindow halfCovered(desktop, plain("#ff8000", "320,230,150,100"));
     const FixtureWindow vault(desktop, plain("#ff00ff", "60,60,300,200", {"--class", "KeePassXC"}));
     desktop.output({"xdotool", "windowunmap", "--sync", idOf(vault)});
     frozen.program().signal(SIGSTOP);
 
     StreamClient stream(desktop, {});
-    stream.awaitPicture(shows({{300, 300, green}}));
+    stream.awaitPicture(shows({{300, 300, green}, {420, 300, orange}}));
+    halfCovered.program().signal(SIGSTOP);
+    const auto stopped = static_cast<std::ptrdiff_t>(stream.frames.size());
     // The pointer's moves bring pictures, the first ones composed and the later ones plain.
     Words scene{"xdotool"};
     for (int step = 0; step < 3; ++step) {
@@ -221,6 +225,7 @@ TEST(ScreenPrivacy, AHiddenWindowThatMapsOnAPlainScreenIsLeftOutFromItsFirstFram
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
     EXPECT_EQ(pictures.size(), stream.frames.size());
     EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+    EXPECT_TRUE(std::all_of(pictures.begin() + stopped, pictures.end(), shows({{210, 150, orange}})));
 }
 
 // A window under another gets its pixmap only when it comes to show, as a copy of the screen there, which holds the
