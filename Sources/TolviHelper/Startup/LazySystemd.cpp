@@ -25,6 +25,7 @@ TOLVI_LAZY(systemd, int, sd_bus_start, (sd_bus * bus), (bus))
 TOLVI_LAZY(systemd, sd_bus*, sd_bus_unref, (sd_bus * bus), (bus))
 TOLVI_LAZY(systemd, sd_bus*, sd_bus_close_unref, (sd_bus * bus), (bus))
 TOLVI_LAZY(systemd, int, sd_bus_is_open, (sd_bus * bus), (bus))
+TOLVI_LAZY(systemd, int, sd_bus_is_ready, (sd_bus * bus), (bus))
 TOLVI_LAZY(systemd, int, sd_bus_call_async,
            (sd_bus * bus, sd_bus_slot** slot, sd_bus_message* m, sd_bus_message_handler_t callback, void* userdata,
             uint64_t usec),

@@ -52,8 +52,21 @@ Bus::~Bus() {
 
 BusReply Bus::call(const BusObject& object, const std::string& method, std::string_view signature,
                    const Json::Array& values, Seconds timeout) {
-    // Sent as one of many, it goes out on a new connection without waiting for the bus's greeting first.
     return std::move(callAll({{object, method, std::string(signature), values}}, timeout).front());
+}
+
+// A call sent on a new connection before the bus has answered its greeting now and then gets no answer (measured: about
+// one first call in fifty to the secret service), so the greeting is awaited first.
+bool Bus::awaitGreeting(Deadline deadline) {
+    while (sd_bus_is_ready(bus_) <= 0) {
+        if (sd_bus_is_open(bus_) <= 0 || deadline.hasPassed()) return false;
+        const int processed = sd_bus_process(bus_, nullptr);
+        if (processed < 0) return false;
+        if (processed > 0) continue;
+        const int waited = sd_bus_wait(bus_, microseconds(deadline.remaining()));
+        if (waited < 0 && waited != -EINTR) return false;
+    }
+    return true;
 }
 
 std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds timeout) {
@@ -63,7 +76,8 @@ std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds ti
         std::size_t* left = nullptr;
     };
     const std::scoped_lock lock(mutex_);
-    if (!connection()) return std::vector<BusReply>(calls.size(), BusReply{SD_BUS_ERROR_NO_SERVER});
+    if (!connection() || !awaitGreeting(Deadline(timeout)))
+        return std::vector<BusReply>(calls.size(), BusReply{SD_BUS_ERROR_NO_SERVER});
     std::vector<Awaited> awaited(calls.size());
     std::size_t left = 0;
     const ScopeExit release([&] {
@@ -110,7 +124,7 @@ std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds ti
 bool Bus::send(const BusObject& object, const std::string& method, std::string_view signature,
                const Json::Array& values) {
     const std::scoped_lock lock(mutex_);
-    if (!connection()) return false;
+    if (!connection() || !awaitGreeting(Deadline(defaultTimeout))) return false;
     sd_bus_message* request = newCall(bus_, object, method, signature, values);
     const ScopeExit release([&] { sd_bus_message_unref(request); });
     return request && sd_bus_message_set_expect_reply(request, 0) >= 0 && sd_bus_send(bus_, request, nullptr) >= 0 &&
