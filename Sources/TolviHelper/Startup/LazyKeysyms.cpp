@@ -4,13 +4,6 @@
 
 #include <xkbcommon/xkbcommon.h>
 
-namespace {
-
-void* keyboard() {
-    static void* const handle = tolvi::LazyLibrary::open("libxkbcommon.so.0");
-    return handle;
-}
-
-} // namespace
+TOLVI_LAZY_LIBRARY(keyboard, "libxkbcommon.so.0")
 
 TOLVI_LAZY(keyboard, uint32_t, xkb_keysym_to_utf32, (xkb_keysym_t keysym), (keysym))

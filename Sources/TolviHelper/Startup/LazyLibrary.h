@@ -34,6 +34,15 @@ auto* real(void* library, const char* name) {
 
 } // namespace tolvi::LazyLibrary
 
+/// Defines `name()`, the handle of the library in `file`, opened on its first call.
+#define TOLVI_LAZY_LIBRARY(name, file)                                                                                 \
+    namespace {                                                                                                        \
+    void* name() {                                                                                                     \
+        static void* const handle = tolvi::LazyLibrary::open(file);                                                    \
+        return handle;                                                                                                 \
+    }                                                                                                                  \
+    }
+
 /// Defines `name` to call the function of that name in the library that `library()` opens. The parameters and
 /// arguments come as lists in parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)

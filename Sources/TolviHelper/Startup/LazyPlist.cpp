@@ -5,14 +5,7 @@
 
 #include <plist/plist.h>
 
-namespace {
-
-void* plist() {
-    static void* const handle = tolvi::LazyLibrary::open("libplist-2.0.so.3");
-    return handle;
-}
-
-} // namespace
+TOLVI_LAZY_LIBRARY(plist, "libplist-2.0.so.3")
 
 // NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 TOLVI_LAZY(plist, void, plist_free, (plist_t node), (node))

@@ -6,14 +6,7 @@
 #include <systemd/sd-bus.h>
 #include <systemd/sd-daemon.h>
 
-namespace {
-
-void* systemd() {
-    static void* const handle = tolvi::LazyLibrary::open("libsystemd.so.0");
-    return handle;
-}
-
-} // namespace
+TOLVI_LAZY_LIBRARY(systemd, "libsystemd.so.0")
 
 // NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 TOLVI_LAZY(systemd, int, sd_bus_open_user, (sd_bus * *bus), (bus))

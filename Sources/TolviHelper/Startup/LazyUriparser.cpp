@@ -4,14 +4,7 @@
 
 #include <uriparser/Uri.h>
 
-namespace {
-
-void* urls() {
-    static void* const handle = tolvi::LazyLibrary::open("liburiparser.so.1");
-    return handle;
-}
-
-} // namespace
+TOLVI_LAZY_LIBRARY(urls, "liburiparser.so.1")
 
 // NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 TOLVI_LAZY(urls, int, uriParseSingleUriExA,
