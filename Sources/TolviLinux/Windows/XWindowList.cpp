@@ -3,6 +3,8 @@
 #include "TolviLinux/Windows/XWindows.h"
 #include "TolviLinux/X11/XOrigin.h"
 
+#include <exception>
+
 namespace tolvi {
 namespace {
 
@@ -19,12 +21,12 @@ XWindowList::XWindowList(AppIdentities& identities) : identities_(identities) {
     }
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &rootEvents);
     queue_.async([this] {
-        // A caller that waits for the first list must not wait for ever.
+        // A caller that waits for the first list must not wait for ever, and a list that cannot be read is none: every
+        // picture that it should vouch for is refused, and the next change of the windows reads it again.
         try {
             read();
-        } catch (...) {
+        } catch (const std::exception&) {
             publish(nullptr);
-            throw;
         }
         input_.emplace(queue_, xcb_get_file_descriptor(x_.get()), [this] { drain(); });
     });
