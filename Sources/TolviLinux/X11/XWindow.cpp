@@ -1,9 +1,11 @@
 #include "TolviLinux/X11/XWindow.h"
 
+#include "TolviBase/Values/Collections.h"
 #include "TolviBase/Values/Text.h"
 #include "TolviLinux/X11/XProperty.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <xcb/res.h>
@@ -112,47 +114,52 @@ XWindow::Extents extentsOf(const XProperty& property) {
     return {side(0), side(1), side(2), side(3)};
 }
 
-/// The requests about one window, sent on construction.
-struct Inquiry {
-    XConnection& x;
-    const Atoms& atoms;
-    xcb_window_t id;
-    xcb_get_window_attributes_cookie_t attributes = xcb_get_window_attributes(x.get(), id);
-    xcb_get_geometry_cookie_t geometry = xcb_get_geometry(x.get(), id);
-    xcb_translate_coordinates_cookie_t position = xcb_translate_coordinates(x.get(), id, x.root(), 0, 0);
-    XProperty::Request windowClass = XProperty::request(x, id, XCB_ATOM_WM_CLASS);
-    XProperty::Request name = XProperty::request(x, id, atoms.name);
-    XProperty::Request oldName = XProperty::request(x, id, XCB_ATOM_WM_NAME);
-    XProperty::Request transientFor = XProperty::request(x, id, XCB_ATOM_WM_TRANSIENT_FOR);
-    XProperty::Request type = XProperty::request(x, id, atoms.type);
-    XProperty::Request managed = XProperty::request(x, id, atoms.managed);
-    XProperty::Request state = XProperty::request(x, id, atoms.state);
-    XProperty::Request extents = XProperty::request(x, id, atoms.extents);
-    XProperty::Request opacity = XProperty::request(x, id, atoms.opacity);
-    XProperty::Request sharing = XProperty::request(x, id, atoms.sharing);
+/// A property asked for only where it can tell something; reads as absent where it was not.
+XProperty taken(XConnection& x, std::optional<XProperty::Request>& request) {
+    if (!request) return {};
+    return {x, *std::exchange(request, std::nullopt)};
+}
 
-    XWindow properties() const {
-        XWindow window{.id = id, .windowClass = classOf({x, windowClass})};
-        window.title = XProperty(x, name).text(XProperty::Encoding::utf8);
-        const XProperty oldTitle(x, oldName);
-        if (!window.title) window.title = oldTitle.text(XProperty::Encoding::utf8OrLatin1);
-        window.kind = kindOf({x, type}, XProperty(x, transientFor).exists(), atoms);
-        window.isManaged = XProperty(x, managed).number().value_or(0) != 0;
-        const XProperty states(x, state);
-        window.isIconified = states.has(atoms.iconified);
-        window.isHiddenWithApp = window.isIconified && states.has(atoms.hiddenWithApp);
-        window.isFullScreen = states.has(atoms.fullScreen);
-        window.frame = extentsOf({x, extents});
-        window.opacity = XProperty(x, opacity).number().value_or(UINT32_MAX) / double{UINT32_MAX};
-        window.isMarkedShareable = XProperty(x, sharing).number() == 1U;
-        return window;
+/// The requests about one window, in three rounds, each sent for all windows before any is awaited: the properties
+/// that the window has; their values, and WM_NAME where _NET_WM_NAME is not there; then WM_NAME where _NET_WM_NAME gave
+/// no title, with the window's attributes, last so that a window that went meanwhile is left out.
+class Inquiry {
+public:
+    /// Sends the second round.
+    Inquiry(XConnection& x, const Atoms& atoms, xcb_window_t id, std::span<const xcb_atom_t> listed)
+        : x_(x), atoms_(atoms), id_(id), hasOldName_(contains(listed, XCB_ATOM_WM_NAME)),
+          isTransient_(contains(listed, XCB_ATOM_WM_TRANSIENT_FOR)) {
+        const auto ask = [&](xcb_atom_t name) -> std::optional<XProperty::Request> {
+            if (!contains(listed, name)) return std::nullopt;
+            return XProperty::request(x, id, name);
+        };
+        windowClass_ = ask(XCB_ATOM_WM_CLASS);
+        name_ = ask(atoms.name);
+        if (!name_) oldName_ = ask(XCB_ATOM_WM_NAME);
+        type_ = ask(atoms.type);
+        managed_ = ask(atoms.managed);
+        state_ = ask(atoms.state);
+        extents_ = ask(atoms.extents);
+        opacity_ = ask(atoms.opacity);
+        sharing_ = ask(atoms.sharing);
     }
 
-    std::optional<XWindow> answer() const {
-        const auto facts = x.reply(xcb_get_window_attributes_reply, attributes);
-        const auto size = x.reply(xcb_get_geometry_reply, geometry);
-        const auto corner = x.reply(xcb_translate_coordinates_reply, position);
-        XWindow window = properties();
+    /// Reads the second round and sends the third.
+    void askFurther() {
+        window_ = properties();
+        if (!window_.title && hasOldName_ && !oldName_) oldName_ = XProperty::request(x_, id_, XCB_ATOM_WM_NAME);
+        attributes_ = xcb_get_window_attributes(x_.get(), id_);
+        geometry_ = xcb_get_geometry(x_.get(), id_);
+        position_ = xcb_translate_coordinates(x_.get(), id_, x_.root(), 0, 0);
+    }
+
+    /// Reads the third round.
+    std::optional<XWindow> answer() {
+        XWindow window = std::move(window_);
+        if (oldName_) window.title = taken(x_, oldName_).text(XProperty::Encoding::utf8OrLatin1);
+        const auto facts = x_.reply(xcb_get_window_attributes_reply, attributes_);
+        const auto size = x_.reply(xcb_get_geometry_reply, geometry_);
+        const auto corner = x_.reply(xcb_translate_coordinates_reply, position_);
         if (!facts || !size || !corner) return std::nullopt;
         window.isViewable = facts->map_state == XCB_MAP_STATE_VIEWABLE;
         if (facts->override_redirect) window.kind = XWindow::Kind::floating;
@@ -163,12 +170,51 @@ struct Inquiry {
                          size->height + 2 * border + frame.top + frame.bottom};
         return window;
     }
+
+private:
+    XWindow properties() {
+        XWindow window{.id = id_, .windowClass = classOf(taken(x_, windowClass_))};
+        window.title = taken(x_, name_).text(XProperty::Encoding::utf8);
+        // Where it was asked along with the newer.
+        const XProperty oldTitle = taken(x_, oldName_);
+        if (!window.title) window.title = oldTitle.text(XProperty::Encoding::utf8OrLatin1);
+        window.kind = kindOf(taken(x_, type_), isTransient_, atoms_);
+        window.isManaged = taken(x_, managed_).number().value_or(0) != 0;
+        const XProperty states = taken(x_, state_);
+        window.isIconified = states.has(atoms_.iconified);
+        window.isHiddenWithApp = window.isIconified && states.has(atoms_.hiddenWithApp);
+        window.isFullScreen = states.has(atoms_.fullScreen);
+        window.frame = extentsOf(taken(x_, extents_));
+        window.opacity = taken(x_, opacity_).number().value_or(UINT32_MAX) / double{UINT32_MAX};
+        window.isMarkedShareable = taken(x_, sharing_).number() == 1U;
+        return window;
+    }
+
+    XConnection& x_;
+    const Atoms& atoms_;
+    xcb_window_t id_;
+    bool hasOldName_;
+    bool isTransient_; ///< A property that is there has a type, so the list tells.
+    std::optional<XProperty::Request> windowClass_;
+    std::optional<XProperty::Request> name_;
+    std::optional<XProperty::Request> oldName_;
+    std::optional<XProperty::Request> type_;
+    std::optional<XProperty::Request> managed_;
+    std::optional<XProperty::Request> state_;
+    std::optional<XProperty::Request> extents_;
+    std::optional<XProperty::Request> opacity_;
+    std::optional<XProperty::Request> sharing_;
+    XWindow window_;
+    xcb_get_window_attributes_cookie_t attributes_{};
+    xcb_get_geometry_cookie_t geometry_{};
+    xcb_translate_coordinates_cookie_t position_{};
 };
 
 /// Those of the windows that put pixels on the screen.
 std::vector<bool> showing(XConnection& x, std::span<const xcb_window_t> ids) {
     std::vector<xcb_get_window_attributes_cookie_t> requests;
     for (const xcb_window_t id : ids) requests.push_back(xcb_get_window_attributes(x.get(), id));
+    awaitAll(x, requests.size());
     std::vector<bool> shows;
     for (const auto request : requests) {
         const auto facts = x.reply(xcb_get_window_attributes_reply, request);
@@ -183,14 +229,26 @@ std::vector<bool> showing(XConnection& x, std::span<const xcb_window_t> ids) {
 std::vector<XWindow> XWindow::read(XConnection& x, std::span<const xcb_window_t> ids) {
     if (ids.empty()) return {};
     const Atoms atoms{x};
+    std::vector<xcb_list_properties_cookie_t> listings;
+    listings.reserve(ids.size());
+    for (const xcb_window_t id : ids) listings.push_back(xcb_list_properties(x.get(), id));
+    const Owners owners(x);
+    awaitAll(x, ids.size());
+
     std::vector<Inquiry> inquiries;
     inquiries.reserve(ids.size());
-    for (const xcb_window_t id : ids) inquiries.push_back({x, atoms, id});
-    const Owners owners(x);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto listing = x.reply(xcb_list_properties_reply, listings[i]);
+        if (!listing) continue;
+        inquiries.emplace_back(x, atoms, ids[i],
+                               std::span(xcb_list_properties_atoms(listing.get()), listing->atoms_len));
+    }
+    awaitAll(x, inquiries.size());
+    for (Inquiry& inquiry : inquiries) inquiry.askFurther();
     awaitAll(x, inquiries.size());
 
     std::vector<XWindow> windows;
-    for (const Inquiry& inquiry : inquiries) {
+    for (Inquiry& inquiry : inquiries) {
         auto window = inquiry.answer();
         if (!window) continue;
         window->pid = owners.of(window->id);
@@ -254,17 +312,21 @@ std::vector<xcb_window_t> XWindow::ownedBy(XConnection& x, std::vector<xcb_windo
 
 std::optional<std::vector<XWindow>> XWindow::stack(XConnection& x) {
     const std::vector<xcb_window_t> managed = clientIds(x);
-    const std::vector<xcb_window_t> frames = topLevels(x, managed);
+    const std::vector<xcb_window_t> tops = children(x, x.root());
+    const std::vector<xcb_window_t> frames = topLevels(x, managed, tops);
     std::unordered_map<xcb_window_t, std::vector<xcb_window_t>> framed;
     for (std::size_t i = 0; i < managed.size(); ++i) framed[frames[i]].push_back(managed[i]);
 
-    const std::vector<xcb_window_t> tops = children(x, x.root());
-    const std::vector<bool> shows = showing(x, tops);
+    std::vector<xcb_window_t> others;
+    for (const xcb_window_t top : tops) {
+        if (!framed.contains(top)) others.push_back(top);
+    }
+    const std::vector<bool> shows = showing(x, others);
     std::vector<xcb_window_t> ids;
-    for (std::size_t i = tops.size(); i-- > 0;) {
+    for (std::size_t i = tops.size(), j = others.size(); i-- > 0;) {
         if (const auto inside = framed.find(tops[i]); inside != framed.end()) {
             ids.insert(ids.end(), inside->second.begin(), inside->second.end());
-        } else if (shows[i]) {
+        } else if (shows[--j]) {
             ids.push_back(tops[i]);
         }
     }
@@ -280,15 +342,20 @@ std::vector<xcb_window_t> XWindow::children(XConnection& x, xcb_window_t parent)
     return {first, first + tree->children_len};
 }
 
-std::vector<xcb_window_t> XWindow::topLevels(XConnection& x, std::vector<xcb_window_t> ids) {
+std::vector<xcb_window_t> XWindow::topLevels(XConnection& x, std::vector<xcb_window_t> ids,
+                                             std::span<const xcb_window_t> tops) {
+    const std::unordered_set<xcb_window_t> known(tops.begin(), tops.end());
     std::vector<std::pair<std::size_t, xcb_query_tree_cookie_t>> climbing;
     for (std::size_t i = 0; i < ids.size(); ++i) climbing.emplace_back(i, xcb_query_tree(x.get(), ids[i]));
     while (!climbing.empty()) {
+        awaitAll(x, climbing.size());
         for (const auto& [i, request] : std::exchange(climbing, {})) {
             const auto tree = x.reply(xcb_query_tree_reply, request);
             if (tree && tree->parent == tree->root) continue;
             ids[i] = tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
-            if (ids[i] != XCB_WINDOW_NONE) climbing.emplace_back(i, xcb_query_tree(x.get(), ids[i]));
+            if (ids[i] != XCB_WINDOW_NONE && !known.contains(ids[i])) {
+                climbing.emplace_back(i, xcb_query_tree(x.get(), ids[i]));
+            }
         }
     }
     return ids;

@@ -65,8 +65,10 @@ struct XWindow {
 
     /// Bottom to top.
     static std::vector<xcb_window_t> children(XConnection& x, xcb_window_t parent);
-    /// For each window, the child of the root that holds it: its frame, or itself. None when it has gone.
-    static std::vector<xcb_window_t> topLevels(XConnection& x, std::vector<xcb_window_t> ids);
+    /// For each window, the child of the root that holds it: its frame, or itself. None when it has gone. A parent
+    /// among `tops`, the root's children when the caller has them, is taken as the answer without asking further.
+    static std::vector<xcb_window_t> topLevels(XConnection& x, std::vector<xcb_window_t> ids,
+                                               std::span<const xcb_window_t> tops = {});
 
     bool isOrdinary() const { return kind == Kind::normal || kind == Kind::dialog; }
     bool isOnScreen() const { return isViewable && !isIconified; }
