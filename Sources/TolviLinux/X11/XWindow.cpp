@@ -263,28 +263,31 @@ std::vector<XWindow> XWindow::readNames(XConnection& x, std::span<const xcb_wind
         xcb_window_t id;
         XProperty::Request windowClass;
         XProperty::Request name;
-        XProperty::Request oldName;
+        std::optional<XProperty::Request> oldName;
     };
     std::vector<Names> inquiries;
     inquiries.reserve(ids.size());
     for (const xcb_window_t id : ids) {
-        inquiries.push_back({id, XProperty::request(x, id, XCB_ATOM_WM_CLASS), XProperty::request(x, id, name),
-                             XProperty::request(x, id, XCB_ATOM_WM_NAME)});
+        inquiries.push_back({id, XProperty::request(x, id, XCB_ATOM_WM_CLASS), XProperty::request(x, id, name)});
     }
     const Owners owners(x);
     awaitAll(x, inquiries.size());
     std::vector<XWindow> windows;
-    for (const Names& inquiry : inquiries) {
-        const XProperty windowClass(x, inquiry.windowClass);
-        const XProperty title(x, inquiry.name);
-        const XProperty oldTitle(x, inquiry.oldName);
+    windows.reserve(inquiries.size());
+    for (Names& inquiry : inquiries) {
         // A window that has gone has no class, like many that have not.
-        if (!x.isOpen()) break;
-        XWindow window{.id = inquiry.id, .pid = owners.of(inquiry.id), .windowClass = classOf(windowClass)};
-        window.title = title.text(XProperty::Encoding::utf8);
-        if (!window.title) window.title = oldTitle.text(XProperty::Encoding::utf8OrLatin1);
+        XWindow window{
+            .id = inquiry.id, .pid = owners.of(inquiry.id), .windowClass = classOf({x, inquiry.windowClass})};
+        window.title = XProperty(x, inquiry.name).text(XProperty::Encoding::utf8);
+        if (!window.title) inquiry.oldName = XProperty::request(x, inquiry.id, XCB_ATOM_WM_NAME);
         windows.push_back(std::move(window));
     }
+    awaitAll(x, inquiries.size());
+    for (std::size_t i = 0; i < inquiries.size(); ++i) {
+        if (inquiries[i].oldName)
+            windows[i].title = taken(x, inquiries[i].oldName).text(XProperty::Encoding::utf8OrLatin1);
+    }
+    if (!x.isOpen()) return {};
     return windows;
 }
 

@@ -49,8 +49,8 @@ struct XWindow {
 
     /// In the order given.
     static std::vector<XWindow> read(XConnection& x, std::span<const xcb_window_t> ids);
-    /// Only who made each and what it is called, with a third of the requests. The rest is as for a normal window
-    /// nowhere.
+    /// Only who made each and what it is called, with a fraction of the requests. The rest is as for a normal window
+    /// nowhere. Nothing when the connection fails, but a window that has gone is kept, as one of no class or title.
     static std::vector<XWindow> readNames(XConnection& x, std::span<const xcb_window_t> ids);
     static std::optional<XWindow> read(XConnection& x, xcb_window_t id);
 
