@@ -40,10 +40,12 @@ private:
     std::unordered_map<std::uint32_t, std::int32_t> pids_;
 };
 
+/// From how many windows on the server's replies cost more than round trips do.
+constexpr std::size_t many = 8;
+
 /// Lets the replies about many windows come in before the first is read, so that the reading takes them from memory
 /// rather than waking for each in turn.
 void awaitAll(XConnection& x, std::size_t windows) {
-    constexpr std::size_t many = 8;
     if (windows >= many) static_cast<void>(x.sync());
 }
 
@@ -120,40 +122,48 @@ XProperty taken(XConnection& x, std::optional<XProperty::Request>& request) {
     return {x, *std::exchange(request, std::nullopt)};
 }
 
-/// The requests about one window, in three rounds, each sent for all windows before any is awaited: the properties
-/// that the window has; their values, and WM_NAME where _NET_WM_NAME is not there; then WM_NAME where _NET_WM_NAME gave
-/// no title, with the window's attributes, last so that a window that went meanwhile is left out.
+/// The requests about one window. About many, in three rounds, each sent for all windows before any is awaited, so that
+/// the server replies to far fewer: the properties that the window has; their values, and WM_NAME where _NET_WM_NAME is
+/// not there; then WM_NAME where _NET_WM_NAME gave no title, with the window's attributes, last so that a window that
+/// went meanwhile is left out. About a few, where each round trip costs more than replies do, all in one round.
 class Inquiry {
 public:
-    /// Sends the second round.
-    Inquiry(XConnection& x, const Atoms& atoms, xcb_window_t id, std::span<const xcb_atom_t> listed)
-        : x_(x), atoms_(atoms), id_(id), hasOldName_(contains(listed, XCB_ATOM_WM_NAME)),
-          isTransient_(contains(listed, XCB_ATOM_WM_TRANSIENT_FOR)) {
+    /// Sends the one round when nothing is listed, and the second round when the window's properties are.
+    Inquiry(XConnection& x, const Atoms& atoms, xcb_window_t id,
+            std::optional<std::span<const xcb_atom_t>> listed = std::nullopt)
+        : x_(x), atoms_(atoms), id_(id) {
+        const auto has = [&](xcb_atom_t name) { return !listed || contains(*listed, name); };
         const auto ask = [&](xcb_atom_t name) -> std::optional<XProperty::Request> {
-            if (!contains(listed, name)) return std::nullopt;
+            if (!has(name)) return std::nullopt;
             return XProperty::request(x, id, name);
         };
         windowClass_ = ask(XCB_ATOM_WM_CLASS);
         name_ = ask(atoms.name);
-        if (!name_) oldName_ = ask(XCB_ATOM_WM_NAME);
+        hasOldName_ = has(XCB_ATOM_WM_NAME);
+        if (!listed || !name_) oldName_ = ask(XCB_ATOM_WM_NAME);
+        // A property that is there has a type, so the list tells.
+        if (listed) isTransient_ = contains(*listed, XCB_ATOM_WM_TRANSIENT_FOR);
+        if (!listed) transientFor_ = ask(XCB_ATOM_WM_TRANSIENT_FOR);
         type_ = ask(atoms.type);
         managed_ = ask(atoms.managed);
         state_ = ask(atoms.state);
         extents_ = ask(atoms.extents);
         opacity_ = ask(atoms.opacity);
         sharing_ = ask(atoms.sharing);
+        if (!listed) askAttributes();
     }
 
-    /// Reads the second round and sends the third.
+    /// Reads the properties, and sends what they leave to ask.
     void askFurther() {
+        const bool wasOldNameAsked = oldName_.has_value();
         window_ = properties();
-        if (!window_.title && hasOldName_ && !oldName_) oldName_ = XProperty::request(x_, id_, XCB_ATOM_WM_NAME);
-        attributes_ = xcb_get_window_attributes(x_.get(), id_);
-        geometry_ = xcb_get_geometry(x_.get(), id_);
-        position_ = xcb_translate_coordinates(x_.get(), id_, x_.root(), 0, 0);
+        if (!window_.title && hasOldName_ && !wasOldNameAsked) {
+            oldName_ = XProperty::request(x_, id_, XCB_ATOM_WM_NAME);
+        }
+        if (!isAttributesAsked_) askAttributes();
     }
 
-    /// Reads the third round.
+    /// Reads the rest.
     std::optional<XWindow> answer() {
         XWindow window = std::move(window_);
         if (oldName_) window.title = taken(x_, oldName_).text(XProperty::Encoding::utf8OrLatin1);
@@ -178,7 +188,8 @@ private:
         // Where it was asked along with the newer.
         const XProperty oldTitle = taken(x_, oldName_);
         if (!window.title) window.title = oldTitle.text(XProperty::Encoding::utf8OrLatin1);
-        window.kind = kindOf(taken(x_, type_), isTransient_, atoms_);
+        const bool isTransient = isTransient_ || taken(x_, transientFor_).exists();
+        window.kind = kindOf(taken(x_, type_), isTransient, atoms_);
         window.isManaged = taken(x_, managed_).number().value_or(0) != 0;
         const XProperty states = taken(x_, state_);
         window.isIconified = states.has(atoms_.iconified);
@@ -190,14 +201,23 @@ private:
         return window;
     }
 
+    void askAttributes() {
+        attributes_ = xcb_get_window_attributes(x_.get(), id_);
+        geometry_ = xcb_get_geometry(x_.get(), id_);
+        position_ = xcb_translate_coordinates(x_.get(), id_, x_.root(), 0, 0);
+        isAttributesAsked_ = true;
+    }
+
     XConnection& x_;
     const Atoms& atoms_;
     xcb_window_t id_;
-    bool hasOldName_;
-    bool isTransient_; ///< A property that is there has a type, so the list tells.
+    bool hasOldName_ = false;
+    bool isTransient_ = false;
+    bool isAttributesAsked_ = false;
     std::optional<XProperty::Request> windowClass_;
     std::optional<XProperty::Request> name_;
     std::optional<XProperty::Request> oldName_;
+    std::optional<XProperty::Request> transientFor_;
     std::optional<XProperty::Request> type_;
     std::optional<XProperty::Request> managed_;
     std::optional<XProperty::Request> state_;
@@ -229,23 +249,28 @@ std::vector<bool> showing(XConnection& x, std::span<const xcb_window_t> ids) {
 std::vector<XWindow> XWindow::read(XConnection& x, std::span<const xcb_window_t> ids) {
     if (ids.empty()) return {};
     const Atoms atoms{x};
+    const bool isMany = ids.size() >= many;
     std::vector<xcb_list_properties_cookie_t> listings;
-    listings.reserve(ids.size());
-    for (const xcb_window_t id : ids) listings.push_back(xcb_list_properties(x.get(), id));
-    const Owners owners(x);
-    awaitAll(x, ids.size());
-
+    if (isMany) {
+        listings.reserve(ids.size());
+        for (const xcb_window_t id : ids) listings.push_back(xcb_list_properties(x.get(), id));
+    }
     std::vector<Inquiry> inquiries;
     inquiries.reserve(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (!isMany) {
+        for (const xcb_window_t id : ids) inquiries.emplace_back(x, atoms, id);
+    }
+    const Owners owners(x);
+    awaitAll(x, ids.size());
+    for (std::size_t i = 0; i < listings.size(); ++i) {
         const auto listing = x.reply(xcb_list_properties_reply, listings[i]);
         if (!listing) continue;
         inquiries.emplace_back(x, atoms, ids[i],
                                std::span(xcb_list_properties_atoms(listing.get()), listing->atoms_len));
     }
-    awaitAll(x, inquiries.size());
+    if (isMany) awaitAll(x, inquiries.size());
     for (Inquiry& inquiry : inquiries) inquiry.askFurther();
-    awaitAll(x, inquiries.size());
+    if (isMany) awaitAll(x, inquiries.size());
 
     std::vector<XWindow> windows;
     for (Inquiry& inquiry : inquiries) {
@@ -259,6 +284,8 @@ std::vector<XWindow> XWindow::read(XConnection& x, std::span<const xcb_window_t>
 
 std::vector<XWindow> XWindow::readNames(XConnection& x, std::span<const xcb_window_t> ids) {
     const xcb_atom_t name = x.atom("_NET_WM_NAME");
+    // Of many, the older name only where the newer gives no title, as for a whole window.
+    const bool isMany = ids.size() >= many;
     struct Names {
         xcb_window_t id;
         XProperty::Request windowClass;
@@ -269,6 +296,7 @@ std::vector<XWindow> XWindow::readNames(XConnection& x, std::span<const xcb_wind
     inquiries.reserve(ids.size());
     for (const xcb_window_t id : ids) {
         inquiries.push_back({id, XProperty::request(x, id, XCB_ATOM_WM_CLASS), XProperty::request(x, id, name)});
+        if (!isMany) inquiries.back().oldName = XProperty::request(x, id, XCB_ATOM_WM_NAME);
     }
     const Owners owners(x);
     awaitAll(x, inquiries.size());
@@ -279,13 +307,13 @@ std::vector<XWindow> XWindow::readNames(XConnection& x, std::span<const xcb_wind
         XWindow window{
             .id = inquiry.id, .pid = owners.of(inquiry.id), .windowClass = classOf({x, inquiry.windowClass})};
         window.title = XProperty(x, inquiry.name).text(XProperty::Encoding::utf8);
-        if (!window.title) inquiry.oldName = XProperty::request(x, inquiry.id, XCB_ATOM_WM_NAME);
+        if (!window.title && !inquiry.oldName) inquiry.oldName = XProperty::request(x, inquiry.id, XCB_ATOM_WM_NAME);
         windows.push_back(std::move(window));
     }
     awaitAll(x, inquiries.size());
     for (std::size_t i = 0; i < inquiries.size(); ++i) {
-        if (inquiries[i].oldName)
-            windows[i].title = taken(x, inquiries[i].oldName).text(XProperty::Encoding::utf8OrLatin1);
+        const XProperty oldTitle = taken(x, inquiries[i].oldName);
+        if (!windows[i].title) windows[i].title = oldTitle.text(XProperty::Encoding::utf8OrLatin1);
     }
     if (!x.isOpen()) return {};
     return windows;

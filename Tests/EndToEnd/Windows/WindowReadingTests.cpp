@@ -20,6 +20,13 @@ struct Case {
     XWindow::Kind kind = XWindow::Kind::normal;
 };
 
+/// All that a reading gives, but the window's position, which the window manager may change between two.
+auto factsOf(const XWindow& window) {
+    return std::tuple(window.id, window.pid, window.windowClass, window.title, window.kind, window.bounds.width,
+                      window.bounds.height, window.opacity, window.isViewable, window.isManaged, window.isIconified,
+                      window.isFullScreen, window.isMarkedShareable);
+}
+
 void setProperty(XConnection& x, xcb_window_t window, std::string_view name, xcb_atom_t type, std::uint8_t format,
                  std::size_t count, const void* data) {
     xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, window, x.atom(name), type, format,
@@ -46,8 +53,8 @@ xcb_window_t makeWindow(XConnection& x, const Case& one, xcb_window_t owner) {
     return window;
 }
 
-// Each property is asked for only where the window has it, and the older name and the transient mark only where the
-// newer name and the type tell nothing: what is read must not change with that.
+// Of many windows, each property is asked for only where the window has it, and the older name and the transient mark
+// only where the newer name and the type tell nothing; of a few, all at once: what is read must not change with that.
 TEST(WindowReading, TakesEachFactFromWhereTheWindowHasIt) {
     Desktop desktop;
     setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
@@ -113,6 +120,10 @@ TEST(WindowReading, TakesEachFactFromWhereTheWindowHasIt) {
         EXPECT_EQ(named[i].title, cases[i].title) << cases[i].label;
         EXPECT_EQ(named[i].windowClass, window.windowClass) << cases[i].label;
         EXPECT_EQ(named[i].pid, window.pid) << cases[i].label;
+        const auto alone = XWindow::read(x, ids[i]);
+        ASSERT_TRUE(alone) << cases[i].label;
+        EXPECT_EQ(factsOf(*alone), factsOf(window)) << cases[i].label;
+        EXPECT_EQ(XWindow::readNames(x, std::span(&ids[i], 1)).at(0).title, cases[i].title) << cases[i].label;
         EXPECT_EQ(window.opacity, i == 0 ? half / double{UINT32_MAX} : 1) << cases[i].label;
         EXPECT_EQ(window.isMarkedShareable, i == 0) << cases[i].label;
     }
