@@ -57,6 +57,9 @@ void StreamSession::start() {
     const auto modeNote = extendDesktop();
     findSource();
     const EncoderSettings settings = encoderSettings();
+    // The capture opens while the rest is made.
+    captureQueue_.async([this, size = settings.size] { openSource(size); });
+    captureThread_ = std::async(std::launch::async, [this] { guarded([this] { captureQueue_.run(); }); });
     if (!args_.agent) road_.emplace(captureQueue_, *source_, writer_, platform_.videoCodecs(), settings);
     startInput();
     if (args_.agent) startAgent();
@@ -65,9 +68,14 @@ void StreamSession::start() {
     }
     writer_.control(readyMessage(settings, modeNote));
 
-    if (road_) captureQueue_.async([this] { road_->start(); });
-    if (agent_) captureQueue_.async([this, settings] { startAgentCapture(settings); });
-    captureThread_ = std::async(std::launch::async, [this] { guarded([this] { captureQueue_.run(); }); });
+    if (road_) captureQueue_.async([this] {
+        sourceOpened();
+        road_->start();
+    });
+    if (agent_) captureQueue_.async([this, fps = settings.fps] {
+        sourceOpened();
+        startAgentCapture(fps);
+    });
     std::thread([this] { readHost(); }).detach();
     systemWatch_.emplace(platform_.userSession(), platform_.focus(), writer_, [this] { stopLocked(); });
 }
@@ -132,11 +140,24 @@ void StreamSession::startAgent() {
     });
 }
 
+/// On the capture queue. A failure waits for `sourceOpened`, after the announcement, so that the stream tells of it as
+/// it would had the capture opened after the encoder was made; and when that fails too, of the encoder's alone.
+void StreamSession::openSource(PixelSize size) {
+    try {
+        source_->open(size);
+    } catch (...) {
+        openFailure_ = std::current_exception();
+    }
+}
+
+void StreamSession::sourceOpened() const {
+    if (openFailure_) std::rethrow_exception(openFailure_);
+}
+
 /// An agent gets no video: the capture runs as it would for one, so that it follows the display and leaves out the
 /// private windows, and each of its frames waits for a snapshot.
-void StreamSession::startAgentCapture(const EncoderSettings& settings) {
-    source_->start(settings.size, settings.fps,
-                   [this](const PictureSource::Picture&) { agent_->keep(source_->image()); });
+void StreamSession::startAgentCapture(std::int64_t fps) {
+    source_->start(fps, [this](const PictureSource::Picture&) { agent_->keep(source_->image()); });
 }
 
 Json StreamSession::readyMessage(const EncoderSettings& settings, std::optional<std::string_view> modeNote) const {
