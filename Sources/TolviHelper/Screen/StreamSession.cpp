@@ -52,14 +52,15 @@ void StreamSession::start() {
     if (args_.source != Source::synthetic && !platform_.screenCapture().isPermitted()) {
         throw StreamFailure{"permission", "Screen Recording is off for Tolvi", Status::noScreenPermission};
     }
+    // Serving already: a thread started just before the encoder is made begins only once it is made.
+    captureThread_ = std::async(std::launch::async, [this] { guarded([this] { captureQueue_.run(); }); });
     // The window list vouches for each picture, and is read meanwhile.
     if (args_.source != Source::synthetic) windows_.prepare();
     const auto modeNote = extendDesktop();
     findSource();
     const EncoderSettings settings = encoderSettings();
-    // The capture opens while the rest is made.
+    // The capture opens while the rest is made, its beat starts after the announcement.
     captureQueue_.async([this, size = settings.size] { openSource(size); });
-    captureThread_ = std::async(std::launch::async, [this] { guarded([this] { captureQueue_.run(); }); });
     if (!args_.agent) road_.emplace(captureQueue_, *source_, writer_, platform_.videoCodecs(), settings);
     startInput();
     if (args_.agent) startAgent();
@@ -68,14 +69,16 @@ void StreamSession::start() {
     }
     writer_.control(readyMessage(settings, modeNote));
 
-    if (road_) captureQueue_.async([this] {
-        sourceOpened();
-        road_->start();
-    });
-    if (agent_) captureQueue_.async([this, fps = settings.fps] {
-        sourceOpened();
-        startAgentCapture(fps);
-    });
+    if (road_)
+        captureQueue_.async([this] {
+            sourceOpened();
+            road_->start();
+        });
+    if (agent_)
+        captureQueue_.async([this, fps = settings.fps] {
+            sourceOpened();
+            startAgentCapture(fps);
+        });
     std::thread([this] { readHost(); }).detach();
     systemWatch_.emplace(platform_.userSession(), platform_.focus(), writer_, [this] { stopLocked(); });
 }
