@@ -69,16 +69,7 @@ void StreamSession::start() {
     }
     writer_.control(readyMessage(settings, modeNote));
 
-    if (road_)
-        captureQueue_.async([this] {
-            sourceOpened();
-            road_->start();
-        });
-    if (agent_)
-        captureQueue_.async([this, fps = settings.fps] {
-            sourceOpened();
-            startAgentCapture(fps);
-        });
+    captureQueue_.async([this, fps = settings.fps] { startCapture(fps); });
     std::thread([this] { readHost(); }).detach();
     systemWatch_.emplace(platform_.userSession(), platform_.focus(), writer_, [this] { stopLocked(); });
 }
@@ -143,8 +134,8 @@ void StreamSession::startAgent() {
     });
 }
 
-/// On the capture queue. A failure waits for `sourceOpened`, after the announcement, so that the stream tells of it as
-/// it would had the capture opened after the encoder was made; and when that fails too, of the encoder's alone.
+/// On the capture queue, while the encoder is made. A failure is told by `startCapture`, after the announcement, as it
+/// was when the capture opened last; and when the encoder fails too, only the encoder's is told.
 void StreamSession::openSource(PixelSize size) {
     try {
         source_->open(size);
@@ -153,13 +144,11 @@ void StreamSession::openSource(PixelSize size) {
     }
 }
 
-void StreamSession::sourceOpened() const {
+void StreamSession::startCapture(std::int64_t fps) {
     if (openFailure_) std::rethrow_exception(openFailure_);
-}
-
-/// An agent gets no video: the capture runs as it would for one, so that it follows the display and leaves out the
-/// private windows, and each of its frames waits for a snapshot.
-void StreamSession::startAgentCapture(std::int64_t fps) {
+    if (road_) return road_->start();
+    // An agent gets no video: the capture runs as it would for one, so that it follows the display and leaves out the
+    // private windows, and each of its frames waits for a snapshot.
     source_->start(fps, [this](const PictureSource::Picture&) { agent_->keep(source_->image()); });
 }
 

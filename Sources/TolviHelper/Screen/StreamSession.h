@@ -40,8 +40,7 @@ private:
     void startInput();
     void startAgent();
     void openSource(PixelSize size);
-    void sourceOpened() const;
-    void startAgentCapture(std::int64_t fps);
+    void startCapture(std::int64_t fps);
     void handleAgentRequest(const Json& message);
     std::optional<std::string_view> extendDesktop();
     void findSource();
