@@ -50,14 +50,13 @@ void blacken(XConnection& x, xcb_drawable_t drawable) {
 } // namespace
 
 XLayer::XLayer(XConnection& x, xcb_window_t window)
-    : x_(x), surface_{.window = window}, damageWatch_(xcb_generate_id(x.get())), windows_{window} {
-    xcb_damage_create(x_.get(), damageWatch_, window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+    : x_(x), surface_{.window = window}, windows_{window} {
     xcb_shape_select_input(x_.get(), window, true);
 }
 
 XLayer::~XLayer() {
     releaseSurface();
-    xcb_damage_destroy(x_.get(), damageWatch_);
+    if (damageWatch_ != XCB_NONE) xcb_damage_destroy(x_.get(), damageWatch_);
     if (isRedirected_) xcb_composite_unredirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
 }
 
@@ -256,6 +255,12 @@ void XLayer::wipedElsewhere(bool hasBegun) {
     }
 }
 
+void XLayer::watch() {
+    if (damageWatch_ != XCB_NONE) return;
+    damageWatch_ = xcb_generate_id(x_.get());
+    xcb_damage_create(x_.get(), damageWatch_, surface_.window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+}
+
 void XLayer::damaged(const Rect& area) {
     damage_ = damage_.united(area);
     awaitsRepaint_ = false;
@@ -274,7 +279,7 @@ Rect XLayer::damage() const {
 
 void XLayer::clearDamage() {
     if (damage_.isEmpty()) return;
-    xcb_damage_subtract(x_.get(), damageWatch_, XCB_NONE, XCB_NONE);
+    if (damageWatch_ != XCB_NONE) xcb_damage_subtract(x_.get(), damageWatch_, XCB_NONE, XCB_NONE);
     damage_ = {};
     // Damage up to here was the wipe's own.
     awaitsRepaint_ = std::exchange(willRepaint_, false);

@@ -469,6 +469,7 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             // What it shows now must not come out when it is allowed again.
             if (one.isClassified()) one.taint();
         } else if (shown.contains(*top)) {
+            one.watch();
             if (!isPlain) {
                 std::vector<Rect> foreign;
                 if (one.awaitsCopy()) {
