@@ -22,12 +22,15 @@ std::vector<std::vector<xcb_window_t>> watchSubtrees(XConnection& x, std::span<X
     std::vector<std::size_t> done(layers.size(), 0);
     for (bool isGrowing = true; isGrowing;) {
         std::vector<std::pair<std::size_t, xcb_query_tree_cookie_t>> requests;
+        XBatch batch(x);
         for (std::size_t i = 0; i < subtrees.size(); ++i) {
             for (; done[i] < subtrees[i].size(); ++done[i]) {
                 xcb_change_window_attributes(x.get(), subtrees[i][done[i]], XCB_CW_EVENT_MASK, &events);
                 requests.emplace_back(i, xcb_query_tree(x.get(), subtrees[i][done[i]]));
+                batch.sent(2);
             }
         }
+        batch.finish();
         isGrowing = !requests.empty();
         for (const auto& [i, request] : requests) {
             const auto tree = x.reply(xcb_query_tree_reply, request);
@@ -68,9 +71,12 @@ void XLayer::classify(std::span<XLayer* const> layers, AppIdentities& identities
     // these, and each top, which a layer of nameless windows goes by, is read whole.
     const std::set<xcb_atom_t> naming{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME")};
     std::vector<std::vector<xcb_list_properties_cookie_t>> listings(subtrees.size());
+    XBatch batch(x);
     for (std::size_t i = 0; i < subtrees.size(); ++i) {
         for (const xcb_window_t window : subtrees[i]) listings[i].push_back(xcb_list_properties(x.get(), window));
+        batch.sent(subtrees[i].size());
     }
+    batch.finish();
     std::vector<xcb_window_t> named;
     std::vector<bool> isWhole(subtrees.size(), true);
     for (std::size_t i = 0; i < subtrees.size(); ++i) {
