@@ -10,6 +10,8 @@ namespace {
 
 /// A server that takes longer is held by another client, and its replies come when they come.
 constexpr Seconds intakeWait = 50ms;
+/// The server reads a few kilobytes at a time, and answers those in less.
+constexpr Seconds answersWait = 1ms;
 constexpr Seconds intakePoll = 100us;
 
 } // namespace
@@ -101,15 +103,17 @@ bool XConnection::sync() {
 void XConnection::awaitIntake(bool andAnswers) {
     xcb_flush(get());
     const int socket = xcb_get_file_descriptor(get());
-    const Deadline deadline(intakeWait);
-    const auto isWaiting = [&](unsigned long question, int& bytes) {
+    const auto isWaiting = [&](unsigned long question, int& bytes, const Deadline& deadline) {
         return ioctl(socket, question, &bytes) == 0 && !deadline.hasPassed();
     };
     // The server reads the requests first, and answers them after.
-    for (int unread = 0; isWaiting(SIOCOUTQ, unread) && unread > 0;) sleepFor(intakePoll);
+    const Deadline intake(intakeWait);
+    for (int unread = 0; isWaiting(SIOCOUTQ, unread, intake) && unread > 0;) sleepFor(intakePoll);
     if (!andAnswers) return;
     // It has answered all that it holds, or all that fits, once no more come.
-    for (int before = -1, answered = 0; isWaiting(SIOCINQ, answered) && answered != before; before = answered) {
+    const Deadline answers(answersWait);
+    for (int before = -1, answered = 0; isWaiting(SIOCINQ, answered, answers) && answered != before;
+         before = answered) {
         sleepFor(intakePoll);
     }
 }
