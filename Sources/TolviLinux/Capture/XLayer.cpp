@@ -52,8 +52,7 @@ void blacken(XConnection& x, xcb_drawable_t drawable) {
 
 } // namespace
 
-XLayer::XLayer(XConnection& x, xcb_window_t window)
-    : x_(x), surface_{.window = window}, windows_{window} {
+XLayer::XLayer(XConnection& x, xcb_window_t window) : x_(x), surface_{.window = window}, windows_{window} {
     xcb_shape_select_input(x_.get(), window, true);
 }
 
