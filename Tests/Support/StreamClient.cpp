@@ -46,7 +46,9 @@ bool Rgb::isNear(const Rgb& other) const {
 }
 
 StreamClient::StreamClient(Sandbox& sandbox, Words options)
-    : sandbox_(sandbox), program_(sandbox.startHelper(withVerb(std::move(options)))) {
+    : StreamClient(sandbox, sandbox.startHelper(withVerb(std::move(options)))) {}
+
+StreamClient::StreamClient(Sandbox& sandbox, Program program) : sandbox_(sandbox), program_(std::move(program)) {
     if (nextPacket().type() != ScreenPacketType::control) throw std::runtime_error("the stream began with video");
 }
 

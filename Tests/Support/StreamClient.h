@@ -23,6 +23,8 @@ class StreamClient {
 public:
     /// Returns after the first packet.
     StreamClient(Sandbox& sandbox, Words options);
+    /// The same for a helper started otherwise.
+    StreamClient(Sandbox& sandbox, Program program);
 
     Program& program() { return program_; }
     /// "helper.ready", or what came in its place.

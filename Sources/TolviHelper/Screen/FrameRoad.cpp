@@ -26,7 +26,7 @@ FrameRoad::FrameRoad(SerialQueue& queue, PictureSource& source, PacketWriter& wr
       pacer_(settings.fps, HostClock::nowUs()), ticks_(queue) {}
 
 void FrameRoad::start() {
-    source_.start(encoder_.settings().size, pacer_.rate(), [this](const auto& picture) { deliver(picture); });
+    source_.start(pacer_.rate(), [this](const auto& picture) { deliver(picture); });
     ticks_.repeat(tickInterval, [this] { tick(); });
 }
 

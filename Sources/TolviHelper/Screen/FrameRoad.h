@@ -16,6 +16,7 @@ public:
               const EncoderSettings& settings);
 
     bool isHardware() const { return encoder_.isHardware(); }
+    /// Once the source is open.
     void start();
 
     void requestKeyframe() {

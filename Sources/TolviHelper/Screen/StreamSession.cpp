@@ -52,11 +52,15 @@ void StreamSession::start() {
     if (args_.source != Source::synthetic && !platform_.screenCapture().isPermitted()) {
         throw StreamFailure{"permission", "Screen Recording is off for Tolvi", Status::noScreenPermission};
     }
+    // Serving already: a thread started just before the encoder is made begins only once it is made.
+    captureThread_ = std::async(std::launch::async, [this] { guarded([this] { captureQueue_.run(); }); });
     // The window list vouches for each picture, and is read meanwhile.
     if (args_.source != Source::synthetic) windows_.prepare();
     const auto modeNote = extendDesktop();
     findSource();
     const EncoderSettings settings = encoderSettings();
+    // The capture opens while the rest is made, its beat starts after the announcement.
+    captureQueue_.async([this, size = settings.size] { openSource(size); });
     if (!args_.agent) road_.emplace(captureQueue_, *source_, writer_, platform_.videoCodecs(), settings);
     startInput();
     if (args_.agent) startAgent();
@@ -65,9 +69,7 @@ void StreamSession::start() {
     }
     writer_.control(readyMessage(settings, modeNote));
 
-    if (road_) captureQueue_.async([this] { road_->start(); });
-    if (agent_) captureQueue_.async([this, settings] { startAgentCapture(settings); });
-    captureThread_ = std::async(std::launch::async, [this] { guarded([this] { captureQueue_.run(); }); });
+    captureQueue_.async([this, fps = settings.fps] { startCapture(fps); });
     std::thread([this] { readHost(); }).detach();
     systemWatch_.emplace(platform_.userSession(), platform_.focus(), writer_, [this] { stopLocked(); });
 }
@@ -132,11 +134,22 @@ void StreamSession::startAgent() {
     });
 }
 
-/// An agent gets no video: the capture runs as it would for one, so that it follows the display and leaves out the
-/// private windows, and each of its frames waits for a snapshot.
-void StreamSession::startAgentCapture(const EncoderSettings& settings) {
-    source_->start(settings.size, settings.fps,
-                   [this](const PictureSource::Picture&) { agent_->keep(source_->image()); });
+/// On the capture queue, while the encoder is made. A failure is told by `startCapture`, after the announcement, as it
+/// was when the capture opened last; and when the encoder fails too, only the encoder's is told.
+void StreamSession::openSource(PixelSize size) {
+    try {
+        source_->open(size);
+    } catch (...) {
+        openFailure_ = std::current_exception();
+    }
+}
+
+void StreamSession::startCapture(std::int64_t fps) {
+    if (openFailure_) std::rethrow_exception(openFailure_);
+    if (road_) return road_->start();
+    // An agent gets no video: the capture runs as it would for one, so that it follows the display and leaves out the
+    // private windows, and each of its frames waits for a snapshot.
+    source_->start(fps, [this](const PictureSource::Picture&) { agent_->keep(source_->image()); });
 }
 
 Json StreamSession::readyMessage(const EncoderSettings& settings, std::optional<std::string_view> modeNote) const {

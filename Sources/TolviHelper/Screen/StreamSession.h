@@ -10,6 +10,7 @@
 #include "TolviPlatform/Platform.h"
 
 #include <atomic>
+#include <exception>
 #include <future>
 
 namespace tolvi {
@@ -17,8 +18,9 @@ namespace tolvi {
 /// One `screen-stream` process: it makes the pieces of the stream, routes the host's packets to them, and ends it all.
 ///
 /// The main thread runs the start sequence and then only waits for the end, so that it can always undo what the stream
-/// did, even when the capture or the host is stuck. From the announcement on, the source, the road and the sizes
-/// belong to the capture queue. Standard input is read on a thread of its own.
+/// did, even when the capture or the host is stuck. The capture opens on the capture queue while the encoder is made,
+/// so the source belongs to that queue once it is found, and the road and the sizes from the announcement on. Standard
+/// input is read on a thread of its own.
 class StreamSession {
 public:
     StreamSession(ScreenStreamArgs args, Platform& platform);
@@ -37,7 +39,8 @@ private:
     void start();
     void startInput();
     void startAgent();
-    void startAgentCapture(const EncoderSettings& settings);
+    void openSource(PixelSize size);
+    void startCapture(std::int64_t fps);
     void handleAgentRequest(const Json& message);
     std::optional<std::string_view> extendDesktop();
     void findSource();
@@ -71,6 +74,7 @@ private:
     DisplayId displayId_ = 0;
     std::optional<ExtendedDisplay> extension_;
     std::unique_ptr<PictureSource> source_;
+    std::exception_ptr openFailure_;
     PixelSize sourcePixels_;
     std::optional<FrameRoad> road_; ///< An agent gets no video.
     std::optional<ScreenInput> input_;

@@ -22,12 +22,15 @@ std::vector<std::vector<xcb_window_t>> watchSubtrees(XConnection& x, std::span<X
     std::vector<std::size_t> done(layers.size(), 0);
     for (bool isGrowing = true; isGrowing;) {
         std::vector<std::pair<std::size_t, xcb_query_tree_cookie_t>> requests;
+        XBatch batch(x);
         for (std::size_t i = 0; i < subtrees.size(); ++i) {
             for (; done[i] < subtrees[i].size(); ++done[i]) {
                 xcb_change_window_attributes(x.get(), subtrees[i][done[i]], XCB_CW_EVENT_MASK, &events);
                 requests.emplace_back(i, xcb_query_tree(x.get(), subtrees[i][done[i]]));
+                batch.sent(2);
             }
         }
+        batch.finish();
         isGrowing = !requests.empty();
         for (const auto& [i, request] : requests) {
             const auto tree = x.reply(xcb_query_tree_reply, request);
@@ -49,15 +52,13 @@ void blacken(XConnection& x, xcb_drawable_t drawable) {
 
 } // namespace
 
-XLayer::XLayer(XConnection& x, xcb_window_t window)
-    : x_(x), surface_{.window = window}, damageWatch_(xcb_generate_id(x.get())), windows_{window} {
-    xcb_damage_create(x_.get(), damageWatch_, window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+XLayer::XLayer(XConnection& x, xcb_window_t window) : x_(x), surface_{.window = window}, windows_{window} {
     xcb_shape_select_input(x_.get(), window, true);
 }
 
 XLayer::~XLayer() {
     releaseSurface();
-    xcb_damage_destroy(x_.get(), damageWatch_);
+    if (damageWatch_ != XCB_NONE) xcb_damage_destroy(x_.get(), damageWatch_);
     if (isRedirected_) xcb_composite_unredirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
 }
 
@@ -69,9 +70,12 @@ void XLayer::classify(std::span<XLayer* const> layers, AppIdentities& identities
     // these, and each top, which a layer of nameless windows goes by, is read whole.
     const std::set<xcb_atom_t> naming{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME")};
     std::vector<std::vector<xcb_list_properties_cookie_t>> listings(subtrees.size());
+    XBatch batch(x);
     for (std::size_t i = 0; i < subtrees.size(); ++i) {
         for (const xcb_window_t window : subtrees[i]) listings[i].push_back(xcb_list_properties(x.get(), window));
+        batch.sent(subtrees[i].size());
     }
+    batch.finish();
     std::vector<xcb_window_t> named;
     std::vector<bool> isWhole(subtrees.size(), true);
     for (std::size_t i = 0; i < subtrees.size(); ++i) {
@@ -256,6 +260,12 @@ void XLayer::wipedElsewhere(bool hasBegun) {
     }
 }
 
+void XLayer::watch() {
+    if (damageWatch_ != XCB_NONE) return;
+    damageWatch_ = xcb_generate_id(x_.get());
+    xcb_damage_create(x_.get(), damageWatch_, surface_.window, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+}
+
 void XLayer::damaged(const Rect& area) {
     damage_ = damage_.united(area);
     awaitsRepaint_ = false;
@@ -274,7 +284,7 @@ Rect XLayer::damage() const {
 
 void XLayer::clearDamage() {
     if (damage_.isEmpty()) return;
-    xcb_damage_subtract(x_.get(), damageWatch_, XCB_NONE, XCB_NONE);
+    if (damageWatch_ != XCB_NONE) xcb_damage_subtract(x_.get(), damageWatch_, XCB_NONE, XCB_NONE);
     damage_ = {};
     // Damage up to here was the wipe's own.
     awaitsRepaint_ = std::exchange(willRepaint_, false);

@@ -80,6 +80,9 @@ public:
     /// By another capture, and not painted again since, for no longer than `foreignRepaintWait`.
     bool isWipedElsewhere() const { return foreignWipe_ != ForeignWipe::none && !foreignWipeOver_.hasPassed(); }
 
+    /// Follows what is drawn in it from the first picture that it shows in: following a layer costs the server work
+    /// for every stroke in it, and one that never shows needs none.
+    void watch();
     void damaged(const Rect& area);
     /// In the root window's coordinates.
     Rect damage() const;
@@ -98,7 +101,7 @@ private:
 
     XConnection& x_;
     XSurface surface_;
-    xcb_damage_damage_t damageWatch_;
+    xcb_damage_damage_t damageWatch_ = XCB_NONE;
     Rect damage_; ///< From the corner inside its border.
     std::set<xcb_window_t> windows_;
     std::set<Pid> hiddenOwners_;

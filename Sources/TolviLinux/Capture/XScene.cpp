@@ -369,10 +369,13 @@ std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
         xcb_shape_query_extents_cookie_t shape;
     };
     std::vector<Inquiry> inquiries;
+    XBatch batch(x_);
     for (const xcb_window_t window : XWindow::children(x_, x_.root())) {
         inquiries.push_back({window, xcb_get_window_attributes(x_.get(), window), xcb_get_geometry(x_.get(), window),
                              xcb_shape_query_extents(x_.get(), window)});
+        batch.sent(3);
     }
+    batch.finish();
     std::vector<std::pair<xcb_window_t, XLayer::State>> stack;
     for (const Inquiry& inquiry : inquiries) {
         const auto facts = x_.reply(xcb_get_window_attributes_reply, inquiry.attributes);
@@ -469,6 +472,7 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             // What it shows now must not come out when it is allowed again.
             if (one.isClassified()) one.taint();
         } else if (shown.contains(*top)) {
+            one.watch();
             if (!isPlain) {
                 std::vector<Rect> foreign;
                 if (one.awaitsCopy()) {

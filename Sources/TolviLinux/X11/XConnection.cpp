@@ -2,7 +2,33 @@
 
 #include "TolviBase/System/FileDescriptor.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
 namespace tolvi {
+namespace {
+
+/// A server that takes longer is held by another client, and its replies come when they come.
+constexpr Seconds intakeWait = 50ms;
+/// The server reads a few kilobytes at a time, and answers those in less.
+constexpr Seconds answersWait = 1ms;
+constexpr Seconds intakePoll = 100us;
+
+} // namespace
+
+void XBatch::sent(std::size_t requests) {
+    sent_ += requests;
+    unpaced_ += requests;
+    if (unpaced_ < round) return;
+    x_.awaitIntake(false);
+    unpaced_ = 0;
+}
+
+void XBatch::finish() {
+    // A few replies cost the server less than the wait costs the client.
+    if (sent_ >= round / 4) x_.awaitIntake(true);
+    sent_ = unpaced_ = 0;
+}
 
 XConnection::~XConnection() {
     xcb_disconnect(connection_);
@@ -72,6 +98,24 @@ bool XConnection::succeeded(xcb_void_cookie_t cookie) {
 
 bool XConnection::sync() {
     return reply(xcb_get_input_focus_reply, xcb_get_input_focus(get())) != nullptr;
+}
+
+void XConnection::awaitIntake(bool andAnswers) {
+    xcb_flush(get());
+    const int socket = xcb_get_file_descriptor(get());
+    const auto isWaiting = [&](unsigned long question, int& bytes, const Deadline& deadline) {
+        return ioctl(socket, question, &bytes) == 0 && !deadline.hasPassed();
+    };
+    // The server reads the requests first, and answers them after.
+    const Deadline intake(intakeWait);
+    for (int unread = 0; isWaiting(SIOCOUTQ, unread, intake) && unread > 0;) sleepFor(intakePoll);
+    if (!andAnswers) return;
+    // It has answered all that it holds, or all that fits, once no more come.
+    const Deadline answers(answersWait);
+    for (int before = -1, answered = 0; isWaiting(SIOCINQ, answered, answers) && answered != before;
+         before = answered) {
+        sleepFor(intakePoll);
+    }
 }
 
 bool XConnection::awaitEvent(Deadline deadline, const std::function<bool(const xcb_generic_event_t&)>& accept) {

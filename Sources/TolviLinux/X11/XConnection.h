@@ -24,6 +24,30 @@ struct XFree {
 template <class T>
 using XOwned = std::unique_ptr<T, XFree>;
 
+class XConnection;
+
+/// Paces a batch of many requests: they go in rounds, each taken in by the server before the next, and no reply is read
+/// before the last. The server writes a reply at once, with a system call of its own, when its client has read all
+/// before it; replies left unread wait in its buffer and go out together. Read as they came, 13,000 requests about
+/// 1,000 windows took the server 40 ms; paced, 6.
+class XBatch {
+public:
+    explicit XBatch(XConnection& x) : x_(x) {}
+
+    /// After sending `requests` more.
+    void sent(std::size_t requests);
+    /// Before reading the first reply.
+    void finish();
+
+private:
+    /// Of the largest requests, these fill an eighth of what a socket holds, so that sending never waits.
+    static constexpr std::size_t round = 1024;
+
+    XConnection& x_;
+    std::size_t sent_ = 0;
+    std::size_t unpaced_ = 0;
+};
+
 /// One connection to the X server, opened on first use. A port that reads events has one to itself.
 ///
 /// Without a display, or once the server has gone, requests are harmless and every reply is null. Only an extension's
@@ -61,6 +85,9 @@ public:
     [[nodiscard]] bool succeeded(xcb_void_cookie_t cookie);
     /// Waits until the server has carried out all that was sent. False when it has gone.
     bool sync();
+    /// Sends all that was asked and waits, for a while at most, until the server has taken it in and, `andAnswers`,
+    /// until it has written all the replies that it can. Reads none.
+    void awaitIntake(bool andAnswers);
 
     /// Reads events until one is accepted. False when the deadline passes or the server goes first.
     bool awaitEvent(Deadline deadline, const std::function<bool(const xcb_generic_event_t&)>& accept);

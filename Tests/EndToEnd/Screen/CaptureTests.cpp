@@ -372,6 +372,12 @@ TEST_F(ExtendMode, LeavesNoMonitorBehind) {
     EXPECT_EQ(terminated.program().wait(), 128 + SIGTERM);
     EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
 
+    // Said as soon as it is announced, while the capture is opening.
+    StreamClient bidden(desktop, phone);
+    ASSERT_EQ(bidden.ready()["mode"], "extend");
+    EXPECT_EQ(bidden.finish(), 0);
+    EXPECT_THAT(monitors(), Not(HasSubstr("Tolvi")));
+
     StreamClient unheard(desktop, phone);
     unheard.program().closeOutput();
     unheard.control(R"({"t":"resize","w":1280,"h":720})");

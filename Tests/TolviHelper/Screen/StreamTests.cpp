@@ -118,7 +118,8 @@ TEST(DisplayPictures, DropsAPictureUnlessTheWindowListVouchesForIt) {
         desktop.leftOut = leftOut;
         DisplayPictures source(desktop.queue, desktop, desktop, screenWindows, 1, {}, {});
         bool hasPassed = false;
-        source.start({100, 100}, 60, [&](const auto&) { hasPassed = true; });
+        source.open({100, 100});
+        source.start(60, [&](const auto&) { hasPassed = true; });
         desktop.queue.run();
 
         EXPECT_EQ(hasPassed, passes);

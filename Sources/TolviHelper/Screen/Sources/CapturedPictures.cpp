@@ -12,14 +12,17 @@ CapturedPictures::CapturedPictures(SerialQueue& queue, ScreenCapture& capture, b
     : capture_(capture), settings_{.showsCursor = showsCursor}, trackingInterval_(trackingInterval), beat_(queue),
       tracking_(queue) {}
 
-void CapturedPictures::start(PixelSize size, std::int64_t fps, Sink sink) try {
-    sink_ = std::move(sink);
+void CapturedPictures::open(PixelSize size) try {
     setSize(size);
     stream_ = capture_.open(settings_, ScreenPrivacy::isPrivate);
-    setRate(fps);
-    tracking_.repeat(250ms, trackingInterval_, [this] { track(); });
 } catch (const CaptureError& error) {
     throw StreamFailure{"capture", std::string("cannot start capture: ") + error.what()};
+}
+
+void CapturedPictures::start(std::int64_t fps, Sink sink) {
+    sink_ = std::move(sink);
+    setRate(fps);
+    tracking_.repeat(250ms, trackingInterval_, [this] { track(); });
 }
 
 void CapturedPictures::setSize(PixelSize size) {

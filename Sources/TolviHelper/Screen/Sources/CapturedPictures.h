@@ -10,7 +10,8 @@ namespace tolvi {
 /// every beat, and a second opinion on each picture from the window list.
 class CapturedPictures : public PictureSource {
 public:
-    void start(PixelSize size, std::int64_t fps, Sink sink) final;
+    void open(PixelSize size) final;
+    void start(std::int64_t fps, Sink sink) final;
     void setSize(PixelSize size) final;
     void setRate(std::int64_t fps) final;
     void refresh() final { stream_->refresh(); }

@@ -24,7 +24,10 @@ public:
 
     /// Its own size when it was found, before fitting.
     virtual PixelSize pixels() const = 0;
-    virtual void start(PixelSize size, std::int64_t fps, Sink sink) = 0;
+    /// Gets ready to take pictures of that size, which may take a while. It hands on none yet.
+    virtual void open(PixelSize size) = 0;
+    /// After `open`: from now on it hands on pictures to the sink, at that rate.
+    virtual void start(std::int64_t fps, Sink sink) = 0;
     virtual void setSize(PixelSize size) = 0;
     virtual void setRate(std::int64_t fps) = 0;
     /// Asks for a picture even though nothing has changed.

@@ -18,8 +18,9 @@ public:
 
     PixelSize pixels() const override { return pixels_; }
 
-    void start(PixelSize size, std::int64_t fps, Sink sink) override {
-        setSize(size);
+    void open(PixelSize size) override { setSize(size); }
+
+    void start(std::int64_t fps, Sink sink) override {
         timer_.repeat(0s, 1.0s / fps, [this, sink = std::move(sink)] {
             pattern_.next();
             sink({.captureUs = HostClock::nowUs()});
