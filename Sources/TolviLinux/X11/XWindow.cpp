@@ -4,6 +4,7 @@
 #include "TolviBase/Values/Text.h"
 #include "TolviLinux/X11/XProperty.h"
 
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -42,12 +43,6 @@ private:
 
 /// From how many windows on the server's replies cost more than round trips do.
 constexpr std::size_t many = 8;
-
-/// Lets the replies about many windows come in before the first is read, so that the reading takes them from memory
-/// rather than waking for each in turn.
-void awaitAll(XConnection& x, std::size_t windows) {
-    if (windows >= many) static_cast<void>(x.sync());
-}
 
 struct Atoms {
     explicit Atoms(XConnection& x) {
@@ -135,6 +130,7 @@ public:
         const auto has = [&](xcb_atom_t name) { return !listed || contains(*listed, name); };
         const auto ask = [&](xcb_atom_t name) -> std::optional<XProperty::Request> {
             if (!has(name)) return std::nullopt;
+            ++asked_;
             return XProperty::request(x, id, name);
         };
         windowClass_ = ask(XCB_ATOM_WM_CLASS);
@@ -153,12 +149,20 @@ public:
         if (!listed) askAttributes();
     }
 
-    /// Reads the properties, and sends what they leave to ask.
-    void askFurther() {
-        const bool wasOldNameAsked = oldName_.has_value();
+    /// The requests sent so far.
+    std::size_t asked() const { return asked_; }
+
+    /// Reads the properties.
+    void readProperties() {
+        isOldNameAsked_ = oldName_.has_value();
         window_ = properties();
-        if (!window_.title && hasOldName_ && !wasOldNameAsked) {
+    }
+
+    /// Sends what the properties leave to ask.
+    void askRest() {
+        if (!window_.title && hasOldName_ && !isOldNameAsked_) {
             oldName_ = XProperty::request(x_, id_, XCB_ATOM_WM_NAME);
+            ++asked_;
         }
         if (!isAttributesAsked_) askAttributes();
     }
@@ -205,6 +209,7 @@ private:
         attributes_ = xcb_get_window_attributes(x_.get(), id_);
         geometry_ = xcb_get_geometry(x_.get(), id_);
         position_ = xcb_translate_coordinates(x_.get(), id_, x_.root(), 0, 0);
+        asked_ += 3;
         isAttributesAsked_ = true;
     }
 
@@ -213,7 +218,9 @@ private:
     xcb_window_t id_;
     bool hasOldName_ = false;
     bool isTransient_ = false;
+    bool isOldNameAsked_ = false;
     bool isAttributesAsked_ = false;
+    std::size_t asked_ = 0;
     std::optional<XProperty::Request> windowClass_;
     std::optional<XProperty::Request> name_;
     std::optional<XProperty::Request> oldName_;
@@ -233,8 +240,12 @@ private:
 /// Those of the windows that put pixels on the screen.
 std::vector<bool> showing(XConnection& x, std::span<const xcb_window_t> ids) {
     std::vector<xcb_get_window_attributes_cookie_t> requests;
-    for (const xcb_window_t id : ids) requests.push_back(xcb_get_window_attributes(x.get(), id));
-    awaitAll(x, requests.size());
+    XBatch batch(x);
+    for (const xcb_window_t id : ids) {
+        requests.push_back(xcb_get_window_attributes(x.get(), id));
+        batch.sent(1);
+    }
+    batch.finish();
     std::vector<bool> shows;
     for (const auto request : requests) {
         const auto facts = x.reply(xcb_get_window_attributes_reply, request);
@@ -249,28 +260,39 @@ std::vector<bool> showing(XConnection& x, std::span<const xcb_window_t> ids) {
 std::vector<XWindow> XWindow::read(XConnection& x, std::span<const xcb_window_t> ids) {
     if (ids.empty()) return {};
     const Atoms atoms{x};
-    const bool isMany = ids.size() >= many;
-    std::vector<xcb_list_properties_cookie_t> listings;
-    if (isMany) {
-        listings.reserve(ids.size());
-        for (const xcb_window_t id : ids) listings.push_back(xcb_list_properties(x.get(), id));
-    }
     std::vector<Inquiry> inquiries;
     inquiries.reserve(ids.size());
-    if (!isMany) {
+    XBatch batch(x);
+    if (ids.size() >= many) {
+        std::vector<xcb_list_properties_cookie_t> requests;
+        requests.reserve(ids.size());
+        for (const xcb_window_t id : ids) {
+            requests.push_back(xcb_list_properties(x.get(), id));
+            batch.sent(1);
+        }
+        batch.finish();
+        // All read before more is sent, so that the server gathers the next replies too.
+        std::vector<XOwned<xcb_list_properties_reply_t>> listings;
+        listings.reserve(ids.size());
+        for (const auto request : requests) listings.push_back(x.reply(xcb_list_properties_reply, request));
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (!listings[i]) continue;
+            const std::span listed(xcb_list_properties_atoms(listings[i].get()), listings[i]->atoms_len);
+            inquiries.emplace_back(x, atoms, ids[i], listed);
+            batch.sent(inquiries.back().asked());
+        }
+    } else {
         for (const xcb_window_t id : ids) inquiries.emplace_back(x, atoms, id);
     }
+    batch.finish();
     const Owners owners(x);
-    awaitAll(x, ids.size());
-    for (std::size_t i = 0; i < listings.size(); ++i) {
-        const auto listing = x.reply(xcb_list_properties_reply, listings[i]);
-        if (!listing) continue;
-        inquiries.emplace_back(x, atoms, ids[i],
-                               std::span(xcb_list_properties_atoms(listing.get()), listing->atoms_len));
+    for (Inquiry& inquiry : inquiries) inquiry.readProperties();
+    for (Inquiry& inquiry : inquiries) {
+        const std::size_t before = inquiry.asked();
+        inquiry.askRest();
+        batch.sent(inquiry.asked() - before);
     }
-    if (isMany) awaitAll(x, inquiries.size());
-    for (Inquiry& inquiry : inquiries) inquiry.askFurther();
-    if (isMany) awaitAll(x, inquiries.size());
+    batch.finish();
 
     std::vector<XWindow> windows;
     for (Inquiry& inquiry : inquiries) {
@@ -294,12 +316,14 @@ std::vector<XWindow> XWindow::readNames(XConnection& x, std::span<const xcb_wind
     };
     std::vector<Names> inquiries;
     inquiries.reserve(ids.size());
+    XBatch batch(x);
     for (const xcb_window_t id : ids) {
         inquiries.push_back({id, XProperty::request(x, id, XCB_ATOM_WM_CLASS), XProperty::request(x, id, name)});
         if (!isMany) inquiries.back().oldName = XProperty::request(x, id, XCB_ATOM_WM_NAME);
+        batch.sent(isMany ? 2 : 3);
     }
+    batch.finish();
     const Owners owners(x);
-    awaitAll(x, inquiries.size());
     std::vector<XWindow> windows;
     windows.reserve(inquiries.size());
     for (Names& inquiry : inquiries) {
@@ -307,10 +331,14 @@ std::vector<XWindow> XWindow::readNames(XConnection& x, std::span<const xcb_wind
         XWindow window{
             .id = inquiry.id, .pid = owners.of(inquiry.id), .windowClass = classOf({x, inquiry.windowClass})};
         window.title = XProperty(x, inquiry.name).text(XProperty::Encoding::utf8);
-        if (!window.title && !inquiry.oldName) inquiry.oldName = XProperty::request(x, inquiry.id, XCB_ATOM_WM_NAME);
         windows.push_back(std::move(window));
     }
-    awaitAll(x, inquiries.size());
+    for (std::size_t i = 0; i < inquiries.size(); ++i) {
+        if (windows[i].title || inquiries[i].oldName) continue;
+        inquiries[i].oldName = XProperty::request(x, inquiries[i].id, XCB_ATOM_WM_NAME);
+        batch.sent(1);
+    }
+    batch.finish();
     for (std::size_t i = 0; i < inquiries.size(); ++i) {
         const XProperty oldTitle = taken(x, inquiries[i].oldName);
         if (!windows[i].title) windows[i].title = oldTitle.text(XProperty::Encoding::utf8OrLatin1);
@@ -376,18 +404,25 @@ std::vector<xcb_window_t> XWindow::children(XConnection& x, xcb_window_t parent)
 std::vector<xcb_window_t> XWindow::topLevels(XConnection& x, std::vector<xcb_window_t> ids,
                                              std::span<const xcb_window_t> tops) {
     const std::unordered_set<xcb_window_t> known(tops.begin(), tops.end());
-    std::vector<std::pair<std::size_t, xcb_query_tree_cookie_t>> climbing;
-    for (std::size_t i = 0; i < ids.size(); ++i) climbing.emplace_back(i, xcb_query_tree(x.get(), ids[i]));
+    std::vector<std::size_t> climbing(ids.size());
+    std::iota(climbing.begin(), climbing.end(), 0);
     while (!climbing.empty()) {
-        awaitAll(x, climbing.size());
-        for (const auto& [i, request] : std::exchange(climbing, {})) {
-            const auto tree = x.reply(xcb_query_tree_reply, request);
+        std::vector<xcb_query_tree_cookie_t> requests;
+        XBatch batch(x);
+        for (const std::size_t i : climbing) {
+            requests.push_back(xcb_query_tree(x.get(), ids[i]));
+            batch.sent(1);
+        }
+        batch.finish();
+        std::vector<std::size_t> higher;
+        for (std::size_t j = 0; j < climbing.size(); ++j) {
+            const std::size_t i = climbing[j];
+            const auto tree = x.reply(xcb_query_tree_reply, requests[j]);
             if (tree && tree->parent == tree->root) continue;
             ids[i] = tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
-            if (ids[i] != XCB_WINDOW_NONE && !known.contains(ids[i])) {
-                climbing.emplace_back(i, xcb_query_tree(x.get(), ids[i]));
-            }
+            if (ids[i] != XCB_WINDOW_NONE && !known.contains(ids[i])) higher.push_back(i);
         }
+        climbing = std::move(higher);
     }
     return ids;
 }
