@@ -117,10 +117,11 @@ XProperty taken(XConnection& x, std::optional<XProperty::Request>& request) {
     return {x, *std::exchange(request, std::nullopt)};
 }
 
-/// The requests about one window. About many, in three rounds, each sent for all windows before any is awaited, so that
-/// the server replies to far fewer: the properties that the window has; their values, and WM_NAME where _NET_WM_NAME is
-/// not there; then WM_NAME where _NET_WM_NAME gave no title, with the window's attributes, last so that a window that
-/// went meanwhile is left out. About a few, where each round trip costs more than replies do, all in one round.
+/// The requests about one window. About many, in three rounds, each sent for all windows before a reply is read, so
+/// that the server writes far fewer, and together: the properties that the window has; their values, and WM_NAME where
+/// _NET_WM_NAME is not there; then WM_NAME where _NET_WM_NAME gave no title, with the window's attributes, last so that
+/// a window that went meanwhile is left out. About a few, where each round trip costs more than replies do, all in one
+/// round.
 class Inquiry {
 public:
     /// Sends the one round when nothing is listed, and the second round when the window's properties are.

@@ -1,6 +1,5 @@
 #include "Support/Desktop.h"
 #include "Support/Waiting.h"
-#include "TolviBase/Values/Collections.h"
 #include "TolviLinux/X11/XWindow.h"
 
 #include <gmock/gmock.h>
@@ -90,9 +89,11 @@ TEST(WindowReading, TakesEachFactFromWhereTheWindowHasIt) {
     setProperty(x, ids[0], "_NET_WM_WINDOW_OPACITY", XCB_ATOM_CARDINAL, 32, 1, &half);
     setProperty(x, ids[0], "_TOLVI_SHARING", XCB_ATOM_CARDINAL, 32, 1, &shared);
     setProperty(x, ids[1], "WM_CLASS", XCB_ATOM_STRING, 8, 12, "read\0Reading");
+    // The window manager lists a window before it has mapped its frame.
     ASSERT_TRUE(eventually([&] {
-        const std::vector<xcb_window_t> managed = XWindow::clientIds(x);
-        return std::ranges::all_of(ids, [&](xcb_window_t id) { return contains(managed, id); });
+        const std::vector<XWindow> shown = XWindow::read(x, ids);
+        return shown.size() == ids.size() &&
+               std::ranges::all_of(shown, [](const XWindow& one) { return one.isManaged && one.isOnScreen(); });
     }));
 
     // A window that has gone is left out, and kept by the names, which tell only who made it and what it is called.
@@ -116,7 +117,6 @@ TEST(WindowReading, TakesEachFactFromWhereTheWindowHasIt) {
         EXPECT_EQ(window.id, ids[i]) << cases[i].label;
         EXPECT_EQ(window.title, cases[i].title) << cases[i].label;
         EXPECT_EQ(window.kind, cases[i].kind) << cases[i].label;
-        EXPECT_TRUE(window.isManaged && window.isViewable) << cases[i].label;
         EXPECT_EQ(named[i].title, cases[i].title) << cases[i].label;
         EXPECT_EQ(named[i].windowClass, window.windowClass) << cases[i].label;
         EXPECT_EQ(named[i].pid, window.pid) << cases[i].label;
