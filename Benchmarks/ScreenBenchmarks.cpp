@@ -170,6 +170,11 @@ const Benchmark screen("screen", [] {
 /// A frame in a hundred is what counting over a span can be off by at its ends.
 constexpr double fpsBound = 0.99;
 
+/// A stream that ends leaves the X server work to do, which a start just after would wait for: over 1000 windows some
+/// 30 ms, most of it putting the window that the stream composed back on the screen. Each start is timed on a desktop
+/// at rest.
+constexpr Seconds restBeforeStart = 500ms;
+
 /// The first frame's milliseconds (median of three), and the frames of a moving scene in one second.
 struct Throughput {
     double firstMs = 0;
@@ -179,6 +184,7 @@ struct Throughput {
 Throughput ourThroughput(test::Desktop& desktop, test::Scenery& scenery, const Words& options) {
     Samples starts;
     for (int run = 0; run < 3; ++run) {
+        sleepFor(restBeforeStart);
         std::optional<test::StreamClient> stream;
         starts.push_back(milliseconds([&] { stream.emplace(desktop, options).nextFrame(); }));
     }
@@ -194,6 +200,7 @@ Throughput ourThroughput(test::Desktop& desktop, test::Scenery& scenery, const W
 Throughput peerThroughput(test::Desktop& desktop, test::Scenery& scenery) {
     Samples starts;
     for (int run = 0; run < 3; ++run) {
+        sleepFor(restBeforeStart);
         std::optional<test::Program> peer;
         starts.push_back(milliseconds([&] { awaitPeerFrame(peer.emplace(startCountedPeer(desktop))); }));
     }
