@@ -15,6 +15,8 @@ public:
 
     /// Asks without waiting. Every request must go to the constructor, or its reply is never freed.
     static Request request(XConnection& x, xcb_window_t window, xcb_atom_t name);
+    /// One that is absent.
+    XProperty() = default;
     XProperty(XConnection& x, Request request);
     /// Asks and waits.
     XProperty(XConnection& x, xcb_window_t window, std::string_view name);

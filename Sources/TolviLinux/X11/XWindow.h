@@ -49,8 +49,8 @@ struct XWindow {
 
     /// In the order given.
     static std::vector<XWindow> read(XConnection& x, std::span<const xcb_window_t> ids);
-    /// Only who made each and what it is called, with a third of the requests. The rest is as for a normal window
-    /// nowhere.
+    /// Only who made each and what it is called, with a fraction of the requests. The rest is as for a normal window
+    /// nowhere. Nothing when the connection fails, but a window that has gone is kept, as one of no class or title.
     static std::vector<XWindow> readNames(XConnection& x, std::span<const xcb_window_t> ids);
     static std::optional<XWindow> read(XConnection& x, xcb_window_t id);
 
@@ -65,8 +65,10 @@ struct XWindow {
 
     /// Bottom to top.
     static std::vector<xcb_window_t> children(XConnection& x, xcb_window_t parent);
-    /// For each window, the child of the root that holds it: its frame, or itself. None when it has gone.
-    static std::vector<xcb_window_t> topLevels(XConnection& x, std::vector<xcb_window_t> ids);
+    /// For each window, the child of the root that holds it: its frame, or itself. None when it has gone. A parent
+    /// among `tops`, the root's children when the caller has them, is taken as the answer without asking further.
+    static std::vector<xcb_window_t> topLevels(XConnection& x, std::vector<xcb_window_t> ids,
+                                               std::span<const xcb_window_t> tops = {});
 
     bool isOrdinary() const { return kind == Kind::normal || kind == Kind::dialog; }
     bool isOnScreen() const { return isViewable && !isIconified; }
