@@ -440,7 +440,8 @@ const Benchmark input("screen-input", [] {
         const int x = 100 + (i % 2) * 700;
         const double start = static_cast<double>(HostClock::nowUs()) / 1000.0;
         stream.send(InputRecord::packet({move(x, 500, screen)}).value());
-        while (pointer.position().value_or(Point{}).x != x) {
+        for (const Deadline deadline(test::patience); pointer.position().value_or(Point{}).x != x;) {
+            if (deadline.hasPassed()) throw std::runtime_error("the pointer never moved where the stream was told");
         }
         delays.push_back(static_cast<double>(HostClock::nowUs()) / 1000.0 - start);
     }
