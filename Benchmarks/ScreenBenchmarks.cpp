@@ -441,7 +441,10 @@ const Benchmark input("screen-input", [] {
         const double start = static_cast<double>(HostClock::nowUs()) / 1000.0;
         stream.send(InputRecord::packet({move(x, 500, screen)}).value());
         for (const Deadline deadline(test::patience); pointer.position().value_or(Point{}).x != x;) {
-            if (deadline.hasPassed()) throw std::runtime_error("the pointer never moved where the stream was told");
+            if (deadline.hasPassed()) {
+                throw std::runtime_error(
+                    fmt::format("move {}: the pointer stayed at {}", i, pointer.position().value_or(Point{}).x));
+            }
         }
         delays.push_back(static_cast<double>(HostClock::nowUs()) / 1000.0 - start);
     }
