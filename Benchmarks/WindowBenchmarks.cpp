@@ -1,5 +1,6 @@
 #include "Harness/Benchmark.h"
 #include "Support/Desktop.h"
+#include "Support/TcpDisplay.h"
 
 #include <fmt/core.h>
 
@@ -41,6 +42,18 @@ const Benchmark windows("windows", [] {
             .peer = "`wmctrl -lpG`",
             .reference = medianRun(desktop, {"wmctrl", "-lpG"}),
             .ratio = 2});
+
+    // A display reached over TCP, as from another machine: the list is read without waiting for the server's intake.
+    const test::TcpDisplay remote(desktop.environment.at("DISPLAY"));
+    const std::string local = std::exchange(desktop.environment["DISPLAY"], remote.name());
+    const double far = medianRun(desktop, ours);
+    desktop.environment["DISPLAY"] = local;
+    report({.what = "`windows`, 200 windows, display over TCP loopback",
+            .unit = "ms",
+            .ours = far,
+            .peer = "the local socket",
+            .reference = many,
+            .ratio = 1.5});
 });
 
 } // namespace

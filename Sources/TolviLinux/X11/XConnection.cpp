@@ -4,6 +4,7 @@
 
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 namespace tolvi {
 namespace {
@@ -45,6 +46,11 @@ xcb_connection_t* XConnection::get() {
             connection_ = xcb_connect(nullptr, &number);
         }
         if (xcb_connection_has_error(connection_) != 0) return;
+        sockaddr_storage address{};
+        socklen_t size = sizeof address;
+        isLocal_ =
+            getsockname(xcb_get_file_descriptor(connection_), reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+            address.ss_family == AF_UNIX;
         auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
         for (; number > 0; --number) xcb_screen_next(&screens);
         screen_ = *screens.data;
@@ -100,8 +106,15 @@ bool XConnection::sync() {
     return reply(xcb_get_input_focus_reply, xcb_get_input_focus(get())) != nullptr;
 }
 
+bool XConnection::paces() {
+    get();
+    return isLocal_ && grabs_.load() == 0;
+}
+
 void XConnection::awaitIntake(bool andAnswers) {
     xcb_flush(get());
+    // Over TCP the socket's queue holds what the peer has not acknowledged, so each wait costs a round trip.
+    if (!paces()) return;
     const int socket = xcb_get_file_descriptor(get());
     const auto isWaiting = [&](unsigned long question, int& bytes, const Deadline& deadline) {
         return ioctl(socket, question, &bytes) == 0 && !deadline.hasPassed();

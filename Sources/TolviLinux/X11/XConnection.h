@@ -2,6 +2,7 @@
 
 #include "TolviBase/System/Clock.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -86,8 +87,11 @@ public:
     /// Waits until the server has carried out all that was sent. False when it has gone.
     bool sync();
     /// Sends all that was asked and waits, for a while at most, until the server has taken it in and, `andAnswers`,
-    /// until it has written all the replies that it can. Reads none.
+    /// until it has written all the replies that it can. Reads none. Returns at once where waiting does not pay.
     void awaitIntake(bool andAnswers);
+    /// Whether waiting for the server's intake gathers its replies: only over a local socket, where the socket's
+    /// queue is what the server has not read yet, and never under our own grab, which every wait would lengthen.
+    bool paces();
 
     /// Reads events until one is accepted. False when the deadline passes or the server goes first.
     bool awaitEvent(Deadline deadline, const std::function<bool(const xcb_generic_event_t&)>& accept);
@@ -95,9 +99,13 @@ public:
     xcb_window_t makeHiddenWindow(std::uint32_t eventMask = XCB_EVENT_MASK_NO_EVENT);
 
 private:
+    friend class XServerGrab;
+
     std::once_flag opened_;
     xcb_connection_t* connection_ = nullptr;
     xcb_screen_t screen_{};
+    bool isLocal_ = false;
+    std::atomic<int> grabs_{0};
     std::mutex atomsMutex_;
     std::map<std::string, xcb_atom_t, std::less<>> atoms_;
 };

@@ -8,10 +8,14 @@ namespace tolvi {
 /// inside may block.
 class [[nodiscard]] XServerGrab {
 public:
-    explicit XServerGrab(XConnection& x) : x_(x) { xcb_grab_server(x_.get()); }
+    explicit XServerGrab(XConnection& x) : x_(x) {
+        xcb_grab_server(x_.get());
+        ++x_.grabs_;
+    }
     XServerGrab(const XServerGrab&) = delete;
     XServerGrab& operator=(const XServerGrab&) = delete;
     ~XServerGrab() {
+        --x_.grabs_;
         xcb_ungrab_server(x_.get());
         xcb_flush(x_.get());
     }

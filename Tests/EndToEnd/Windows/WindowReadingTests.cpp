@@ -1,5 +1,7 @@
 #include "Support/Desktop.h"
+#include "Support/TcpDisplay.h"
 #include "Support/Waiting.h"
+#include "TolviLinux/X11/XServerGrab.h"
 #include "TolviLinux/X11/XWindow.h"
 
 #include <gmock/gmock.h>
@@ -137,6 +139,41 @@ TEST(WindowReading, TakesEachFactFromWhereTheWindowHasIt) {
     for (const xcb_window_t id : ids) {
         EXPECT_EQ(std::ranges::count(*stack, id, &XWindow::id), 1);
     }
+}
+
+// Waiting for the server's intake gathers its replies on a local socket. Over TCP each wait would cost a round trip,
+// and under our own grab it would freeze the desktop for longer, so neither waits; what is read stays the same.
+TEST(WindowReading, PacesOnlyALocalConnectionOutsideItsOwnGrab) {
+    Desktop desktop;
+    const TcpDisplay remote(desktop.environment.at("DISPLAY"));
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    XConnection local;
+    ASSERT_TRUE(local.isOpen());
+    setenv("DISPLAY", remote.name().c_str(), true);
+    XConnection overTcp;
+    ASSERT_TRUE(overTcp.isOpen());
+
+    EXPECT_TRUE(local.paces());
+    EXPECT_FALSE(overTcp.paces());
+    {
+        const XServerGrab grab(local);
+        EXPECT_FALSE(local.paces());
+    }
+    EXPECT_TRUE(local.paces());
+
+    // Enough windows for several rounds of requests.
+    std::vector<xcb_window_t> ids;
+    for (int i = 0; i < 200; ++i) {
+        ids.push_back(makeWindow(local, {.label = "many", .name = "Window " + std::to_string(i)}, local.root()));
+    }
+    ASSERT_TRUE(eventually([&] {
+        const std::vector<XWindow> shown = XWindow::read(local, ids);
+        return shown.size() == ids.size() && std::ranges::all_of(shown, &XWindow::isManaged);
+    }));
+    const std::vector<XWindow> near = XWindow::read(local, ids);
+    const std::vector<XWindow> far = XWindow::read(overTcp, ids);
+    ASSERT_EQ(far.size(), near.size());
+    for (std::size_t i = 0; i < near.size(); ++i) EXPECT_EQ(factsOf(far[i]), factsOf(near[i])) << i;
 }
 
 } // namespace
