@@ -51,6 +51,17 @@ const Benchmark system("system", [] {
             .peer = "`scrot`",
             .reference = peerShot,
             .ratio = 1});
+    // The phone carries the file over Wi-Fi.
+    const auto kilobytes = [](const Path& file) {
+        return static_cast<double>(std::filesystem::file_size(file)) / 1000;
+    };
+    const Path ourFile = desktop.helperReply({"capture", "screenshot"})["path"].string().value_or("");
+    report({.what = "`capture screenshot`, 1080p of text over 4 windows, file",
+            .unit = "KB",
+            .ours = kilobytes(ourFile),
+            .peer = "`scrot`",
+            .reference = kilobytes(desktop.path() / "peer.png"),
+            .ratio = 1.25});
 });
 
 } // namespace

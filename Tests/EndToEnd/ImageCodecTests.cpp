@@ -1,4 +1,5 @@
 #include "Support/Picture.h"
+#include "TolviBase/Values/Crypto.h"
 #include "TolviLinux/Pictures/LinuxImageCodec.h"
 
 #include <algorithm>
@@ -21,6 +22,41 @@ TEST(ImageCodec, DecodesOtherProgramsFilesAndRefusesCutOnes) {
         EXPECT_FALSE(codec.decode(file.first(file.size() / 2)));
     }
     EXPECT_FALSE(codec.decode({}));
+}
+
+// A large picture is deflated in bands side by side, a picture with no transparency is stored without alpha.
+TEST(ImageCodec, WritesPngsThatAnotherProgramReadsPixelForPixel) {
+    const Sandbox sandbox;
+    LinuxImageCodec codec;
+    struct Case {
+        int width;
+        int height;
+        bool isOpaque;
+    };
+    for (const Case one : {Case{1, 1, true}, Case{3, 5, false}, Case{1920, 1080, true}, Case{1001, 997, false}}) {
+        Image image = Image::blank(one.width, one.height);
+        const Bytes noise = Crypto::randomBytes(image.pixels.size());
+        std::ranges::copy(noise, image.pixels.begin());
+        // Flat parts, as a screen has, beside the noise.
+        std::fill_n(image.pixels.begin(), image.pixels.size() / 3, 0x40);
+        if (one.isOpaque) {
+            for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 0xFF;
+        }
+        const Bytes file = codec.png(image.view()).value();
+        const std::string read = sandbox.output(
+            {"ffmpeg", "-v", "error", "-i", "-", "-f", "rawvideo", "-pix_fmt", one.isOpaque ? "rgb24" : "rgba", "-"},
+            asText(file));
+        std::string expected;
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+            expected += {static_cast<char>(image.pixels[i + 2]), static_cast<char>(image.pixels[i + 1]),
+                         static_cast<char>(image.pixels[i])};
+            if (!one.isOpaque) expected += static_cast<char>(image.pixels[i + 3]);
+        }
+        const auto label = std::to_string(one.width) + "x" + std::to_string(one.height);
+        ASSERT_EQ(read.size(), expected.size()) << label;
+        EXPECT_TRUE(read == expected) << label;
+        EXPECT_EQ(file[25], one.isOpaque ? 2 : 6) << label << ": the colour type";
+    }
 }
 
 TEST(ImageCodec, ShrinkingSkipsNoThinLine) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
+#include <libyuv/convert_from_argb.h>
 #include <libyuv/scale_argb.h>
 #include <png.h>
 #include <turbojpeg.h>
@@ -41,34 +43,149 @@ std::optional<Image> decodePng(ByteView file) {
     return image;
 }
 
-void appendPng(png_structp writer, png_bytep data, png_size_t size) {
-    Bytes& file = *static_cast<Bytes*>(png_get_io_ptr(writer));
-    file.insert(file.end(), data, data + size);
+void appendBigEndian(Bytes& file, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-/// Pictures of the screen are large and flat: the cheapest filter and the fastest level of zlib take a fraction of the
-/// default's time for a file a little larger. Nothing here may own memory, as an error jumps back out of libpng.
-bool writePng(ImageView image, Bytes& file) {
-    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = writer ? png_create_info_struct(writer) : nullptr;
-    if (!info || setjmp(png_jmpbuf(writer))) {
-        png_destroy_write_struct(&writer, &info);
-        return false;
-    }
-    png_set_write_fn(writer, &file, appendPng, nullptr);
-    png_set_IHDR(writer, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(writer, 1);
-    png_set_compression_strategy(writer, Z_RLE);
-    png_write_info(writer, info);
-    png_set_bgr(writer);
+void appendChunk(Bytes& file, std::string_view type, ByteView data) {
+    appendBigEndian(file, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = file.size();
+    file.insert(file.end(), type.begin(), type.end());
+    file.insert(file.end(), data.begin(), data.end());
+    appendBigEndian(file,
+                    static_cast<std::uint32_t>(crc32(0, file.data() + start, static_cast<uInt>(file.size() - start))));
+}
+
+bool isOpaque(ImageView image) {
     for (int y = 0; y < image.height; ++y) {
-        png_write_row(writer, image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride);
+        const std::uint8_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride;
+        for (int x = 0; x < image.width; ++x) {
+            if (row[4 * x + 3] != 0xFF) return false;
+        }
     }
-    png_write_end(writer, nullptr);
-    png_destroy_write_struct(&writer, &info);
     return true;
+}
+
+/// The image's rows as a PNG stores them, each filtered against the one above.
+class PngRows {
+public:
+    PngRows(ImageView image, bool opaque)
+        : image_(image), opaque_(opaque), width_(static_cast<std::size_t>(image.width) * (opaque ? 3 : 4)),
+          bytes_((width_ + 1) * static_cast<std::size_t>(image.height)) {}
+
+    std::size_t line() const { return width_ + 1; }
+    ByteView all() const { return bytes_; }
+
+    /// Any thread may fill its own rows.
+    void fill(int first, int end) {
+        std::vector<std::uint8_t> above(width_);
+        std::vector<std::uint8_t> current(width_);
+        if (first > 0) convert(first - 1, above.data());
+        for (int y = first; y < end; ++y) {
+            convert(y, current.data());
+            std::uint8_t* filtered = bytes_.data() + line() * static_cast<std::size_t>(y);
+            filtered[0] = 2; // Up: each byte less the one above it, which is 0 above the first row.
+            for (std::size_t i = 0; i < width_; ++i) filtered[1 + i] = static_cast<std::uint8_t>(current[i] - above[i]);
+            std::swap(above, current);
+        }
+    }
+
+private:
+    // In memory, libyuv's "ARGB" is blue first, its "RAW" and "ABGR" red first.
+    void convert(int y, std::uint8_t* row) const {
+        const std::uint8_t* source = image_.pixels + static_cast<std::ptrdiff_t>(y) * image_.stride;
+        const int width = static_cast<int>(width_);
+        if (opaque_) {
+            libyuv::ARGBToRAW(source, image_.stride, row, width, image_.width, 1);
+        } else {
+            libyuv::ARGBToABGR(source, image_.stride, row, width, image_.width, 1);
+        }
+    }
+
+    ImageView image_;
+    bool opaque_;
+    std::size_t width_;
+    Bytes bytes_;
+};
+
+/// One band of the rows, deflated on its own and ending on a byte, so that the bands follow each other in one stream.
+struct Band {
+    int first = 0;
+    int end = 0;
+    Bytes packed;
+    uLong adler = adler32(0, nullptr, 0);
+};
+
+void deflateBand(PngRows& rows, Band& band, bool isLast) {
+    rows.fill(band.first, band.end);
+    const ByteView input = rows.all().subspan(rows.line() * static_cast<std::size_t>(band.first),
+                                              rows.line() * static_cast<std::size_t>(band.end - band.first));
+    band.adler = adler32(band.adler, input.data(), static_cast<uInt>(input.size()));
+    z_stream stream{};
+    constexpr int rawDeflate = -15;
+    constexpr int memoryLevel = 8;
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, rawDeflate, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return;
+    }
+    band.packed.resize(deflateBound(&stream, input.size()) + 16);
+    stream.next_in = const_cast<std::uint8_t*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = band.packed.data();
+    stream.avail_out = static_cast<uInt>(band.packed.size());
+    const int ending = deflate(&stream, isLast ? Z_FINISH : Z_SYNC_FLUSH);
+    band.packed.resize((ending == Z_STREAM_END || (!isLast && ending == Z_OK)) ? stream.total_out : 0);
+    deflateEnd(&stream);
+}
+
+/// Pictures of the screen are large and mostly flat. Rows filtered against the row above and deflated at zlib's
+/// default level give a file near the smallest that zlib makes; bands of rows deflated side by side, as one stream,
+/// make that as quick as its fastest level on one thread. A picture that hides nothing behind transparency is stored
+/// without alpha.
+std::optional<Bytes> writePng(ImageView image) {
+    const bool opaque = isOpaque(image);
+    PngRows rows(image, opaque);
+    // A band smaller than this costs more to start than it saves.
+    constexpr std::size_t bandBytes = 512 * 1024;
+    constexpr unsigned maxBands = 8;
+    const std::size_t wanted = std::clamp<std::size_t>(rows.all().size() / bandBytes, 1,
+                                                       std::clamp(std::thread::hardware_concurrency(), 1U, maxBands));
+    std::vector<Band> bands(std::min<std::size_t>(wanted, static_cast<std::size_t>(image.height)));
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        bands[i].first = static_cast<int>(static_cast<std::size_t>(image.height) * i / bands.size());
+        bands[i].end = static_cast<int>(static_cast<std::size_t>(image.height) * (i + 1) / bands.size());
+    }
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t i = 1; i < bands.size(); ++i) {
+            helpers.emplace_back([&, i] { deflateBand(rows, bands[i], i + 1 == bands.size()); });
+        }
+        deflateBand(rows, bands[0], bands.size() == 1);
+    }
+
+    // A zlib stream: deflate with a 32 KiB window at the default level, then the Adler-32 of all the rows.
+    Bytes packed{0x78, 0x9C};
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Band& band : bands) {
+        if (band.packed.empty()) return std::nullopt;
+        packed.insert(packed.end(), band.packed.begin(), band.packed.end());
+        adler = adler32_combine(adler, band.adler,
+                                static_cast<z_off_t>(rows.line() * static_cast<std::size_t>(band.end - band.first)));
+    }
+    appendBigEndian(packed, static_cast<std::uint32_t>(adler));
+
+    constexpr std::uint8_t colourWithAlpha = 6;
+    constexpr std::uint8_t colour = 2;
+    Bytes header;
+    appendBigEndian(header, static_cast<std::uint32_t>(image.width));
+    appendBigEndian(header, static_cast<std::uint32_t>(image.height));
+    // Eight bits a sample; deflate, adaptive filters and no interlace, the only methods there are.
+    header.insert(header.end(), {8, opaque ? colour : colourWithAlpha, 0, 0, 0});
+    Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file.reserve(packed.size() + 64);
+    appendChunk(file, "IHDR", header);
+    appendChunk(file, "IDAT", packed);
+    appendChunk(file, "IEND", {});
+    return file;
 }
 
 std::optional<Image> decodeJpeg(ByteView file) {
@@ -118,9 +235,7 @@ std::optional<Bytes> LinuxImageCodec::jpeg(ImageView image, double quality) {
 
 std::optional<Bytes> LinuxImageCodec::png(ImageView image) {
     if (isEmpty(image)) return std::nullopt;
-    Bytes file;
-    file.reserve(static_cast<std::size_t>(image.stride) * image.height / 4);
-    return writePng(image, file) ? std::optional(std::move(file)) : std::nullopt;
+    return writePng(image);
 }
 
 std::optional<Image> LinuxImageCodec::decode(ByteView file) {
