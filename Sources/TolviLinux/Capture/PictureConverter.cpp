@@ -1,5 +1,8 @@
 #include "TolviLinux/Capture/PictureConverter.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <libyuv/convert.h>
 #include <libyuv/scale_argb.h>
 
@@ -17,7 +20,23 @@ void reserve(YuvImage& picture, int width, int height) {
     if (picture.width != width || picture.height != height) picture = YuvImage::blank(width, height);
 }
 
+/// Below this the conversion takes a fraction of a millisecond, less than waking threads would save.
+constexpr std::int64_t bandedPixels = 2'500'000;
+
+/// The first row of a band, even so that each band has whole rows of chroma.
+int bandStart(int height, int band, int bands) {
+    return band == bands ? height : static_cast<int>(std::int64_t{height} * band / bands) & ~1;
+}
+
 } // namespace
+
+PictureConverter::PictureConverter(int helpers) : helpers_(helpers) {}
+
+int PictureConverter::defaultHelpers() {
+    // The encoder's threads need the rest.
+    constexpr int most = 3;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 0, most);
+}
 
 Image PictureConverter::image(ImageView source, int width, int height) {
     source = trimmed(source, width, height);
@@ -32,16 +51,34 @@ Image PictureConverter::image(ImageView source, int width, int height) {
 // Scaling comes first, so that conversion reads only the pixels that remain.
 YuvView PictureConverter::yuv(ImageView source, int width, int height) {
     source = trimmed(source, width, height);
-    if (source.width != width || source.height != height) {
-        if (scaled_.width != width || scaled_.height != height) scaled_ = Image::blank(width, height);
-        libyuv::ARGBScale(source.pixels, source.stride, source.width, source.height, scaled_.pixels.data(),
-                          scaled_.stride(), width, height, libyuv::kFilterBox);
-        source = scaled_.view();
-    }
+    const bool isScaled = source.width != width || source.height != height;
+    if (isScaled && (scaled_.width != width || scaled_.height != height)) scaled_ = Image::blank(width, height);
     reserve(picture_, width, height);
-    libyuv::ARGBToI420(source.pixels, source.stride, picture_.luma.data(), picture_.width, picture_.cb.data(),
-                       picture_.chromaWidth(), picture_.cr.data(), picture_.chromaWidth(), picture_.width,
-                       picture_.height);
+    if (!bands_ && helpers_ > 0 && std::int64_t{width} * height >= bandedPixels) {
+        bands_ = std::make_unique<Bands>(helpers_);
+    }
+    const int count = bands_ && std::int64_t{width} * height >= bandedPixels ? bands_->count() : 1;
+    // Each band scales its own rows and converts them, so that it reads only what it wrote.
+    const auto convert = [&](int band) {
+        const int first = bandStart(height, band, count);
+        const int rows = bandStart(height, band + 1, count) - first;
+        if (rows <= 0) return;
+        ImageView rgb{source.pixels + std::ptrdiff_t{first} * source.stride, width, rows, source.stride};
+        if (isScaled) {
+            libyuv::ARGBScaleClip(source.pixels, source.stride, source.width, source.height, scaled_.pixels.data(),
+                                  scaled_.stride(), width, height, 0, first, width, rows, libyuv::kFilterBox);
+            rgb = {scaled_.row(first), width, rows, scaled_.stride()};
+        }
+        const std::ptrdiff_t chroma = std::ptrdiff_t{first / 2} * picture_.chromaWidth();
+        libyuv::ARGBToI420(rgb.pixels, rgb.stride, picture_.luma.data() + std::ptrdiff_t{first} * width, width,
+                           picture_.cb.data() + chroma, picture_.chromaWidth(), picture_.cr.data() + chroma,
+                           picture_.chromaWidth(), width, rows);
+    };
+    if (count > 1) {
+        bands_->run(convert);
+    } else {
+        convert(0);
+    }
     return picture_.view();
 }
 
