@@ -432,10 +432,14 @@ const Benchmark input("screen-input", [] {
     Pointer& pointer = platform->pointer();
     const Rect screen{0, 0, 1920, 1080};
 
-    // From writing the packet to the X server having moved the pointer, while 1080p60 streams.
+    // From writing the packet to the X server having moved the pointer, while 1080p60 streams. No faster than the
+    // phone's rate limit, 1000 records a second, beyond which a record is dropped once the first 240 are spent.
     test::StreamClient stream(desktop, {});
     Samples delays;
+    const Seconds paced = Clock::uptime();
     for (int i = 0; i < 300; ++i) {
+        const Seconds due = paced + i * 1ms;
+        if (due > Clock::uptime()) sleepFor(due - Clock::uptime());
         stream.catchUp();
         const int x = 100 + (i % 2) * 700;
         const double start = static_cast<double>(HostClock::nowUs()) / 1000.0;

@@ -65,9 +65,15 @@ public:
     /// Types a short text whatever the layout, under no modifiers.
     [[nodiscard]] virtual bool type(std::string_view text) = 0;
 
-    /// Lets go of every key and button that injected input holds, whichever process posted it, and leaves the user's
-    /// own alone. A process that was killed leaves what it held down; the next one to inject starts with this.
-    [[nodiscard]] virtual bool releaseInjected() = 0;
+    /// Lets go of the keys and buttons that injecting processes which have gone left down, and of nothing that a live
+    /// one holds or the user holds. A process that was killed leaves what it held down; the next one to inject starts
+    /// with this.
+    [[nodiscard]] virtual bool releaseLeftOver() = 0;
+    /// For a process that is ending; any thread may call these. Text being typed stops before its next chunk, and a
+    /// wait for its app ends; no more text is typed.
+    virtual void cutTyping() = 0;
+    /// Lets go of every key and button that this process holds, and posts nothing more.
+    virtual void endInput() = 0;
 
     // These two count every keyboard, real or not.
     virtual bool isDown(KeyCode code) = 0;

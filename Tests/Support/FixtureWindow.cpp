@@ -1,5 +1,7 @@
 #include "Support/FixtureWindow.h"
 
+#include <algorithm>
+
 namespace tolvi::test {
 namespace {
 
@@ -26,11 +28,12 @@ Json FixtureWindow::next(std::string_view kind) {
     return program_.readJsonUntil([&](const Json& report) { return report["kind"] == kind; });
 }
 
-std::vector<Json> FixtureWindow::drain(std::string_view kind) {
+std::vector<Json> FixtureWindow::drain(std::initializer_list<std::string_view> kinds) {
     program_.writeLine("state");
     std::vector<Json> reports;
     state_ = program_.readJsonUntil([&](const Json& report) {
-        if (report["kind"] == kind) reports.push_back(report);
+        const auto kind = report["kind"].string().value_or("");
+        if (std::ranges::find(kinds, kind) != kinds.end()) reports.push_back(report);
         return report["kind"] == "state";
     });
     return reports;

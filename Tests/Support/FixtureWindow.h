@@ -18,7 +18,9 @@ public:
     /// The next report of a kind; reports of other kinds are skipped.
     Json next(std::string_view kind);
     /// Every report of a kind that the X server had sent the app before this call.
-    std::vector<Json> drain(std::string_view kind);
+    std::vector<Json> drain(std::string_view kind) { return drain({kind}); }
+    /// The same for several kinds, in the order they came.
+    std::vector<Json> drain(std::initializer_list<std::string_view> kinds);
     /// The key events up to now, as "+Control_L" and "-t".
     Words keys();
     /// The content of the "text" or "password" field, after the events up to now.

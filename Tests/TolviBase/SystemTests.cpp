@@ -23,6 +23,10 @@ TEST(SerialQueue, KeepsOrderAndHandsBackAnException) {
     queue.sync([&] { queue.sync([&] { order.push_back(3); }); });
     EXPECT_THAT(order, ElementsAre(0, 1, 2, 3));
     EXPECT_THROW(queue.sync([] { throw std::logic_error("task"); }), std::logic_error);
+    // One that nobody waits for ends that task, not the process, and the queue serves on.
+    queue.async([] { throw std::runtime_error("lost"); });
+    queue.sync([&] { order.push_back(4); });
+    EXPECT_THAT(order, ElementsAre(0, 1, 2, 3, 4));
 }
 
 TEST(Timer, ACancelWinsOverAnExpiryThatIsAlreadyDue) {

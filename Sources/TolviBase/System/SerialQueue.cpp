@@ -18,6 +18,7 @@
 #include <asio/signal_set.hpp>
 #include <asio/steady_timer.hpp>
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <pthread.h>
 
 namespace tolvi {
@@ -50,7 +51,17 @@ SerialQueue::SerialQueue(std::string_view label)
     thread_->thread = std::thread([loop = loop_, name = std::string(label)] {
         pthread_setname_np(pthread_self(), name.c_str());
         const auto busy = asio::make_work_guard(loop->context);
-        loop->context.run();
+        // An exception that left this thread would end the process. The task that threw is over; the queue serves on.
+        for (bool isServing = true; isServing;) {
+            try {
+                loop->context.run();
+                isServing = false;
+            } catch (const std::exception& error) {
+                logLine(fmt::format("{}: {}", name, error.what()));
+            } catch (...) {
+                logLine(fmt::format("{}: a task failed", name));
+            }
+        }
     });
 }
 

@@ -19,7 +19,8 @@ class SerialQueue {
 public:
     /// A queue for a thread that exists already, which serves it with `run()`.
     SerialQueue();
-    /// A queue with a thread of its own, named after the end of the label.
+    /// A queue with a thread of its own, named after the end of the label. An exception that a task lets out is logged
+    /// with that name, and the queue goes on with the next task.
     explicit SerialQueue(std::string_view label);
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;

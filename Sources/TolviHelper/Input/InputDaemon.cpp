@@ -27,7 +27,7 @@ void InputDaemon::run() {
     const auto signals = SignalWatch::termination(queue, [this] { end(); });
     output_.emplace(queue, [this] { end(); });
     // What a daemon or a stream that was killed held would otherwise stay down until the X server ends.
-    static_cast<void>(keyboard_.releaseInjected());
+    static_cast<void>(keyboard_.releaseLeftOver());
     write(InputDaemonWire::ready());
     // The reader parses, and never waits for the work: requests queue up in the order of their lines. The thread
     // cannot be stopped, so the daemon ends by `end()`.

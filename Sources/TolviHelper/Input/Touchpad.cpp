@@ -29,7 +29,7 @@ void Touchpad::run() {
     const auto signals = SignalWatch::termination(queue, [this] { end(); });
     output_.emplace(queue, [this] { end(); });
     // What a touchpad or a stream that was killed held would otherwise stay down until the X server ends.
-    static_cast<void>(ports_.keyboard.releaseInjected());
+    static_cast<void>(ports_.keyboard.releaseLeftOver());
     write(Json::object({{"type", "ready"}, {"gestures", true}}));
     pollFocus(FocusReader::snapshot(ports_.focus));
 

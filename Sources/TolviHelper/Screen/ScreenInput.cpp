@@ -7,6 +7,7 @@
 #include "TolviScreen/Stream/StreamGeometry.h"
 
 #include <cmath>
+#include <future>
 
 #include <fmt/core.h>
 
@@ -92,7 +93,7 @@ ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Em
     : mode_(mode), isAgent_(agent), ports_(ports), content_(std::move(content)), emit_(std::move(emit)) {
     isAvailable_ = mode == Mode::log || (mode == Mode::inject && ports_.keyboard.isTrusted());
     // What a stream or a daemon that was killed held would otherwise stay down until the X server ends.
-    if (mode == Mode::inject && isAvailable_) static_cast<void>(ports_.keyboard.releaseInjected());
+    if (mode == Mode::inject && isAvailable_) static_cast<void>(ports_.keyboard.releaseLeftOver());
     if (mode == Mode::inject) accessTimer_.repeat(accessInterval, [this] { checkAccess(); });
     if (mode == Mode::inject || (mode == Mode::log && agent)) {
         focusTimer_.repeat(firstFocusLook, focusInterval, [this] { isAgent_ ? checkAgentFocus() : checkFocus(); });
@@ -167,12 +168,20 @@ void ScreenInput::handle(std::vector<InputRecord> records) {
     queue_.async([this, records = std::move(records)] { batch(records); });
 }
 
-void ScreenInput::releaseAll() {
-    isFinished_ = true;
-    queue_.sync([this] {
+void ScreenInput::releaseAll(Deadline deadline) {
+    if (isFinishing_.exchange(true)) return;
+    // Typing waits for the app between chunks, for as long as the app takes to answer, or longer.
+    if (injects()) ports_.keyboard.cutTyping();
+    auto released = std::make_shared<std::promise<void>>();
+    std::future<void> done = released->get_future();
+    queue_.async([this, released] {
         pendingText_.clear();
         if (isAvailable_) releaseEverything();
+        isFinished_ = true;
+        released->set_value();
     });
+    static_cast<void>(done.wait_for(deadline.remaining()));
+    if (injects()) ports_.keyboard.endInput();
 }
 
 void ScreenInput::batch(const std::vector<InputRecord>& records) {
@@ -180,8 +189,8 @@ void ScreenInput::batch(const std::vector<InputRecord>& records) {
     const double now = Clock::uptime().count();
     isSecureKnown_ = false;
     for (const InputRecord& record : records) {
-        // Whatever was still to come is dropped: the release that ends the stream follows at once.
-        if (isFinished_) return;
+        // The stream is ending, and text would be dropped after its verdict, which may wait for the app.
+        if (isFinishing_ && injects() && record.kind == InputKind::text) continue;
         if (record.kind != InputKind::text) typePending();
         releaseUnheld(record);
         if (record.kind != InputKind::text) joiner_.reset();
@@ -189,10 +198,12 @@ void ScreenInput::batch(const std::vector<InputRecord>& records) {
         if (!InputSafety::isRelease(record, held.button, held.key, held.gesture) && !bucket_.take(1, now)) continue;
         apply(record, held);
     }
-    if (!isFinished_) typePending();
+    typePending();
 }
 
 void ScreenInput::typePending() {
+    // The stream is ending: only the text is dropped, and the records after it still act.
+    if (isFinishing_) pendingText_.clear();
     if (pendingText_.empty()) return;
     static_cast<void>(posted(ports_.keyboard.type(pendingText_)));
     pendingText_.clear();

@@ -51,9 +51,10 @@ public:
 
     /// Any thread may call it.
     void handle(std::vector<InputRecord> records);
-    /// Drops the input that is still queued, releases every key and button held and ends every gesture, then takes no
-    /// more input. Waits for all of it.
-    void releaseAll();
+    /// Lets the input queued so far act, all but the text that is still to be typed, then releases every key and button
+    /// held, ends every gesture and takes no more input. Waits for that until `deadline` at most, and then, in inject
+    /// mode, lets go of all that the process holds and posts nothing more, whatever the queue is still doing.
+    void releaseAll(Deadline deadline);
 
 private:
     struct Holds {
@@ -104,7 +105,9 @@ private:
     Emit emit_;
     std::atomic<bool> isAvailable_ = false;
 
-    /// Set before the input queue gets to the release, so that the batches queued ahead of it are dropped.
+    /// Set before the input queue gets to the release, so that the text queued ahead of it is dropped.
+    std::atomic<bool> isFinishing_ = false;
+    /// Set by the release, so that nothing after it acts.
     std::atomic<bool> isFinished_ = false;
 
     // The input queue's.

@@ -16,7 +16,10 @@ namespace {
 
 using Source = ScreenStreamArgs::Source;
 
+/// For the input that came before the stop, and the capture after it, together.
 constexpr Seconds captureStopWait = 1.5s;
+/// For the input alone.
+constexpr Seconds inputStopWait = 1s;
 /// For the packets still on their way to a host that has stopped reading.
 constexpr Seconds lastWords = 500ms;
 
@@ -215,11 +218,14 @@ void StreamSession::fail(const StreamFailure& failure) {
 }
 
 void StreamSession::undo() {
+    // A signal during a stop finds it done.
+    if (isUndone_.exchange(true)) return;
     isStopping_ = true;
+    const Deadline deadline(captureStopWait);
     // Before capture stops, so that nothing the phone held outlives the stream.
-    if (input_) input_->releaseAll();
+    if (input_) input_->releaseAll(Deadline(inputStopWait));
     captureQueue_.stop();
-    if (captureThread_.valid()) captureThread_.wait_for(captureStopWait);
+    if (captureThread_.valid()) captureThread_.wait_for(deadline.remaining());
     if (extension_) extension_->remove();
 }
 

@@ -51,7 +51,8 @@ private:
     void stop(Ending ending);
     void stopLocked();
     void fail(const StreamFailure& failure);
-    /// Every way out comes through here, signals too.
+    /// Every way out comes through here, signals too. It runs once, and is over within 1.5 s whatever the input, the
+    /// focused app or the capture does.
     void undo();
 
     // StreamControl.cpp: what the host sends.
@@ -64,6 +65,7 @@ private:
     const ScreenStreamArgs args_;
     Platform& platform_;
     std::atomic<bool> isStopping_ = false;
+    std::atomic<bool> isUndone_ = false; ///< The main queue's.
     SerialQueue main_;
     PacketWriter writer_;
     ScreenWindows windows_;

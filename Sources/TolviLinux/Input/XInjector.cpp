@@ -51,6 +51,16 @@ std::vector<std::uint8_t> pressedOn(XConnection& x, std::optional<std::uint8_t> 
     return pressed;
 }
 
+/// The server as the records of holds name it, however the display was written.
+std::string serverName() {
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, nullptr) == 0) return {};
+    std::string name = std::string(host) + ":" + std::to_string(display);
+    std::free(host);
+    return name;
+}
+
 } // namespace
 
 bool XInjector::isAvailable() {
@@ -62,24 +72,61 @@ std::uint16_t XInjector::state() {
     return pointer ? pointer->mask : 0;
 }
 
-bool XInjector::releaseInjected() {
+XInjector::XInjector() : holds_(serverName()) {}
+
+bool XInjector::releaseLeftOver() {
     if (!isAvailable() || !x_.has(xcb_input_id)) return false;
+    const std::scoped_lock lock(mutex_);
+    const InjectorHolds::Held left = holds_.leftOver();
+    if (!left.any()) return true;
+    // Only what the server still has down: another may have let go of it meanwhile.
     const auto keys = pressedOn(x_, findDevice(x_, testKeyboardName), XCB_INPUT_INPUT_CLASS_KEY);
     const auto buttons = pressedOn(x_, findDevice(x_, testPointerName), XCB_INPUT_INPUT_CLASS_BUTTON);
-    if (keys.empty() && buttons.empty()) return true;
-    return inject([&] {
-        for (const std::uint8_t keycode : keys) key(keycode, false);
-        for (const std::uint8_t number : buttons) button(number, false);
+    return run([&] {
+        for (const std::uint8_t keycode : keys) {
+            if (left.keys[keycode]) key(keycode, false);
+        }
+        for (const std::uint8_t number : buttons) {
+            if (left.buttons[number]) button(number, false);
+        }
     });
+}
+
+void XInjector::end() {
+    isTypingCut_ = true;
+    const std::scoped_lock lock(mutex_);
+    if (isEnded_) return;
+    if (held_.any() && isAvailable()) {
+        const InjectorHolds::Held held = held_;
+        static_cast<void>(run([&] {
+            for (std::size_t code = 0; code < 256; ++code) {
+                if (held.keys[code]) key(static_cast<xcb_keycode_t>(code), false);
+                if (held.buttons[code]) button(static_cast<std::uint8_t>(code), false);
+            }
+        }));
+    }
+    isEnded_ = true;
 }
 
 bool XInjector::inject(const std::function<void()>& events) {
     const std::scoped_lock lock(mutex_);
-    if (!isAvailable()) return false;
+    return !isEnded_ && isAvailable() && run(events);
+}
+
+bool XInjector::run(const std::function<void()>& events) {
+    const InjectorHolds::Held before = held_;
     modifiers_.reset();
     events();
     modifiers_.reset();
+    // Presses are on record before the server has them, releases only after.
+    if (held_ != before) {
+        InjectorHolds::Held both = held_;
+        both.keys |= before.keys;
+        both.buttons |= before.buttons;
+        static_cast<void>(holds_.write(both));
+    }
     bool isDelivered = x_.sync();
+    static_cast<void>(holds_.write(held_));
     // A refused request comes back as an event of type 0.
     while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_queued_event(x_.get())}) {
         if (event->response_type == 0) isDelivered = false;
@@ -89,11 +136,13 @@ bool XInjector::inject(const std::function<void()>& events) {
 
 void XInjector::key(xcb_keycode_t keycode, bool down) {
     if (modifiers_) modifiers_->injected[keycode] = down;
+    held_.keys[keycode] = down;
     if (down) ledger_.posted(PostLedger::Kind::keyDown, keycode);
     xcb_test_fake_input(x_.get(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
 void XInjector::button(std::uint8_t button, bool down) {
+    held_.buttons[button] = down;
     ledger_.posted(down ? PostLedger::Kind::buttonDown : PostLedger::Kind::buttonUp, button);
     xcb_test_fake_input(x_.get(), down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0,
                         0, 0);
@@ -124,9 +173,12 @@ void XInjector::underModifiers(std::uint16_t mask, const std::function<void()>& 
             changes.emplace_back(keys.keycodes.front(), true);
         }
     }
+    const std::bitset<256> owned = held_.keys;
     for (const auto& [keycode, down] : changes) key(keycode, down);
     events();
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) key(change->first, !change->second);
+    // A modifier put back is still whoever's it was.
+    for (const auto& [keycode, down] : changes) held_.keys[keycode] = owned[keycode];
 }
 
 std::uint16_t XInjector::Modifiers::inEffect() const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "TolviLinux/Input/InjectorHolds.h"
 #include "TolviLinux/Input/PostLedger.h"
 #include "TolviLinux/X11/XConnection.h"
 
+#include <atomic>
 #include <bitset>
 #include <functional>
 #include <optional>
@@ -20,12 +22,20 @@ public:
     /// The mask of the modifiers and buttons in effect, whoever holds them.
     std::uint16_t state();
 
-    /// Runs `events` with no other thread's in between, and waits until the server has them. False when it has not.
-    /// The functions below are for use inside it.
+    XInjector();
+
+    /// Runs `events` with no other thread's in between, and waits until the server has them. False when it has not, or
+    /// after `end()`. The functions below are for use inside it.
     [[nodiscard]] bool inject(const std::function<void()>& events);
 
-    /// Lifts every key and button of the XTest devices. Only XTest clients press those: the user's own stay.
-    [[nodiscard]] bool releaseInjected();
+    /// Lifts the keys and buttons that injecting processes which have gone left down, as their records say, but none
+    /// that a live one holds, and none of the user's.
+    [[nodiscard]] bool releaseLeftOver();
+    /// For a process that is ending, from any thread: lifts all that it holds, and posts nothing more.
+    void end();
+    /// For a process that is ending, from any thread: text being typed stops before its next chunk, and no more starts.
+    void cutTyping() { isTypingCut_ = true; }
+    const std::atomic<bool>& isTypingCut() const { return isTypingCut_; }
 
     void key(xcb_keycode_t keycode, bool down);
     void button(std::uint8_t button, bool down);
@@ -55,10 +65,17 @@ private:
 
     Modifiers& modifiers();
     Modifiers readModifiers();
+    /// Under the lock.
+    bool run(const std::function<void()>& events);
 
     XConnection x_;
     PostLedger ledger_;
     std::mutex mutex_;
+    // Under the lock.
+    InjectorHolds holds_;
+    InjectorHolds::Held held_; ///< What this process holds down.
+    bool isEnded_ = false;
+    std::atomic<bool> isTypingCut_ = false;
     std::optional<std::uint8_t> testKeyboard_;
     std::optional<Modifiers> modifiers_; ///< During a run of events.
 };

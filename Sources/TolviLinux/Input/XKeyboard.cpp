@@ -37,8 +37,8 @@ bool XKeyboard::type(std::string_view text) {
     return XTypist(injector_, keymap_, focus_).type(text);
 }
 
-bool XKeyboard::releaseInjected() {
-    return injector_.releaseInjected();
+bool XKeyboard::releaseLeftOver() {
+    return injector_.releaseLeftOver();
 }
 
 bool XKeyboard::isDown(KeyCode code) {

@@ -20,7 +20,9 @@ public:
     using Keyboard::post;
     bool post(std::span<const KeyEvent> events) override;
     bool type(std::string_view text) override;
-    bool releaseInjected() override;
+    bool releaseLeftOver() override;
+    void cutTyping() override { injector_.cutTyping(); }
+    void endInput() override { injector_.end(); }
     bool isDown(KeyCode code) override;
     EventFlags modifiers() override;
 

@@ -3,16 +3,24 @@
 #include "TolviLinux/X11/XProperty.h"
 #include "TolviLinux/X11/XWindowManager.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace tolvi {
 namespace {
 
 constexpr Seconds answerTimeout = 2s;
 /// For a client that cannot be asked.
 constexpr Seconds blindWait = 50ms;
+/// How often the wait looks for a cut.
+constexpr Seconds cutLatency = 20ms;
+/// After a cut: the keys sent are in the app's queue, and an app that answers at all still gets them on the map that
+/// they were sent for.
+constexpr Seconds cutGrace = 250ms;
 
 } // namespace
 
-void awaitActiveWindow() {
+void awaitActiveWindow(const std::atomic<bool>& isCut) {
     // A connection of its own: the answer goes to whoever watches the root window, with much else.
     XConnection x;
     const auto window = XWindowManager(x).activeWindow();
@@ -30,11 +38,17 @@ void awaitActiveWindow() {
                                             reinterpret_cast<const char*>(&ping))))
         return;
 
-    x.awaitEvent(Deadline(answerTimeout), [&](const xcb_generic_event_t& event) {
+    const auto isAnswer = [&](const xcb_generic_event_t& event) {
         const auto* answer = eventAs<xcb_client_message_event_t>(event, XCB_CLIENT_MESSAGE);
         return answer && answer->type == ping.type &&
                std::equal(ping.data.data32, ping.data.data32 + 3, answer->data.data32);
-    });
+    };
+    std::optional<Deadline> grace;
+    for (const Deadline deadline(answerTimeout); !deadline.hasPassed() && x.isOpen();) {
+        if (isCut && !grace) grace.emplace(cutGrace);
+        if (grace && grace->hasPassed()) return;
+        if (x.awaitEvent(Deadline(std::min(cutLatency, deadline.remaining())), isAnswer)) return;
+    }
 }
 
 } // namespace tolvi

@@ -52,9 +52,10 @@ bool XTypist::type(std::string_view text) {
     const std::vector<Run> runs = runsOf(text);
     if (std::ranges::none_of(runs, &Run::isWide) || !focus_.insertsWideCharacters()) return typeOnKeys(text);
     for (const Run& run : runs) {
+        if (injector_.isTypingCut()) return false;
         if (run.isWide) {
             // The caret is read from the app, which must have taken the keys before.
-            awaitActiveWindow();
+            awaitActiveWindow(injector_.isTypingCut());
             const auto insertion = focus_.insertAtCaret(run.text);
             if (insertion == AccessibleFocus::Insertion::refused) return false;
             if (insertion == AccessibleFocus::Insertion::inserted) continue;
@@ -65,6 +66,7 @@ bool XTypist::type(std::string_view text) {
 }
 
 bool XTypist::typeOnKeys(std::string_view text) {
+    if (injector_.isTypingCut()) return false;
     const std::vector<xcb_keysym_t> symbols = symbolsOf(text);
     if (const auto strokes = strokesOnLayout(symbols)) return strike(*strokes);
     return typeOnSpareKeys(symbols);
@@ -87,6 +89,7 @@ std::optional<std::vector<XTypist::Stroke>> XTypist::strokesOnLayout(const std::
 bool XTypist::typeOnSpareKeys(const std::vector<xcb_keysym_t>& symbols) {
     SpareKeys spare(injector_.connection());
     for (auto next = symbols.begin(); next != symbols.end();) {
+        if (injector_.isTypingCut()) return false;
         std::vector<xcb_keysym_t> assigned;
         std::vector<Stroke> strokes;
         for (; next != symbols.end(); ++next) {
@@ -97,7 +100,7 @@ bool XTypist::typeOnSpareKeys(const std::vector<xcb_keysym_t>& symbols) {
         }
         if (!spare.assign(assigned) || !strike(strokes)) return false;
         // A client looks a key up when it gets to the event, so the map must last until then.
-        awaitActiveWindow();
+        awaitActiveWindow(injector_.isTypingCut());
     }
     return true;
 }

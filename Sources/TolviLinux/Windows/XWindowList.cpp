@@ -22,13 +22,17 @@ XWindowList::XWindowList(AppIdentities& identities) : identities_(identities) {
     xcb_change_window_attributes(x_.get(), x_.root(), XCB_CW_EVENT_MASK, &rootEvents);
     queue_.async([this] {
         // A caller that waits for the first list must not wait for ever, and a list that cannot be read is none: every
-        // picture that it should vouch for is refused, and the next change of the windows reads it again.
+        // picture and every input that it should vouch for is refused, and the next change of the windows reads it
+        // again. Without a display, or with a server that refused us or has gone, there is nothing to watch, and the
+        // list stays unreadable.
+        readOrNone();
         try {
-            read();
+            if (x_.isOpen()) input_.emplace(queue_, xcb_get_file_descriptor(x_.get()), [this] { drain(); });
         } catch (const std::exception&) {
-            publish(nullptr);
+            // Out of descriptors: no news will come.
+            input_.reset();
         }
-        input_.emplace(queue_, xcb_get_file_descriptor(x_.get()), [this] { drain(); });
+        if (!input_) publish(nullptr);
     });
 }
 
@@ -41,7 +45,7 @@ XWindowList::Rows XWindowList::rows() {
     if (identities_.privacyLearned() != learned_.load() && !isReadPending_.exchange(true)) {
         queue_.async([this] {
             isReadPending_ = false;
-            read();
+            readOrNone();
         });
     }
     std::unique_lock lock(mutex_);
@@ -54,9 +58,13 @@ void XWindowList::drain() {
     for (bool hasNews = true; hasNews && x_.isOpen();) {
         hasNews = false;
         while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_event(x_.get())}) hasNews |= isNews(*event);
-        if (hasNews) read();
+        if (hasNews) readOrNone();
     }
-    if (!x_.isOpen()) publish(nullptr);
+    // A server that has gone says so for ever: the watch would only wake us again.
+    if (!x_.isOpen()) {
+        publish(nullptr);
+        input_.reset();
+    }
 }
 
 bool XWindowList::isNews(const xcb_generic_event_t& event) {
@@ -93,6 +101,14 @@ void XWindowList::read() {
     }
     learned_ = learned;
     publish(std::move(rows));
+}
+
+void XWindowList::readOrNone() {
+    try {
+        read();
+    } catch (const std::exception&) {
+        publish(nullptr);
+    }
 }
 
 void XWindowList::publish(Rows rows) {

@@ -27,6 +27,8 @@ private:
     void drain();
     bool isNews(const xcb_generic_event_t& event);
     void read();
+    /// What cannot be read is no list, never a failure of the list's own thread.
+    void readOrNone();
     void publish(Rows rows);
 
     AppIdentities& identities_;

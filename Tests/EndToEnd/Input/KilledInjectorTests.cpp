@@ -10,14 +10,15 @@ namespace tolvi::test {
 namespace {
 
 using testing::IsEmpty;
-using testing::Not;
 
-/// One of the programs that inject input, started the way the host starts it. `hold` makes it press Shift, a letter and
-/// the first button, by its own input where it has a way to, and by another XTest client where it has none.
+/// One of the programs that inject input, started the way the host starts it. `hold` makes it hold down what its own
+/// input can: keys, a button or both.
 struct Injector {
     const char* name;
     std::function<Program(Desktop&)> start;
-    std::function<void(Desktop&, Program&)> hold;
+    std::function<void(Program&)> hold;
+    std::size_t keys = 0;
+    bool holdsButton = false;
 };
 
 Program startDaemon(Desktop& desktop) {
@@ -46,41 +47,73 @@ Program startStream(Desktop& desktop) {
     }
 }
 
+void holdInStream(Program& stream) {
+    const InputRecord shift{.kind = InputKind::key, .phase = InputPhase::down, .a = 0xE1};
+    const InputRecord letter{.kind = InputKind::key, .phase = InputPhase::down, .a = 0x04};
+    const InputRecord button{.kind = InputKind::pointer, .phase = InputPhase::down, .buttons = 1};
+    stream.write(InputRecord::packet({shift, letter, button}).value().encoded());
+}
+
 TEST(KilledInjectors, WhatTheyHeldIsFreedByTheNextStartBeforeItsReadyLine) {
     Desktop desktop;
     const Injector injectors[] = {
         {"input-daemon", startDaemon,
-         [](Desktop& on, Program& daemon) {
+         [](Program& daemon) {
              daemon.writeLine(R"({"id":1,"argv":["key-down","[\"shift\",\"a\"]","game"]})");
              EXPECT_EQ(daemon.readLine(), R"({"code":0,"id":1})");
-             on.output({"xdotool", "mousedown", "1"});
-         }},
+         },
+         2, false},
         {"touchpad", startTouchpad,
-         [](Desktop& on, Program& pad) {
-             pad.writeLine(R"({"type":"button","button":"left","down":true})");
-             on.output({"xdotool", "keydown", "shift+a"});
-         }},
-        {"screen-stream", startStream,
-         [](Desktop&, Program& stream) {
-             const InputRecord shift{.kind = InputKind::key, .phase = InputPhase::down, .a = 0xE1};
-             const InputRecord letter{.kind = InputKind::key, .phase = InputPhase::down, .a = 0x04};
-             const InputRecord button{.kind = InputKind::pointer, .phase = InputPhase::down, .buttons = 1};
-             stream.write(InputRecord::packet({shift, letter, button}).value().encoded());
-         }},
+         [](Program& pad) { pad.writeLine(R"({"type":"button","button":"left","down":true})"); }, 0, true},
+        {"screen-stream", startStream, holdInStream, 2, true},
     };
     for (const Injector& injector : injectors) {
         Program first = injector.start(desktop);
-        injector.hold(desktop, first);
-        ASSERT_TRUE(eventually([&] { return desktop.keysDown().size() == 2 && !desktop.buttonsDown().empty(); }))
-            << injector.name;
+        injector.hold(first);
+        const auto holds = [&] {
+            return desktop.keysDown().size() == injector.keys && desktop.buttonsDown().empty() != injector.holdsButton;
+        };
+        ASSERT_TRUE(eventually(holds)) << injector.name;
         first.signal(SIGKILL);
         first.wait();
-        EXPECT_THAT(desktop.keysDown(), Not(IsEmpty())) << injector.name << " left nothing to free";
+        EXPECT_TRUE(holds()) << injector.name << " left nothing to free";
 
         Program next = injector.start(desktop);
         EXPECT_THAT(desktop.keysDown(), IsEmpty()) << injector.name;
         EXPECT_THAT(desktop.buttonsDown(), IsEmpty()) << injector.name;
     }
+}
+
+// A start frees only what those that have gone held: a live stream keeps its keys and its button while a daemon and a
+// touchpad come and go, and so does another program that holds a key through XTest.
+TEST(KilledInjectors, AStartLeavesAloneWhatALiveOneHolds) {
+    Desktop desktop;
+    Program stream = startStream(desktop);
+    holdInStream(stream);
+    ASSERT_TRUE(eventually([&] { return desktop.keysDown().size() == 2 && !desktop.buttonsDown().empty(); }));
+    const std::vector<int> streams = desktop.keysDown();
+    desktop.output({"xdotool", "keydown", "ctrl"});
+    const std::vector<int> keys = desktop.keysDown();
+    ASSERT_EQ(keys.size(), 3U);
+    std::vector<int> others;
+    std::ranges::set_difference(keys, streams, std::back_inserter(others));
+    const std::vector<int> buttons = desktop.buttonsDown();
+
+    for (const auto& start : {startDaemon, startTouchpad}) {
+        Program next = start(desktop);
+        EXPECT_EQ(desktop.keysDown(), keys);
+        EXPECT_EQ(desktop.buttonsDown(), buttons);
+        next.closeInput();
+        EXPECT_EQ(next.wait(), 0);
+        EXPECT_EQ(desktop.keysDown(), keys);
+        EXPECT_EQ(desktop.buttonsDown(), buttons);
+    }
+
+    stream.signal(SIGKILL);
+    stream.wait();
+    Program daemon = startDaemon(desktop);
+    EXPECT_EQ(desktop.keysDown(), others);
+    EXPECT_THAT(desktop.buttonsDown(), IsEmpty());
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 namespace tolvi::test {
 namespace {
 
-/// The stream ends within 1.5 s of its stop; the rest is for a loaded machine.
-constexpr Seconds stopBound = 1.5s + 1s;
+/// The stream ends within 2 s of its stop, whatever the focused app does; the rest is for a loaded machine.
+constexpr Seconds stopBound = 2s + 1s;
 
 TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
     Desktop desktop;
@@ -38,9 +38,93 @@ TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
         EXPECT_GT(bound.remaining(), 0s);
         const std::string typed = window.content("text");
         EXPECT_LT(Text::toScalars(typed).size(), 200U);
-        EXPECT_EQ(window.content("text"), typed) << "typed after the stream had ended";
+        // Whatever the stream still had on its way comes before a key typed now by another program.
+        desktop.output({"xdotool", "type", "."});
+        ASSERT_TRUE(eventually([&] { return window.content("text") != typed; }));
+        EXPECT_EQ(window.content("text"), typed + ".") << "typed after the stream had ended";
         EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
     }
+}
+
+// An app that never answers the window manager's ping: typing waits for it after each chunk, but no way out waits for
+// it longer than the stop's bound, and the keys borrowed for the text are given back.
+TEST(StreamEnding, EveryWayOutIsBoundedWhateverTheFocusedAppDoes) {
+    Desktop desktop;
+    std::string letters;
+    while (Text::toScalars(letters).size() < 200) letters += "абвгдежзийклмнопрстуфхцчшщыэюя";
+    const std::pair<const char*, std::function<void(StreamClient&)>> endings[] = {
+        {"bye", [](StreamClient& stream) { stream.send(ScreenPacket::bye("done")); }},
+        {"end of input", [](StreamClient& stream) { stream.program().closeInput(); }},
+        {"SIGTERM", [](StreamClient& stream) { stream.program().signal(SIGTERM); }},
+    };
+    for (const auto& [name, end] : endings) {
+        FixtureWindow window(desktop, {"--deaf"});
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+        stream.input(InputRecord::text(letters, 0));
+        // A chunk is typed, and the stream waits for the app to have taken it.
+        ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); })) << name;
+        const auto borrows = [&] { return desktop.output({"xmodmap", "-pke"}).find("Cyrillic_") != std::string::npos; };
+
+        const Seconds start = Clock::uptime();
+        end(stream);
+        ASSERT_TRUE(stream.program().process().wait(Deadline(patience)));
+        const Seconds took = Clock::uptime() - start;
+        RecordProperty(std::string("exit after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
+        EXPECT_LT(took, stopBound) << name;
+        EXPECT_THAT(desktop.keysDown(), testing::IsEmpty()) << name;
+        EXPECT_FALSE(borrows()) << name;
+    }
+}
+
+InputRecord at(InputPhase phase, double x, double y, std::uint8_t buttons = 0) {
+    // Half a point in, on the whole 1280 x 800 desktop.
+    return {.kind = InputKind::pointer,
+            .phase = phase,
+            .buttons = buttons,
+            .u = InputRecord::unit((x + 0.5) / 1280),
+            .v = InputRecord::unit((y + 0.5) / 800)};
+}
+
+// The stop waits behind what came before it in the same write: in log mode every record is told, and in inject mode a
+// drag ends where the phone let go and a key is typed.
+TEST(StreamEnding, WhatCameBeforeAByeIsHandledFirst) {
+    Desktop desktop;
+    FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
+    const InputRecord letter{.kind = InputKind::key, .phase = InputPhase::down, .a = 0x04};
+    InputRecord letterUp = letter;
+    letterUp.phase = InputPhase::up;
+    const std::vector<InputRecord> drag{at(InputPhase::down, 100, 100, 1), at(InputPhase::move, 300, 200, 1),
+                                        at(InputPhase::up, 310, 205), letter, letterUp};
+    const auto withBye = [](const std::vector<InputRecord>& records) {
+        Bytes bytes = InputRecord::packet(records).value().encoded();
+        const Bytes bye = ScreenPacket::bye("done").encoded();
+        bytes.insert(bytes.end(), bye.begin(), bye.end());
+        return bytes;
+    };
+    constexpr int runs = 20;
+    for (int run = 0; run < runs; ++run) {
+        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+        log.program().write(withBye({drag.begin(), drag.begin() + 3}));
+        EXPECT_EQ(log.wait(), Status::done);
+        const auto told = std::ranges::count_if(log.messages, [](const Json& message) {
+            return message["t"] == "helper.input" && !message.has("refused");
+        });
+        EXPECT_EQ(told, 3) << "run " << run;
+    }
+    for (int run = 0; run < runs; ++run) {
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+        stream.program().write(withBye(drag));
+        EXPECT_EQ(stream.wait(), Status::done);
+        Words seen;
+        for (const Json& event : window.drain({"button", "key"})) {
+            const bool isKey = event["kind"] == "key";
+            seen.push_back(Json(Json::Array{event["down"], isKey ? event["key"] : event["x"], event["y"]}).text());
+        }
+        EXPECT_THAT(
+            seen, testing::ElementsAre("[true,100,100]", "[false,310,205]", "[true,\"a\",null]", "[false,\"a\",null]"))
+            << "run " << run;
+    }
+    EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
 }
 
 // The capture opens while the encoder is made. Yet when both fail, the encoder's failure is all that is told, whichever

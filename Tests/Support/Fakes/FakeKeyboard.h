@@ -32,10 +32,12 @@ public:
         return canType;
     }
 
-    bool releaseInjected() override {
+    bool releaseLeftOver() override {
         events.emplace_back("release");
         return true;
     }
+    void cutTyping() override { events.emplace_back("cut"); }
+    void endInput() override { events.emplace_back("end"); }
     bool isDown(KeyCode) override { return false; }
     EventFlags modifiers() override { return 0; }
 };

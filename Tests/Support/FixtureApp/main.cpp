@@ -8,8 +8,9 @@
 //   state   text, password: the answer to the command "state", after all earlier X events
 //
 // Options: --title, --class, --color, --frame x,y,w,h, --focus text|password|button, --plain (no widgets),
-// --tabs (the widgets on the first page of a tab widget), --frameless. Commands on standard input: "state",
-// "focus <widget>", "title <text>", "window <title>" (opens another, empty one), "round" (cuts the corners away).
+// --tabs (the widgets on the first page of a tab widget), --frameless, --deaf (never answers _NET_WM_PING). Commands on
+// standard input: "state", "focus <widget>", "title <text>", "window <title>" (opens another, empty one), "round" (cuts
+// the corners away).
 
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/System/LineReader.h"
@@ -37,6 +38,13 @@
 
 namespace tolvi {
 namespace {
+
+xcb_atom_t intern(xcb_connection_t* x, std::string_view name) {
+    const auto cookie = xcb_intern_atom(x, false, static_cast<std::uint16_t>(name.size()), name.data());
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(x, cookie, nullptr),
+                                                                         std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
 
 void report(const char* kind, Json fields = Json::object()) {
     static_cast<void>(writeLine(standardOutput, fields.set("kind", kind).text()));
@@ -142,13 +150,11 @@ public:
     }
 
     static xcb_atom_t markAtom(xcb_connection_t* x) {
-        static const xcb_atom_t atom = [x] {
-            constexpr std::string_view name = "_TOLVI_FIXTURE_STATE";
-            const auto cookie = xcb_intern_atom(x, false, name.size(), name.data());
-            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-                xcb_intern_atom_reply(x, cookie, nullptr), std::free);
-            return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        }();
+        static const xcb_atom_t atom = intern(x, "_TOLVI_FIXTURE_STATE");
+        return atom;
+    }
+    static xcb_atom_t pingAtom(xcb_connection_t* x) {
+        static const xcb_atom_t atom = intern(x, "_NET_WM_PING");
         return atom;
     }
 
@@ -198,14 +204,16 @@ private:
 /// Hands the fixture its own messages, which say that the events before them have been taken in.
 class MarkFilter final : public QAbstractNativeEventFilter {
 public:
-    explicit MarkFilter(Fixture& fixture) : fixture_(fixture) {}
+    MarkFilter(Fixture& fixture, bool isDeaf) : fixture_(fixture), isDeaf_(isDeaf) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
         auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        if (reinterpret_cast<const xcb_client_message_event_t*>(event)->type != Fixture::markAtom(x)) return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (isDeaf_ && client->format == 32 && client->data.data32[0] == Fixture::pingAtom(x)) return true;
+        if (client->type != Fixture::markAtom(x)) return false;
         QMetaObject::invokeMethod(
             &fixture_, [this] { fixture_.reportState(); }, Qt::QueuedConnection);
         return true;
@@ -213,6 +221,7 @@ public:
 
 private:
     Fixture& fixture_;
+    bool isDeaf_ = false;
 };
 
 } // namespace
@@ -229,7 +238,8 @@ int main(int argc, char** argv) {
                         {"focus", "", "widget", "text"},
                         {"plain", "No widgets"},
                         {"tabs", "The widgets in a tab widget"},
-                        {"frameless", "No decoration"}});
+                        {"frameless", "No decoration"},
+                        {"deaf", "Never answers the window manager's ping"}});
     if (!options.parse(words)) qFatal("%s", qPrintable(options.errorText()));
 
     // Qt makes WM_CLASS of these two, and must not take the options above for its own.
@@ -244,7 +254,7 @@ int main(int argc, char** argv) {
     fcntl(tolvi::standardOutput, F_SETPIPE_SZ, 1 << 20);
 
     tolvi::Fixture fixture(options);
-    tolvi::MarkFilter marks(fixture);
+    tolvi::MarkFilter marks(fixture, options.isSet("deaf"));
     QCoreApplication::instance()->installNativeEventFilter(&marks);
     std::thread([&] {
         tolvi::LineReader commands(tolvi::standardInput, 4096);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "TolviBase/System/FileDescriptor.h"
+#include "TolviBase/System/Files.h"
+
+#include <bitset>
+#include <string>
+
+namespace tolvi {
+
+/// The keys and buttons that one process holds down through XTest, kept in the private folder for as long as it holds
+/// any, so that a process that was killed does not leave them down for good, and one that lives keeps them.
+///
+/// The server only knows that the XTest devices hold a key, not for whom. So each injecting process writes its own
+/// record and holds its lock while it lives: a record whose lock can be taken was left by a process that has gone, and
+/// the next one to inject lets go of what that record names, unless a live record names it too.
+class InjectorHolds {
+public:
+    struct Held {
+        std::bitset<256> keys;    ///< X key codes.
+        std::bitset<256> buttons; ///< X button numbers.
+
+        bool any() const { return keys.any() || buttons.any(); }
+        bool operator==(const Held&) const = default;
+    };
+
+    /// For the X server that `display` names; a record is only ever compared with those of the same server.
+    explicit InjectorHolds(std::string display) : display_(std::move(display)) {}
+
+    /// Keeps the record up to date; the first that holds anything makes it. False when it cannot be written, and then
+    /// nobody else will let go of these.
+    bool write(const Held& held);
+
+    /// What the processes that have gone left held on this server and no live one holds; their records are taken
+    /// away. The records of other servers are left alone.
+    Held leftOver();
+
+private:
+    struct Record;
+
+    std::string text(const Held& held) const;
+    std::optional<Held> parse(std::string_view text) const;
+
+    std::string display_;
+    FileDescriptor file_; ///< This process's record, locked while it lives.
+    Held written_;
+};
+
+} // namespace tolvi
