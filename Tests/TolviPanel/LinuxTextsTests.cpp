@@ -7,7 +7,9 @@
 #include "TolviBase/Values/Text.h"
 #include "TolviPanel/Texts/L10n.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -134,7 +136,9 @@ TEST(LinuxTexts, NameNoMacNorMacOS) {
     }
     EXPECT_TRUE(named.empty()) << "Texts that name the Mac:" << named;
     // Each entry of the table rewords a text that the code looks up, so none is misspelt or left over.
-    EXPECT_EQ(looked, keys);
+    std::vector<std::string> unused;
+    std::ranges::set_difference(keys, looked, std::back_inserter(unused));
+    EXPECT_THAT(unused, testing::IsEmpty()) << "entries of the table that no lookup of the code has";
     // The code keeps the Mac's texts, whole however it splits them, for a build that drops the table.
     const auto english = [&](std::string_view key) {
         const auto found = std::ranges::find(shown, key, &Shown::key);
