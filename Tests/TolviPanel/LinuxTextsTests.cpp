@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iterator>
 #include <regex>
+#include <set>
 
 #include <gmock/gmock.h>
 
