@@ -308,9 +308,9 @@ constexpr Verb verbs[] = {
         const auto request = require(
             DevTerminal::parseOpen(call.words, ThisProcess::homeFolder(), PtyAttach::expectedFolder,
                                    ThisProcess::executable),
-            "usage: terminal-open --app <Terminal|iTerm2|Ghostty> (--cwd <path> --tool <claude|codex|opencode|agy> "
-            "[--tool-path <abs>] [--exec 1] | --ssh-target <[user@]host> [--ssh-port <n>] | --attach-file <ticket>) "
-            "[--fullscreen 1]");
+            "usage: terminal-open --app " + std::string(call.platform.terminalApps().appChoices()) +
+                " (--cwd <path> --tool <claude|codex|opencode|agy> [--tool-path <abs>] [--exec 1] | --ssh-target "
+                "<[user@]host> [--ssh-port <n>] | --attach-file <ticket>) [--fullscreen 1]");
         DevTerminalActions::open(call.platform.terminalApps(), request);
     }},
     {"terminal-focus", [](const Call& call) {

@@ -11,6 +11,9 @@
 namespace tolvi {
 namespace {
 
+/// The exit status without a display, as the helper's input verbs give.
+constexpr int noDisplay = 3;
+
 /// When the X server goes, as at a logout, a library calls `exit`, and the toolkit's threads may crash meanwhile. The
 /// host must outlive neither. Both ways come here once, and only what is safe in a signal handler follows.
 void abandonHostOnce(AppDelegate& delegate) {
@@ -74,7 +77,12 @@ int main(int argc, char** argv) {
     }
     SingleInstance instance;
     switch (instance.claim(files)) {
-    case SingleInstance::Role::first: run(argv[0], instance, files);
+    case SingleInstance::Role::first:
+        if (const auto missing = missingDisplay()) {
+            logLine(*missing);
+            return noDisplay;
+        }
+        run(argv[0], instance, files);
     case SingleInstance::Role::handedOver: return EXIT_SUCCESS;
     case SingleInstance::Role::failed: break;
     }

@@ -25,6 +25,9 @@ public:
     /// Returns once the new window is there.
     virtual Result open(const Request& request) = 0;
 
+    /// The words of `--app` as a usage names them, with what each opens where that is not the app itself.
+    virtual std::string_view appChoices() = 0;
+
     /// The processes that read from the pseudo-terminal of this number.
     virtual std::vector<Pid> processesOn(int terminal) = 0;
 };

@@ -8,7 +8,7 @@
 int main() {
     using namespace tolvi;
     if (getuid() != 0) {
-        PowerDaemon::log("must run as root (launchd)");
+        PowerDaemon::log("must run as root (systemd)");
         return 1;
     }
     LinuxPower power;

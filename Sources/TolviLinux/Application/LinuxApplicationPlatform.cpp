@@ -41,6 +41,13 @@ private:
 
 } // namespace
 
+std::optional<std::string> missingDisplay() {
+    const auto display = ThisProcess::variable("DISPLAY");
+    if (!display) return "Tolvi needs a graphical session on X11, and DISPLAY names no display";
+    if (XConnection().isOpen()) return std::nullopt;
+    return "Tolvi needs a graphical session on X11, and the display " + *display + " does not answer";
+}
+
 std::unique_ptr<ApplicationPlatform> makeLinuxApplicationPlatform() {
     return std::make_unique<LinuxApplicationPlatform>();
 }

@@ -12,6 +12,9 @@ public:
 
     Result open(const Request& request) override;
     std::vector<Pid> processesOn(int terminal) override;
+    std::string_view appChoices() override {
+        return "<Terminal|iTerm2|Ghostty: x-terminal-emulator, or ghostty for Ghostty>";
+    }
 
 private:
     XConnection& x_;

@@ -118,9 +118,9 @@ TEST(ApplicationConsent, PillsStackTakeNoFocusAndStop) {
     };
     const Kind kinds[] = {
         {screenPill, 10, "Stop", "POST /api/screen/stop"},
-        {listenPill, 58, "Stop playing this Mac's sound on the phone", "POST /api/listen/stop"},
-        {micPill, 104, "Stop using the phone as this Mac's microphone", "POST /api/mic/stop"},
-        {cameraPill, 150, "Stop using the phone as this Mac's camera", "POST /api/camera/stop"},
+        {listenPill, 58, "Stop playing this computer's sound on the phone", "POST /api/listen/stop"},
+        {micPill, 104, "Stop using the phone as this computer's microphone", "POST /api/mic/stop"},
+        {cameraPill, 150, "Stop using the phone as this computer's camera", "POST /api/camera/stop"},
     };
     RunningApplication app;
     app.switchNoticesOff();

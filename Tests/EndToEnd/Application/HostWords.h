@@ -40,10 +40,10 @@ inline std::string answer(const std::string& id, bool allow, std::optional<bool>
 }
 
 // The windows that come of it.
-inline const std::string screenAlert = "Ada wants to show this Mac's screen";
-inline const std::string listenAlert = "Allow “Ada” to play this Mac's sound?";
-inline const std::string micAlert = "Allow “Ada” to be this Mac's microphone?";
-inline const std::string cameraAlert = "Allow “Ada” to be this Mac's camera?";
+inline const std::string screenAlert = "Ada wants to show this computer's screen";
+inline const std::string listenAlert = "Allow “Ada” to play this computer's sound?";
+inline const std::string micAlert = "Allow “Ada” to be this computer's microphone?";
+inline const std::string cameraAlert = "Allow “Ada” to be this computer's camera?";
 inline const std::string cableAlert = "“Ada” wants to connect by cable · AB12 CD34";
 inline const std::string remoteAlert = "“Ada” wants to pair remotely · 4821";
 inline const std::string screenPill = "Screen shared with Ada · by cable";

@@ -90,7 +90,7 @@ TEST(ApplicationNotices, TheTerminalBannerAndItsRequests) {
 
 TEST(ApplicationNotices, AnAgentIsPausedAndResumed) {
     const std::string call = "POST /api/agent-screen/control";
-    const std::string working = "An agent is using this Mac · <b>Bot</b> & Co";
+    const std::string working = "An agent is using this computer · <b>Bot</b> & Co";
     RunningApplication app;
     app.launch();
     app.host.pushEvent(event("agent-screen", {{"state", "working"}, {"client", "<b>Bot</b> & Co"}}));

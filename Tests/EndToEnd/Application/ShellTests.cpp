@@ -1,6 +1,7 @@
 #include "EndToEnd/Application/HostWords.h"
 #include "Support/Processes.h"
 #include "Support/RunningApplication.h"
+#include "Support/Sandbox.h"
 #include "Support/SoundServer.h"
 #include "Support/StreamClient.h"
 #include "TolviBase/System/Files.h"
@@ -53,6 +54,20 @@ TEST(ApplicationShell, OpensTheSetupWhenTheHostAsksAndEndsTheHostWhenTheDisplayG
     app.program().wait();
     // It is stopped, so only SIGKILL ends it, once the two seconds of SIGTERM are over.
     EXPECT_TRUE(eventually([&] { return kill(host, 0) != 0; }));
+}
+
+TEST(ApplicationShell, WithoutADisplaySaysSoInOneLineAndExitsWithThree) {
+    Sandbox sandbox;
+    EXPECT_EQ(sandbox.run({Paths::program("Tolvi")}),
+              (Result{3, "", "Tolvi needs a graphical session on X11, and DISPLAY names no display\n"}));
+    // Far above the numbers that the tests' desktops take, lowest first.
+    int number = 900;
+    while (Files::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    sandbox.environment["DISPLAY"] = ":" + std::to_string(number);
+    EXPECT_EQ(sandbox.run({Paths::program("Tolvi")}),
+              (Result{3, "",
+                      "Tolvi needs a graphical session on X11, and the display :" + std::to_string(number) +
+                          " does not answer\n"}));
 }
 
 TEST(ApplicationShell, ACrashOrAKillEndsTheHostToo) {

@@ -68,7 +68,7 @@ struct PowerDaemon : testing::Test {
 
 TEST_F(PowerDaemon, RunsOnlyAsRoot) {
     EXPECT_EQ(sandbox.run({"unshare", "--user", Paths::program("TolviPowerDaemon")}),
-              (Result{1, "", "TolviPowerDaemon: must run as root (launchd)\n"}));
+              (Result{1, "", "TolviPowerDaemon: must run as root (systemd)\n"}));
     EXPECT_EQ(keepAwake().readLine(), notHolding("unavailable"));
 }
 

@@ -67,6 +67,16 @@ TEST(PtySpawn, RefusesAShellAndReportsAProgramThatIsMissing) {
     EXPECT_EQ(Hex::encode(asBytes(sandbox.helper(words).output)), "02000000040000007f");
 }
 
+TEST(TerminalOpen, ItsUsageSaysWhatEachAppOpensHere) {
+    const Sandbox sandbox;
+    EXPECT_EQ(
+        sandbox.helper({"terminal-open", "--app", "Terminal"}),
+        (Result{2, "",
+                "usage: terminal-open --app <Terminal|iTerm2|Ghostty: x-terminal-emulator, or ghostty for Ghostty> "
+                "(--cwd <path> --tool <claude|codex|opencode|agy> [--tool-path <abs>] [--exec 1] | --ssh-target "
+                "<[user@]host> [--ssh-port <n>] | --attach-file <ticket>) [--fullscreen 1]\n"}));
+}
+
 TEST(PtySpawn, HangsUpAndThenKills) {
     Sandbox sandbox;
     for (const auto& [trap, signal] : {std::pair{":", SIGHUP}, {"trap '' HUP", SIGKILL}}) {
