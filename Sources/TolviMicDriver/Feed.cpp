@@ -91,7 +91,9 @@ long long holderOf(std::uint16_t port) {
 void say(const char* format, auto... values) {
     std::array<char, 512> line{};
     const int length = std::snprintf(line.data(), line.size(), format, values...);
-    if (length > 0) static_cast<void>(!write(STDERR_FILENO, line.data(), std::min<std::size_t>(length, line.size())));
+    // A line cut short loses its end, not its terminating zero.
+    if (length > 0)
+        static_cast<void>(!write(STDERR_FILENO, line.data(), std::min<std::size_t>(length, line.size() - 1)));
 }
 
 bool openSocket(tlmic_feed& feed) {
