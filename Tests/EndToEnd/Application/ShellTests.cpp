@@ -87,7 +87,8 @@ TEST(ApplicationShell, ItsHostIsWatchedByASmallProgramOfItsOwn) {
     const int host = app.host.launches().at(0).pid;
     int watchdog = 0;
     for (const Path& task : Files::list(Path("/proc") / std::to_string(app.program().pid()) / "task")) {
-        for (const std::string_view child : Text::split(Files::read(task / "children").value_or(""), ' ')) {
+        const std::string children = Files::read(task / "children").value_or("");
+        for (const std::string_view child : Text::split(children, ' ')) {
             if (!child.empty() && child != std::to_string(host)) watchdog = std::stoi(std::string(child));
         }
     }
