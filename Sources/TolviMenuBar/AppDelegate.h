@@ -43,6 +43,8 @@ private:
     /// What helpers that were killed left behind: a muted output, a display that nobody sees.
     void reclaimLeftovers();
     HostEventRoutes routes();
+    /// When another user holds the microphone's port, the phone's microphone would go to them.
+    void warnOfForeignMicPort(const HostEvent& event);
     void handleUpdate(const HostEvent& event);
     void showStatusItem();
     PopoverView& popover();
@@ -62,6 +64,7 @@ private:
     ListenSharing listen_{context_};
     ScreenSharing screen_{context_};
     CaptureSharing mic_{context_, CaptureSharing::microphone, [this](auto action) { micDriver_.confirm(action); }};
+    OpenAlert micPortAlert_;
     CaptureSharing camera_{context_, CaptureSharing::camera, [this](auto action) { cameraDriver_.confirm(action); }};
     RemotePairing remotePairing_{context_};
     CableConsent cableConsent_{context_};

@@ -15,6 +15,10 @@ class PowerServiceHost {
 public:
     virtual ~PowerServiceHost() = default;
 
+    /// Makes this process the only daemon, for as long as it lives. False while another one runs or serves the
+    /// socket, which it then keeps.
+    virtual bool claim() = 0;
+
     /// A listening local socket; none on failure.
     virtual FileDescriptor listen() = 0;
     /// The user that the other end runs as, when it is the helper or the application that was installed with this

@@ -50,7 +50,8 @@ Path RunningApplication::copyBundle(const Path& bundle) {
     namespace fs = std::filesystem;
     const Path built = Paths::buildFolder() / "Tolvi.app";
     fs::create_directories(bundle / "Contents/MacOS");
-    for (const char* item : {"Info.plist", "Resources", "MacOS/Tolvi", "MacOS/TolviWebEngine.so"}) {
+    for (const char* item :
+         {"Info.plist", "Resources", "MacOS/Tolvi", "MacOS/TolviWatchdog", "MacOS/TolviWebEngine.so"}) {
         fs::copy(built / "Contents" / item, bundle / "Contents" / item, fs::copy_options::recursive);
     }
     return bundle / "Contents/MacOS/Tolvi";

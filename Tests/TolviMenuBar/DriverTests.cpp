@@ -25,6 +25,7 @@ struct FakeMicInstallation final : MicInstallation {
     std::counting_semaphore<> mayEnd{0};
 
     Path installedPath() override { return "/nonexistent"; }
+    std::optional<std::uint32_t> foreignPortHolder() override { return std::nullopt; }
     Result runScript(const Path&, const Words&, const std::string&) override { return mayEnd.acquire(), result; }
 };
 

@@ -137,6 +137,7 @@ TEST_F(PowerGuard, ChangesNothingWithoutARecord) {
 struct TrustingHost final : PowerServiceHost {
     explicit TrustingHost(Path path) : socket(std::move(path)) {}
 
+    bool claim() override { return true; }
     FileDescriptor listen() override { return UnixSocket::listen(socket); }
     std::optional<std::uint32_t> trustedCaller(int) override { return nextUser.load(); }
     Path recordFolder() override { return {}; }

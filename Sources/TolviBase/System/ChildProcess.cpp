@@ -62,9 +62,10 @@ std::vector<char*> pointers(Words& words) {
     return result;
 }
 
-pid_t spawn(const Command& command, StreamPlan& streams) {
+/// `handedOver` descriptors above the standard three stay open, as the streams have placed them.
+pid_t spawn(const Command& command, StreamPlan& streams, int handedOver = 0) {
     if (command.words.empty()) throw std::system_error(EINVAL, std::generic_category(), "empty command");
-    posix_spawn_file_actions_addclosefrom_np(streams.actions(), standardError + 1);
+    posix_spawn_file_actions_addclosefrom_np(streams.actions(), standardError + 1 + handedOver);
     if (!command.folder.empty()) posix_spawn_file_actions_addchdir_np(streams.actions(), command.folder.c_str());
 
     posix_spawnattr_t attributes;
@@ -94,40 +95,27 @@ int milliseconds(Seconds time) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(time).count());
 }
 
-/// Closes every descriptor above the standard three but `first` and `second`, which are not among those.
-void closeAllBut(int first, int second) {
-    const auto [low, high] = std::minmax(first, second);
-    close_range(standardError + 1, low - 1, 0);
-    close_range(low + 1, high - 1, 0);
-    close_range(high + 1, ~0U, 0);
-}
-
-/// The watchdog's life, after a fork of a process that may have threads: only what is safe there.
-[[noreturn]] void watchOver(int parent, int child, pid_t group, int signal, int graceMs) {
-    closeAllBut(parent, child);
-    // Whoever reads our output must see its end when we have gone, not when the watch is over.
-    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
-    for (const int stream : {standardInput, standardOutput, standardError}) dup2(nothing, stream);
-    std::array<pollfd, 2> ends{{{parent, POLLIN, 0}, {child, POLLIN, 0}}};
-    while (poll(ends.data(), ends.size(), -1) < 0) {
-    }
-    if (ends[1].revents != 0) _exit(EXIT_SUCCESS);
-    // The pid file descriptor names the child even once it has been handed to another parent, and a group's id is not
-    // given to another process while the group lives.
-    const auto send = [&](int number) {
-        if (group != 0) return static_cast<void>(kill(-group, number));
-        syscall(SYS_pidfd_send_signal, child, number, nullptr, 0);
-    };
-    send(signal);
-    constexpr timespec step{0, 20'000'000};
-    for (int waited = 0; waited < graceMs; waited += 20) {
-        pollfd exit{.fd = child, .events = POLLIN, .revents = 0};
-        const bool isGone = group != 0 ? kill(-group, 0) != 0 : poll(&exit, 1, 0) > 0;
-        if (isGone) _exit(EXIT_SUCCESS);
-        nanosleep(&step, nullptr);
-    }
-    send(SIGKILL);
-    _exit(EXIT_SUCCESS);
+/// The program beside this one that ends `child` when `parent` ends; 0 when it cannot be started. Both are pid file
+/// descriptors, which it gets as its descriptors 3 and 4, and whoever reads our output sees its end when we have gone,
+/// not when the watch is over.
+pid_t startWatchdog(int parent, int child, pid_t group, int signal, Seconds grace) try {
+    // Copies above 4, so that putting one in its place cannot close the other.
+    constexpr int handedOver = 2;
+    const FileDescriptor parentCopy(fcntl(parent, F_DUPFD_CLOEXEC, standardError + 1 + handedOver));
+    const FileDescriptor childCopy(fcntl(child, F_DUPFD_CLOEXEC, standardError + 1 + handedOver));
+    if (!parentCopy || !childCopy) return 0;
+    StreamPlan streams;
+    for (const int stream : {standardInput, standardOutput, standardError})
+        streams.connect(stream, Command::Stream::none);
+    posix_spawn_file_actions_adddup2(streams.actions(), parentCopy.get(), standardError + 1);
+    posix_spawn_file_actions_adddup2(streams.actions(), childCopy.get(), standardError + 2);
+    const Command watchdog{.words = {ThisProcess::executable().parent_path() / "TolviWatchdog", std::to_string(signal),
+                                     std::to_string(milliseconds(grace)), std::to_string(group)},
+                           .folder = "/"};
+    return spawn(watchdog, streams, handedOver);
+} catch (const std::system_error& error) {
+    logLine(std::string("cannot start the watchdog: ") + error.what());
+    return 0;
 }
 
 ExitStatus reap(pid_t pid) {
@@ -206,12 +194,10 @@ void ChildProcess::stopAfterLeaving(Seconds grace) {
 
 void ChildProcess::endWithThisProcess(int signal, Seconds grace) {
     if (status_ || watchdog_ != 0) return;
-    // Opened before the fork, so that a parent that dies at once is not missed.
+    // Opened here, so that a parent that dies at once is not missed.
     const FileDescriptor self(static_cast<int>(syscall(SYS_pidfd_open, getpid(), 0)));
     if (!self) return;
-    const pid_t watchdog = fork();
-    if (watchdog == 0) watchOver(self.get(), handle_.get(), isGroupLeader_ ? pid_ : 0, signal, milliseconds(grace));
-    if (watchdog > 0) watchdog_ = watchdog;
+    watchdog_ = startWatchdog(self.get(), handle_.get(), isGroupLeader_ ? pid_ : 0, signal, grace);
 }
 
 std::optional<pid_t> ChildProcess::launch(Command command) try {

@@ -59,7 +59,8 @@ public:
     void stopAfterLeaving(Seconds grace);
     /// However this process ends, by SIGKILL, the out-of-memory killer or a crash too, the child is then sent
     /// `signal`, and SIGKILL if `grace` was not enough; a child in a session of its own, with its whole process group.
-    /// A watchdog process does it, which ends with the child.
+    /// The program TolviWatchdog beside this one does it, and ends with the child. Without it, a line on standard
+    /// error says so, and nothing watches.
     void endWithThisProcess(int signal, Seconds grace);
 
     /// Starts a program that outlives this process, in a session of its own.

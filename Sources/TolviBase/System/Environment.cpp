@@ -1,5 +1,6 @@
 #include "TolviBase/System/Environment.h"
 
+#include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/System/Files.h"
 
 #include <array>
@@ -42,11 +43,29 @@ Path homeFolder() {
 }
 
 std::optional<Path> privateFolder() {
-    const auto runtime = variable("XDG_RUNTIME_DIR");
-    const Path folder = runtime ? Path(*runtime) / "tolvi"
-                                : Path(variable("TMPDIR").value_or("/tmp")) / ("tolvi-" + std::to_string(geteuid()));
-    if (!Files::makePrivateFolder(folder)) return std::nullopt;
-    return folder;
+    if (const auto runtime = variable("XDG_RUNTIME_DIR")) {
+        const Path folder = Path(*runtime) / "tolvi";
+        if (!Files::makePrivateFolder(folder)) return std::nullopt;
+        return folder;
+    }
+    // In a folder that all users share, any of whom may have made our name first. Every process of this user goes
+    // through the same names, and takes the first that is already ours, or else makes the first that is free; so they
+    // agree, and a name taken later changes nothing.
+    constexpr int names = 16;
+    const Path shared = variable("TMPDIR").value_or("/tmp");
+    const std::string base = "tolvi-" + std::to_string(geteuid());
+    const auto name = [&](int i) { return shared / (i == 0 ? base : base + "." + std::to_string(i)); };
+    for (int i = 0; i < names; ++i) {
+        if (Files::isPrivateFolder(name(i))) return name(i);
+    }
+    for (int i = 0; i < names; ++i) {
+        if (!Files::makePrivateFolder(name(i))) continue;
+        if (i > 0)
+            logLine("Tolvi: " + name(0).string() + " is not this user's; using " + name(i).string() + " instead");
+        return name(i);
+    }
+    logLine("Tolvi: every name for a private folder in " + shared.string() + " is taken");
+    return std::nullopt;
 }
 
 } // namespace tolvi::ThisProcess

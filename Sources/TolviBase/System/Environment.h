@@ -21,8 +21,11 @@ std::optional<std::string> variable(const char* name);
 Path executable();
 Path homeFolder();
 
-/// The user's own folder, mode 0700, for locks, sockets and tickets; made on first use. Nothing when that name is
-/// taken by a link, or by a folder that another user owns or can enter.
+/// The user's own folder, mode 0700, for locks, sockets and tickets; made on first use. In XDG_RUNTIME_DIR, nothing
+/// when that name is taken by a link, or by a folder that another user owns or can enter. Without it, in TMPDIR or
+/// /tmp, where another user may have taken the name first, the first of "tolvi-<uid>", "tolvi-<uid>.1" ...
+/// "tolvi-<uid>.15" that is this user's or free, which the process that makes another than the first says on standard
+/// error.
 std::optional<Path> privateFolder();
 
 } // namespace ThisProcess

@@ -73,6 +73,10 @@ bool Files::write(const Path& path, std::string_view content, mode_t mode) {
 
 bool Files::makePrivateFolder(const Path& folder) {
     mkdir(folder.c_str(), 0700);
+    return isPrivateFolder(folder);
+}
+
+bool Files::isPrivateFolder(const Path& folder) {
     struct stat facts {};
     return lstat(folder.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == geteuid() &&
            (facts.st_mode & 077) == 0;

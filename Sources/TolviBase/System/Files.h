@@ -28,6 +28,8 @@ std::optional<Crypto::Digest> sha256(const Path& path, std::int64_t size);
 
 /// Makes the folder with mode 0700, or checks that it is no link, is this user's, and is closed to others.
 [[nodiscard]] bool makePrivateFolder(const Path& folder);
+/// The same check, making nothing.
+bool isPrivateFolder(const Path& folder);
 
 } // namespace Files
 

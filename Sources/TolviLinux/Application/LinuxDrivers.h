@@ -9,6 +9,7 @@ namespace tolvi {
 class UserMicInstallation final : public MicInstallation {
 public:
     Path installedPath() override;
+    std::optional<std::uint32_t> foreignPortHolder() override;
     Result runScript(const Path& script, const Words& arguments, const std::string& prompt) override;
 };
 

@@ -1,8 +1,8 @@
 #include "TolviLinux/Pictures/Icons.h"
 
+#include "TolviBase/System/ChildProcess.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Numbers.h"
-#include "TolviLinux/Pictures/IconLoader/IconLoader.h"
 #include "TolviLinux/Xdg.h"
 
 #include <algorithm>
@@ -10,6 +10,9 @@
 
 namespace tolvi::Icons {
 namespace {
+
+/// Well over what a decoder that works takes for the largest icon it accepts, under a second.
+constexpr Seconds decoderPatience = 10s;
 
 std::optional<Path> fileIn(const Path& folder, const std::string& name) {
     for (const char* extension : {".png", ".svg", ".xpm", ""}) {
@@ -61,9 +64,14 @@ std::optional<Path> find(const std::string& name, int side) {
 
 std::optional<Image> load(const std::string& name, int side) {
     const auto file = name.empty() ? std::nullopt : find(name, side);
-    auto* loadIcon = file ? Module::entry<decltype(tolviLoadIcon)>("TolviIconLoader", "tolviLoadIcon") : nullptr;
-    Image icon;
-    if (!loadIcon || !loadIcon(file->c_str(), side, icon)) return std::nullopt;
+    if (!file) return std::nullopt;
+    // In a process of its own, which may crash or be killed at the deadline: that is no icon, and nothing more.
+    const Path decoder = ThisProcess::executable().parent_path() / "TolviIconDecoder";
+    const auto decoded =
+        ChildProcess::run({.words = {decoder, *file, std::to_string(side)}, .folder = "/"}, Deadline(decoderPatience));
+    Image icon = Image::blank(side, side);
+    if (!decoded || decoded->status != 0 || decoded->output.size() != icon.pixels.size()) return std::nullopt;
+    std::ranges::copy(decoded->output, icon.pixels.begin());
     return icon;
 }
 

@@ -80,6 +80,13 @@ PowerService::Change repeatAsRoot(const char* action) {
 
 } // namespace
 
+bool SystemdPowerServiceHost::claim() {
+    // The lock lies in a folder that only root can write, beside the socket: one started by systemd does not bind
+    // the socket's name, and a second daemon of either kind would undo the first one's hold as left behind.
+    lock_ = FileLock::take(Path(socketPath()).concat(".lock"));
+    return lock_ && (sd_listen_fds(false) == 1 || !UnixSocket::hasServer(socketPath()));
+}
+
 FileDescriptor SystemdPowerServiceHost::listen() {
     if (sd_listen_fds(true) == 1) return FileDescriptor(SD_LISTEN_FDS_START);
     // Started by hand. Anyone may connect: it is the peer check that admits.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviBase/System/Files.h"
 #include "TolviLinux/Services/Bus.h"
 #include "TolviPlatform/PowerService.h"
 
@@ -10,9 +11,13 @@ namespace tolvi {
 
 class SystemdPowerServiceHost final : public PowerServiceHost {
 public:
+    bool claim() override;
     FileDescriptor listen() override;
     std::optional<std::uint32_t> trustedCaller(int connection) override;
     Path recordFolder() override;
+
+private:
+    std::optional<FileLock> lock_;
 };
 
 class SystemdPowerService final : public PowerService {

@@ -1,4 +1,6 @@
+#include "EndToEnd/Application/HostWords.h"
 #include "Support/MicrophonePort.h"
+#include "Support/OtherUser.h"
 #include "Support/RunningApplication.h"
 #include "Support/SoundServer.h"
 #include "TolviBase/System/Files.h"
@@ -38,6 +40,39 @@ TEST(ApplicationDrivers, TheMicrophoneIsInstalledAndRemovedFromTheSettings) {
     app.press("OK", "Tolvi Microphone was removed");
     EXPECT_TRUE(eventually([&] { return !isListed(); }));
     EXPECT_FALSE(Files::exists(app.home() / ".local/share/tolvi/TolviMic.driver"));
+}
+
+TEST(ApplicationDrivers, WarnsWhenAnotherUserHoldsTheMicrophonesPort) {
+    using namespace HostWords;
+    if (!OtherUser::isPossible()) GTEST_SKIP() << "acting as another user takes root";
+    const std::string warning = "Another user holds the microphone's port";
+    RunningApplication app;
+    const std::uint16_t port = freeUdpPort();
+    app.desktop.environment["TOLVI_MIC_PORT"] = std::to_string(port);
+    app.switchNoticesOff();
+    app.launch();
+
+    // A port of this user's own is no news.
+    {
+        const FileDescriptor own = occupyUdpPort(port);
+        app.host.pushEvent(event("mic-consent", {{"id", firstId}}));
+        app.press("Don't Allow", micAlert);
+        app.awaitGone(micAlert);
+        EXPECT_FALSE(app.find(warning));
+    }
+
+    Program holder = OtherUser::holdUdpPort(app.desktop, port);
+    app.host.pushEvent(event("mic-consent", {{"id", secondId}}));
+    // Over the question that it is about.
+    app.await(micAlert);
+    app.press("OK", warning);
+    app.awaitGone(warning);
+    app.press("Don't Allow", micAlert);
+    app.host.pushEvent(event("mic-started"));
+    app.await(warning);
+    app.press("OK", warning);
+    EXPECT_THAT(app.program().errors(),
+                testing::HasSubstr("Tolvi: the port of Tolvi Microphone is held by another user, nobody\n"));
 }
 
 } // namespace

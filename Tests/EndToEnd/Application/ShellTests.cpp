@@ -8,7 +8,9 @@
 #include "TolviBase/Values/Text.h"
 
 #include <csignal>
+#include <iostream>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 namespace tolvi::test {
@@ -83,6 +85,35 @@ TEST(ApplicationShell, ACrashOrAKillEndsTheHostToo) {
         EXPECT_TRUE(eventually([&] { return !isAlive(host); })) << signal;
         EXPECT_GT(bound.remaining(), 0s) << signal;
     }
+}
+
+/// In kB, from the kernel's sums of the process's mappings: "Rss", or "Pss", which shares each page among its users.
+long memory(int pid, std::string_view kind) {
+    const std::string rollup = processFile(pid, "smaps_rollup");
+    const std::size_t at = rollup.find("\n" + std::string(kind) + ":");
+    return at == std::string::npos ? -1 : std::stol(rollup.substr(at + kind.size() + 2));
+}
+
+TEST(ApplicationShell, ItsHostIsWatchedByASmallProgramOfItsOwn) {
+    RunningApplication app;
+    app.launch();
+    app.await(app.statusItem);
+    app.openPopover();
+    const int host = app.host.launches().at(0).pid;
+    int watchdog = 0;
+    for (const Path& task : Files::list(Path("/proc") / std::to_string(app.program().pid()) / "task")) {
+        const std::string children = Files::read(task / "children").value_or("");
+        for (const std::string_view child : Text::split(children, ' ')) {
+            if (!child.empty() && child != std::to_string(host)) watchdog = std::stoi(std::string(child));
+        }
+    }
+    ASSERT_NE(watchdog, 0);
+    const long appMemory = memory(app.program().pid(), "Rss");
+    std::cout << fmt::format("application: Rss {} kB, Pss {} kB; watchdog: Rss {} kB, Pss {} kB\n", appMemory,
+                             memory(app.program().pid(), "Pss"), memory(watchdog, "Rss"), memory(watchdog, "Pss"));
+    EXPECT_EQ(std::filesystem::read_symlink(Path("/proc") / std::to_string(watchdog) / "exe"),
+              Paths::buildFolder() / "Tolvi.app/Contents/MacOS/TolviWatchdog");
+    EXPECT_LT(memory(watchdog, "Rss"), appMemory / 20);
 }
 
 TEST(ApplicationShell, ItsStartPutsBackAnOutputThatAKilledStreamMutedButNotTheUsersOwnMute) {

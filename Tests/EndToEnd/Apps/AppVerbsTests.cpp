@@ -117,23 +117,36 @@ TEST(AppVerbs, APropertyListTooDeepToReadCountsAsNone) {
     EXPECT_EQ(sandbox.helperReply({"dock"})["apps"].text(), "[]");
 }
 
-TEST(AppVerbs, AnIconFileTooLargeOrOfAnotherFormatIsNotDecoded) {
+TEST(AppVerbs, AnIconFileTooLargeOfAnotherFormatOrThatStopsItsDecoderGetsTheGenericIcon) {
     const Sandbox sandbox;
-    const std::string red =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="red"/>)";
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)";
+    const std::string red = svg + R"(<rect width="16" height="16" fill="red"/>)";
     const std::string ppm("P6 1 1 255\n\xFF\0\0", 14);
+    // A kernel this large ends the SVG library's process with an abort.
+    std::string kernel;
+    for (int i = 0; i < 21 * 21; ++i) kernel += "1 ";
+    const std::string filtered =
+        svg + R"(<filter id="f"><feConvolveMatrix order="21" kernelMatrix=")" + kernel +
+        R"svg("/></filter><rect width="16" height="16" fill="red" filter="url(#f)"/></svg>)svg";
     const std::pair<std::string, std::string> cases[] = {
         {"small.svg", red + "</svg>"},
         {"large.svg", red + "<!-- " + std::string(5 << 20, 'x') + " --></svg>"},
         {"other.png", ppm},
+        {"filtered.svg", filtered},
     };
     for (const auto& [name, content] : cases) {
         const Path file = sandbox.write("home/icons/" + name, content);
         const std::string id = Path(name).stem();
         install(sandbox, id, "Name=" + id + "\nExec=true\nIcon=" + file.string() + "\n");
         const std::string bundle = listed(sandbox, "apps", "name", id)["path"].string().value();
-        const auto icon = Picture::fromReply(sandbox, sandbox.helperReply({"icon", bundle}).items().at(0)["png"]);
+        const Result result = sandbox.helper({"icon", bundle});
+        ASSERT_EQ(result.status, 0) << name << ": " << result.errors;
+        const auto icon = Picture::fromReply(sandbox, Json::parse(result.output).value().items().at(0)["png"]);
+        EXPECT_EQ(icon.format(), "png,128,128") << name;
         EXPECT_EQ(icon.share({255, 0, 0}) == 1, name == "small.svg") << name;
+        if (name != "small.svg") {
+            EXPECT_GT(icon.share({168, 168, 168}), 0.5) << name << " gets the generic icon";
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Support/MicrophonePort.h"
+#include "Support/OtherUser.h"
 #include "Support/SoundServer.h"
 #include "TolviBase/Values/Text.h"
 
@@ -8,7 +9,9 @@
 #include <numbers>
 #include <thread>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 namespace tolvi::test {
 namespace {
@@ -131,6 +134,53 @@ TEST_F(Microphone, BindsItsPortOnceThatIsFree) {
     EXPECT_TRUE(Files::exists(installed));
     squatter.close();
     EXPECT_TRUE(awaitReading(false));
+}
+
+TEST_F(Microphone, SaysThatAnotherUserHoldsItsPortAndTakesItOnceFree) {
+    if (!OtherUser::isPossible()) GTEST_SKIP() << "acting as another user takes root";
+    const SoundServer sound(sandbox);
+    Program holder = OtherUser::holdUdpPort(sandbox, port);
+    ASSERT_EQ(install(), Result{});
+    const Path log = sandbox.path() / "run/tolvi/mic-server.log";
+    const std::string held = fmt::format("Tolvi Microphone: UDP port {} of 127.0.0.1 is held by user {}, not by this "
+                                         "one, who would hear the phone's microphone.",
+                                         port, OtherUser::id);
+    EXPECT_TRUE(eventually([&] { return Text::includes(Files::read(log).value_or(""), held); }));
+    EXPECT_FALSE(sender.probe()) << "the other user's socket does not answer";
+
+    holder.signal(SIGKILL);
+    holder.wait();
+    EXPECT_TRUE(awaitReading(false));
+    const std::string told = Files::read(log).value_or("");
+    EXPECT_EQ(Text::split(told, '\n').size(), 3U) << "said once, and once taken: " << told;
+    EXPECT_TRUE(Text::includes(told, fmt::format("UDP port {} of 127.0.0.1 is ours again.\n", port))) << told;
+    EXPECT_EQ(uninstall(), Result{});
+}
+
+TEST_F(Microphone, ItsPrivateFolderIsNotDeniedByAnotherUsersFolderOfTheSameName) {
+    if (!OtherUser::isPossible()) GTEST_SKIP() << "acting as another user takes root";
+    const SoundServer sound(sandbox);
+    // Without a runtime folder, the private folder lies in a folder that every user may write, as /tmp.
+    const Path shared = sandbox.path() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    std::filesystem::permissions(sandbox.path(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    sandbox.environment.erase("XDG_RUNTIME_DIR");
+    sandbox.environment["TMPDIR"] = shared;
+    const Path first = shared / fmt::format("tolvi-{}", geteuid());
+    sandbox.output(OtherUser::running({"mkdir", "-m", "0700", first}));
+
+    const Result installed = install();
+    ASSERT_EQ(installed.status, 0) << installed.errors;
+    const Path chosen = Path(first).concat(".1");
+    EXPECT_EQ(installed.errors,
+              fmt::format("Tolvi: {} is not this user's; using {} instead\n", first.native(), chosen.native()));
+    EXPECT_TRUE(Files::isPrivateFolder(chosen));
+    EXPECT_TRUE(awaitReading(false));
+    // Its stop finds it in the same folder.
+    EXPECT_EQ(uninstall(), Result{});
+    EXPECT_TRUE(occupyUdpPort(port));
 }
 
 TEST_F(Microphone, IsNotInstalledWithoutASoundServer) {

@@ -112,6 +112,45 @@ TEST_F(PowerDaemon, ServesOneTolviClientAtATimeAndNobodyElse) {
     EXPECT_THAT(daemon.errors(), HasSubstr("refused a caller"));
 }
 
+TEST_F(PowerDaemon, ASecondStartLeavesTheRunningDaemonItsSocketAndOtherWordsGetUsage) {
+    const Path program = Paths::program("TolviPowerDaemon");
+    const std::string usage = "usage: TolviPowerDaemon\n"
+                              "Keeps the machine awake for Tolvi's clients. It runs as root, started by systemd when a "
+                              "client connects to its socket, and takes no arguments.\n";
+    EXPECT_EQ(sandbox.run({program, "--help"}), (Result{0, usage}));
+    EXPECT_EQ(sandbox.run({program, "start"}), (Result{2, "", usage}));
+
+    Program daemon = startDaemon();
+    Program first = keepAwake();
+    ASSERT_EQ(first.readLine(), holding);
+    const std::pair<const char*, Words> seconds[] = {
+        {"by hand", {}},
+        {"by the socket's own",
+         {"systemd-socket-activate", "-l", sandbox.path() / "other.socket", "-E", "TOLVI_SYSTEM_ROOT", "-E",
+          "DBUS_SYSTEM_BUS_ADDRESS"}},
+    };
+    for (auto [how, launcher] : seconds) {
+        const bool isActivated = !launcher.empty();
+        launcher.push_back(program);
+        Program second = sandbox.start(asRoot(launcher));
+        // That one starts at the first connection.
+        if (isActivated) {
+            EXPECT_TRUE(eventually([&] { return !!UnixSocket::connect(sandbox.path() / "other.socket"); }));
+        }
+        EXPECT_EQ(second.wait(), 1) << how;
+        EXPECT_THAT(second.errors(), HasSubstr("TolviPowerDaemon: another daemon is running; this one leaves\n"))
+            << how;
+    }
+
+    EXPECT_TRUE(daemon.isRunning());
+    EXPECT_TRUE(isInhibited());
+    Program next = keepAwake();
+    EXPECT_EQ(next.readLine(), notHolding("busy"));
+    first.writeLine(R"({"type":"release"})");
+    EXPECT_EQ(first.readLine(), notHolding("released"));
+    EXPECT_TRUE(sleepComesBack());
+}
+
 TEST_F(PowerDaemon, TheNextStartUndoesAHoldThatWasLeftBehind) {
     Program client = [&] {
         const Program killed = startDaemon();

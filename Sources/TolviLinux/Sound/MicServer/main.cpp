@@ -1,7 +1,8 @@
 // No Linux sound server loads the microphone plug-in, so this program does, and presents its device to PulseAudio.
 //
 //   TolviMicServer run     serves until it is told to stop, and outlasts restarts of the sound server
-//   TolviMicServer start   does so in the background, and ends once the microphone is listed
+//   TolviMicServer start   does so in the background, and ends once the microphone is listed; what the one in the
+//                          background has to say goes to mic-server.log in the user's private folder
 //   TolviMicServer stop    ends once the user's server has gone, if there is one
 
 #include "TolviBase/System/ChildProcess.h"
@@ -14,6 +15,8 @@
 
 #include <atomic>
 
+#include <fcntl.h>
+
 namespace tolvi {
 namespace {
 
@@ -21,6 +24,7 @@ constexpr std::string_view lockName = "mic-server.lock";
 /// A connection to it is the request to stop.
 constexpr std::string_view stopSocketName = "mic-server.stop";
 constexpr std::string_view pipeName = "mic-server.pipe";
+constexpr std::string_view logName = "mic-server.log";
 
 constexpr std::string_view readyLine = "ready";
 constexpr Seconds stopCheckInterval = 250ms;
@@ -80,9 +84,13 @@ void stop(const Path& folder) {
 void start(const Path& folder) {
     stop(folder);
     Pipe report = Pipe::open();
-    const int writeEnd = report.writeEnd.get();
-    ChildProcess::launch(
-        {.words = {ThisProcess::executable(), "run"}, .folder = "/", .output = writeEnd, .errors = writeEnd});
+    const FileDescriptor log(
+        open((folder / logName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!log) throw std::runtime_error("cannot write " + (folder / logName).string());
+    ChildProcess::launch({.words = {ThisProcess::executable(), "run"},
+                          .folder = "/",
+                          .output = report.writeEnd.get(),
+                          .errors = log.get()});
     report.writeEnd.close();
     const auto line = LineReader(report.readEnd.get(), 4096).next(Deadline(patience));
     if (line == readyLine) return;
@@ -109,5 +117,8 @@ int main(int argc, char** argv) try {
     std::_Exit(0);
 } catch (const std::exception& error) {
     tolvi::logLine(error.what());
+    // A failure before the first report is the one line that `run` owes its standard output.
+    if (argc == 2 && std::string_view(argv[1]) == "run")
+        static_cast<void>(tolvi::writeLine(tolvi::standardOutput, error.what()));
     std::_Exit(1);
 }
