@@ -4,6 +4,8 @@
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
+#include <csignal>
+
 #include <fmt/core.h>
 
 namespace tolvi::test {
@@ -45,10 +47,10 @@ std::string colourPage(const Sandbox& sandbox, const std::string& title, const s
 }
 
 Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
-                 const std::string& title, const std::string& language)
+                 const std::string& title, const std::string& language, bool isForcedAccessible)
     : desktop_(desktop), kind_(kind),
       profile_(desktop.path() / ((kind == Kind::chromium ? "chromium-profile" : "firefox-profile") + language)),
-      language_(language) {
+      language_(language), isForcedAccessible_(isForcedAccessible) {
     std::filesystem::create_directories(profile_);
     const std::string settings =
         std::string(firefoxSettings) +
@@ -56,8 +58,15 @@ Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPr
     if (kind_ == Kind::firefox && !Files::write(profile_ / "user.js", settings)) {
         throw std::runtime_error("cannot write the browser's settings");
     }
-    Program& browser = desktop_.serve(command(page, isPrivate, geometry));
-    awaitWindow(page, title, browser);
+    first_ = &desktop_.serve(command(page, isPrivate, geometry));
+    awaitWindow(page, title, *first_);
+}
+
+void Browser::restart(const std::string& page, const std::string& geometry) {
+    first_->signal(SIGTERM);
+    first_->wait();
+    first_ = &desktop_.serve(command(page, false, geometry));
+    awaitWindow(page, {}, *first_);
 }
 
 std::string Browser::openWindow(const std::string& page, bool isPrivate, const std::string& geometry) {
@@ -84,11 +93,11 @@ Words Browser::command(const std::string& page, bool isPrivate, const std::strin
                 "--disable-component-update",
                 "--disable-sync",
                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-                "--force-renderer-accessibility",
                 "--lang=" + (language_.empty() ? std::string("en-US") : language_),
                 fmt::format("--window-position={},{}", sides.at(0), sides.at(1)),
                 fmt::format("--window-size={},{}", sides.at(2), sides.at(3)),
                 "--new-window"};
+    if (isForcedAccessible_) words.push_back("--force-renderer-accessibility");
     if (isPrivate) words.push_back("--incognito");
     words.push_back(page);
     return words;

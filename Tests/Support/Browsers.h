@@ -16,9 +16,10 @@ public:
     enum class Kind { chromium, firefox };
 
     /// Returns once the window of `page` shows. A page of `colourPage` needs no title. The browser speaks `language`
-    /// (as "ru" or "zh-CN"), whose language pack Debian ships, or English.
+    /// (as "ru" or "zh-CN"), whose language pack Debian ships, or English. Without `isForcedAccessible`, Chromium is
+    /// on the accessibility bus only if the desktop's accessibility is on when it starts.
     Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
-            const std::string& title = {}, const std::string& language = {});
+            const std::string& title = {}, const std::string& language = {}, bool isForcedAccessible = true);
 
     /// Another window of the same browser, which the running process opens. Returns once it shows.
     std::string openWindow(const std::string& page, bool isPrivate, const std::string& geometry);
@@ -26,6 +27,8 @@ public:
     std::string openPrivateWindowByKeys(const std::string& from, const std::string& page);
     /// The same window as it first shows, before it is led anywhere: Firefox's page of a new private window.
     std::string openPrivateWindowByKeys(const std::string& from);
+    /// Quits as a user does, and starts again on `page`. Returns once its window shows.
+    void restart(const std::string& page, const std::string& geometry);
     /// The X window that shows the page with that title.
     std::string window(const std::string& title) const;
 
@@ -41,6 +44,8 @@ private:
     Kind kind_;
     Path profile_;
     std::string language_;
+    bool isForcedAccessible_;
+    Program* first_ = nullptr;
 };
 
 } // namespace tolvi::test
