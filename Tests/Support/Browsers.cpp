@@ -69,9 +69,20 @@ void Browser::restart(const std::string& page, const std::string& geometry) {
     awaitWindow(page, {}, *first_);
 }
 
-std::string Browser::openWindow(const std::string& page, bool isPrivate, const std::string& geometry) {
+std::string Browser::openWindow(const std::string& page, bool isPrivate, const std::string& geometry,
+                                const std::string& title) {
     Program& opener = desktop_.serve(command(page, isPrivate, geometry));
-    return awaitWindow(page, {}, opener);
+    return awaitWindow(page, title, opener);
+}
+
+std::vector<std::string> Browser::windows(const std::string& title) const {
+    const Result search =
+        desktop_.run({"xdotool", "search", "--onlyvisible", "--name", "^(\u200f\u202a)?" + title + " "});
+    std::vector<std::string> found;
+    for (const std::string_view line : Text::split(search.output, '\n')) {
+        if (!line.empty()) found.emplace_back(line);
+    }
+    return found;
 }
 
 Words Browser::command(const std::string& page, bool isPrivate, const std::string& geometry) const {

@@ -21,8 +21,12 @@ public:
     Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
             const std::string& title = {}, const std::string& language = {}, bool isForcedAccessible = true);
 
-    /// Another window of the same browser, which the running process opens. Returns once it shows.
-    std::string openWindow(const std::string& page, bool isPrivate, const std::string& geometry);
+    /// Another window of the same browser, which the running process opens. Returns once it shows, or once a window
+    /// with that `title` shows, which may be another.
+    std::string openWindow(const std::string& page, bool isPrivate, const std::string& geometry,
+                           const std::string& title = {});
+    /// All that show the page with that title.
+    std::vector<std::string> windows(const std::string& title) const;
     /// A private window opened as a user does, from a window of the browser with its keys, and led to the page.
     std::string openPrivateWindowByKeys(const std::string& from, const std::string& page);
     /// The same window as it first shows, before it is led anywhere: Firefox's page of a new private window.

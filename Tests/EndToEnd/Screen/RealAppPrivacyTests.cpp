@@ -255,6 +255,84 @@ TEST_P(ChromiumInLanguage, ShowsTheNormalWindowAndNoIncognitoOne) {
     expectOnlyTheNormalWindowShows(desktop, chromium.window("Normal page"), hidden);
 }
 
+/// A normal Chromium window, and an incognito one of the same title that the running browser opens.
+struct TwinWindows {
+    std::string normal;
+    std::string incognito;
+};
+
+TwinWindows openTwins(Desktop& desktop, Browser& chromium, const std::string& geometry) {
+    TwinWindows twins{chromium.window("Twin page"), {}};
+    chromium.openWindow(colourPage(desktop, "Twin page", incognito.css, "twin-incognito"), true, geometry, "Twin page");
+    if (!eventually([&] {
+            const std::vector<std::string> found = chromium.windows("Twin page");
+            const auto other = std::ranges::find_if(found, [&](const std::string& id) { return id != twins.normal; });
+            if (other != found.end()) twins.incognito = *other;
+            return other != found.end();
+        })) {
+        throw std::runtime_error("the incognito twin shows no window");
+    }
+    return twins;
+}
+
+void expectNoIncognitoPicture(const Desktop& desktop, const StreamClient& stream) {
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        EXPECT_LT(count(pictures[index], incognito.rgb), manyPixels / 4)
+            << "picture " << index << " of " << pictures.size() << ", saved as "
+            << saved(desktop, stream.picture(index), fmt::format("private-picture-{}.png", index));
+    }
+}
+
+void awaitMarker(Desktop& desktop, StreamClient& stream) {
+    const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
+    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+}
+
+TEST(RealAppPrivacy, AnIncognitoWindowWithTheTitleOfANormalOneIsNeverTakenForIt) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false,
+                     "0,0,600,700");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    // While the new window's frame is still to come, the normal window's is the only one of its title.
+    const TwinWindows twins = openTwins(desktop, chromium, "660,0,600,700");
+    place(desktop, twins.normal, "0", "0", "600", "700");
+    place(desktop, twins.incognito, "660", "0", "600", "700");
+    ASSERT_TRUE(eventually([&] { return count(rootGrab(desktop), incognito.rgb) > manyPixels; }));
+    awaitMarker(desktop, stream);
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.normal, "320"}).status, 0);
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    EXPECT_EQ(stream.finish(), 0);
+    expectNoIncognitoPicture(desktop, stream);
+}
+
+TEST(RealAppPrivacy, TwoWindowsOfOneTitleInOnePlaceAreHiddenUntilTheirPlacesTellThemApart) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false,
+                     "0,0,600,700");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
+    for (const std::string& window : {twins.incognito, twins.normal}) {
+        desktop.output({"wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"});
+    }
+    desktop.output({"xdotool", "windowactivate", "--sync", twins.normal});
+    ASSERT_TRUE(eventually([&] { return count(rootGrab(desktop), normalPage) > 100 * manyPixels; }));
+    // Each thumbnail is judged afresh, by a process that never saw either window alone.
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.normal, "320"}).status, 11);
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+
+    place(desktop, twins.incognito, "660", "0", "600", "700");
+    EXPECT_TRUE(eventually([&] { return desktop.helper({"window-thumbnail", twins.normal, "320"}).status == 0; }));
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+    awaitMarker(desktop, stream);
+    EXPECT_EQ(stream.finish(), 0);
+    expectNoIncognitoPicture(desktop, stream);
+}
+
 /// Firefox's page of a new private window is in shades of purple, which no other window here has.
 int purple(const Image& image) {
     int found = 0;
