@@ -57,7 +57,8 @@ std::vector<Model::Permission> missingPermissions(SystemSetup& setup) {
                         L10n::restartBrowser(browser),
                         L10n::restartBrowserWhy(),
                         false,
-                        {}});
+                        {},
+                        false});
     }
     return rows;
 }

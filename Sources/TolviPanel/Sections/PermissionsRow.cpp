@@ -24,8 +24,7 @@ public:
         button_->setTitle(permission.relaunch ? L10n::restartTolvi() : L10n::allow(),
                           permission.relaunch ? L10n::restartTolvi() : L10n::allowNamed(permission.title));
         Accessibility::setHint(*button_, permission.why);
-        // What only the user can do has no button.
-        button_->setVisible(static_cast<bool>(permission.request));
+        button_->setVisible(permission.hasButton);
     }
 
 private:

@@ -29,6 +29,8 @@ TEST(ApplicationBrowsers, NamesABrowserThatStartedBeforeAccessibilityAndShowsItO
     app.press("1 permission pending", app.popover);
     app.await("Restart Chromium Web Browser", app.popover);
     app.desktop.screenshot(std::filesystem::current_path() / "restart-browser.png");
+    // Only the user can restart it without losing what it shows.
+    EXPECT_FALSE(app.find("Allow Restart Chromium Web Browser", app.popover));
     app.await("Started before accessibility was on: its windows stay hidden from the phone", app.popover);
     EXPECT_EQ(thumbnailStatus(), 11);
 
