@@ -4,6 +4,8 @@
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
+#include <csignal>
+
 #include <fmt/core.h>
 
 namespace tolvi::test {
@@ -33,8 +35,9 @@ std::vector<std::string> sidesOf(const std::string& geometry) {
 
 } // namespace
 
-std::string colourPage(const Sandbox& sandbox, const std::string& title, const std::string& colour) {
-    const Path file = sandbox.path() / (Text::replaced(title, " ", "-") + ".html");
+std::string colourPage(const Sandbox& sandbox, const std::string& title, const std::string& colour,
+                       const std::string& name) {
+    const Path file = sandbox.path() / ((name.empty() ? Text::replaced(title, " ", "-") : name) + ".html");
     const bool isWritten =
         Files::write(file, fmt::format("<html><head><title>{}</title></head><body style=\"margin:0;background:{}\">"
                                        "</body></html>",
@@ -44,20 +47,42 @@ std::string colourPage(const Sandbox& sandbox, const std::string& title, const s
 }
 
 Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
-                 const std::string& title)
+                 const std::string& title, const std::string& language, bool isForcedAccessible)
     : desktop_(desktop), kind_(kind),
-      profile_(desktop.path() / (kind == Kind::chromium ? "chromium-profile" : "firefox-profile")) {
+      profile_(desktop.path() / ((kind == Kind::chromium ? "chromium-profile" : "firefox-profile") + language)),
+      language_(language), isForcedAccessible_(isForcedAccessible) {
     std::filesystem::create_directories(profile_);
-    if (kind_ == Kind::firefox && !Files::write(profile_ / "user.js", firefoxSettings)) {
+    const std::string settings =
+        std::string(firefoxSettings) +
+        (language.empty() ? "" : fmt::format("user_pref(\"intl.locale.requested\", \"{}\");\n", language));
+    if (kind_ == Kind::firefox && !Files::write(profile_ / "user.js", settings)) {
         throw std::runtime_error("cannot write the browser's settings");
     }
-    Program& browser = desktop_.serve(command(page, isPrivate, geometry));
-    awaitWindow(page, title, browser);
+    first_ = &desktop_.serve(command(page, isPrivate, geometry));
+    awaitWindow(page, title, *first_);
 }
 
-std::string Browser::openWindow(const std::string& page, bool isPrivate, const std::string& geometry) {
+void Browser::restart(const std::string& page, const std::string& geometry) {
+    first_->signal(SIGTERM);
+    first_->wait();
+    first_ = &desktop_.serve(command(page, false, geometry));
+    awaitWindow(page, {}, *first_);
+}
+
+std::string Browser::openWindow(const std::string& page, bool isPrivate, const std::string& geometry,
+                                const std::string& title) {
     Program& opener = desktop_.serve(command(page, isPrivate, geometry));
-    return awaitWindow(page, {}, opener);
+    return awaitWindow(page, title, opener);
+}
+
+std::vector<std::string> Browser::windows(const std::string& title) const {
+    const Result search =
+        desktop_.run({"xdotool", "search", "--onlyvisible", "--name", "^(\u200f\u202a)?" + title + " "});
+    std::vector<std::string> found;
+    for (const std::string_view line : Text::split(search.output, '\n')) {
+        if (!line.empty()) found.emplace_back(line);
+    }
+    return found;
 }
 
 Words Browser::command(const std::string& page, bool isPrivate, const std::string& geometry) const {
@@ -66,7 +91,9 @@ Words Browser::command(const std::string& page, bool isPrivate, const std::strin
         return {"firefox-esr", "--no-remote", "--profile", profile_, isPrivate ? "--private-window" : "--new-window",
                 page};
     }
-    Words words{"chromium",
+    Words words{"env",
+                "LANGUAGE=" + (language_.empty() ? std::string("en-US") : language_),
+                "chromium",
                 "--no-sandbox",
                 "--user-data-dir=" + profile_.string(),
                 "--no-first-run",
@@ -77,10 +104,11 @@ Words Browser::command(const std::string& page, bool isPrivate, const std::strin
                 "--disable-component-update",
                 "--disable-sync",
                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-                "--force-renderer-accessibility",
+                "--lang=" + (language_.empty() ? std::string("en-US") : language_),
                 fmt::format("--window-position={},{}", sides.at(0), sides.at(1)),
                 fmt::format("--window-size={},{}", sides.at(2), sides.at(3)),
                 "--new-window"};
+    if (isForcedAccessible_) words.push_back("--force-renderer-accessibility");
     if (isPrivate) words.push_back("--incognito");
     words.push_back(page);
     return words;
@@ -97,10 +125,15 @@ std::string Browser::awaitWindow(const std::string& page, const std::string& tit
     return found;
 }
 
-std::string Browser::openPrivateWindowByKeys(const std::string& from, const std::string& page) {
+std::string Browser::openPrivateWindowByKeys(const std::string& from) {
     const char* keys = kind_ == Kind::chromium ? "ctrl+shift+n" : "ctrl+shift+p";
     desktop_.output({"xdotool", "windowactivate", "--sync", from, "key", "--clearmodifiers", keys});
-    const std::string opened = awaitWindow(kind_ == Kind::chromium ? "New Incognito Tab" : "Private Browsing");
+    // Firefox names such a window after itself alone.
+    return kind_ == Kind::chromium ? awaitWindow("New Incognito Tab") : awaitMatching("Private Browsing$");
+}
+
+std::string Browser::openPrivateWindowByKeys(const std::string& from, const std::string& page) {
+    const std::string opened = openPrivateWindowByKeys(from);
     desktop_.output({"xdotool", "windowactivate", "--sync", opened, "key", "--clearmodifiers", "ctrl+l", "type",
                      "--delay", "5", page});
     desktop_.output({"xdotool", "key", "--clearmodifiers", "Return"});
@@ -108,15 +141,24 @@ std::string Browser::openPrivateWindowByKeys(const std::string& from, const std:
 }
 
 std::string Browser::awaitWindow(const std::string& title) {
+    // A browser that speaks a language written right to left starts its titles with marks of direction.
+    return awaitMatching("^(\u200f\u202a)?" + title + " ");
+}
+
+std::string Browser::awaitMatching(const std::string& pattern) {
     std::string found;
-    if (!eventually([&] { return !(found = window(title)).empty(); })) {
-        throw std::runtime_error("the browser shows no window named " + title);
+    if (!eventually([&] { return !(found = matching(pattern)).empty(); })) {
+        throw std::runtime_error("the browser shows no window named as " + pattern);
     }
     return found;
 }
 
 std::string Browser::window(const std::string& title) const {
-    const Result search = desktop_.run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + " "});
+    return matching("^(\u200f\u202a)?" + title + " ");
+}
+
+std::string Browser::matching(const std::string& pattern) const {
+    const Result search = desktop_.run({"xdotool", "search", "--onlyvisible", "--name", pattern});
     return search.status == 0 ? std::string(Text::split(search.output, '\n').front()) : std::string();
 }
 

@@ -4,8 +4,10 @@
 
 namespace tolvi::test {
 
-/// A page that fills its window with one colour, in a file of the sandbox.
-std::string colourPage(const Sandbox& sandbox, const std::string& title, const std::string& colour);
+/// A page that fills its window with one colour, in a file of the sandbox. Two pages may share a title when their
+/// files are named apart.
+std::string colourPage(const Sandbox& sandbox, const std::string& title, const std::string& colour,
+                       const std::string& file = {});
 
 /// One of Debian's browsers on a desktop: a fresh profile in the sandbox, no network but the loopback, and its
 /// accessibility on. It runs until the sandbox ends.
@@ -13,14 +15,24 @@ class Browser {
 public:
     enum class Kind { chromium, firefox };
 
-    /// Returns once the window of `page` shows. A page of `colourPage` needs no title.
+    /// Returns once the window of `page` shows. A page of `colourPage` needs no title. The browser speaks `language`
+    /// (as "ru" or "zh-CN"), whose language pack Debian ships, or English. Without `isForcedAccessible`, Chromium is
+    /// on the accessibility bus only if the desktop's accessibility is on when it starts.
     Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
-            const std::string& title = {});
+            const std::string& title = {}, const std::string& language = {}, bool isForcedAccessible = true);
 
-    /// Another window of the same browser, which the running process opens. Returns once it shows.
-    std::string openWindow(const std::string& page, bool isPrivate, const std::string& geometry);
+    /// Another window of the same browser, which the running process opens. Returns once it shows, or once a window
+    /// with that `title` shows, which may be another.
+    std::string openWindow(const std::string& page, bool isPrivate, const std::string& geometry,
+                           const std::string& title = {});
+    /// All that show the page with that title.
+    std::vector<std::string> windows(const std::string& title) const;
     /// A private window opened as a user does, from a window of the browser with its keys, and led to the page.
     std::string openPrivateWindowByKeys(const std::string& from, const std::string& page);
+    /// The same window as it first shows, before it is led anywhere: Firefox's page of a new private window.
+    std::string openPrivateWindowByKeys(const std::string& from);
+    /// Quits as a user does, and starts again on `page`. Returns once its window shows.
+    void restart(const std::string& page, const std::string& geometry);
     /// The X window that shows the page with that title.
     std::string window(const std::string& title) const;
 
@@ -28,10 +40,16 @@ private:
     Words command(const std::string& page, bool isPrivate, const std::string& geometry) const;
     std::string awaitWindow(const std::string& page, const std::string& title, Program& starting);
     std::string awaitWindow(const std::string& title);
+    /// Of a title that matches the extended regular expression.
+    std::string awaitMatching(const std::string& pattern);
+    std::string matching(const std::string& pattern) const;
 
     Desktop& desktop_;
     Kind kind_;
     Path profile_;
+    std::string language_;
+    bool isForcedAccessible_;
+    Program* first_ = nullptr;
 };
 
 } // namespace tolvi::test

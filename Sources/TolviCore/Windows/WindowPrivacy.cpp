@@ -26,17 +26,32 @@ constexpr std::string_view privateTitleMarkers[] = {
     "navegação privada", "navigation privée", "privater modus", "navigazione anonima", "private window",
     "ventana privada",   "janela privada",    "fenêtre privée", "privates fenster",    "finestra privata"};
 
+/// What Firefox adds to the title of a private window, in each language it ships in.
+constexpr std::string_view firefoxPrivateTitles[] = {
+#include "TolviCore/Windows/FirefoxPrivateTitles.inc"
+};
+
+/// They set the direction of a piece of text and show nothing.
+constexpr std::u32string_view directionMarks =
+    U"\u200e\u200f\u061c\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069";
+
 } // namespace
 
 bool isSensitiveApp(std::optional<std::string_view> bundleId) {
     return bundleId && contains(sensitiveBundleIds, Text::lowercased(*bundleId));
 }
 
+std::string withoutDirectionMarks(std::string_view text) {
+    std::u32string scalars = Text::toScalars(text);
+    std::erase_if(scalars, [](char32_t scalar) { return directionMarks.find(scalar) != std::u32string_view::npos; });
+    return Text::fromScalars(scalars);
+}
+
 bool looksPrivate(std::optional<std::string_view> title) {
     if (!title) return false;
-    const std::string folded = Text::normalized(Text::lowercased(*title));
-    return std::ranges::any_of(privateTitleMarkers,
-                               [&](std::string_view marker) { return Text::includes(folded, marker); });
+    const std::string folded = Text::normalized(Text::lowercased(withoutDirectionMarks(*title)));
+    const auto holds = [&](std::string_view marker) { return Text::includes(folded, marker); };
+    return std::ranges::any_of(privateTitleMarkers, holds) || std::ranges::any_of(firefoxPrivateTitles, holds);
 }
 
 bool isPrivate(std::optional<std::string_view> bundleId, std::optional<std::string_view> title) {

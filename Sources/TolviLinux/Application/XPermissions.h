@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviLinux/Application/DesktopAccessibility.h"
 #include "TolviLinux/Input/XInjector.h"
 #include "TolviLinux/Windows/XWindowCapture.h"
 #include "TolviPlatform/Application/PermissionSystem.h"
@@ -10,6 +11,9 @@ namespace tolvi {
 /// apps that automation is about do not exist here.
 class XPermissions final : public PermissionSystem {
 public:
+    /// Browsers started from now on tell which of their windows are private.
+    XPermissions() { accessibility_.switchOn(); }
+
     bool accessibilityTrusted() override { return injector_.isAvailable(); }
     bool promptAccessibility() override { return accessibilityTrusted(); }
 
@@ -23,7 +27,13 @@ public:
 
     bool openPane(std::string_view) override { return false; }
 
+    std::vector<std::string> browsersToRestart() override {
+        accessibility_.switchOn();
+        return accessibility_.silentBrowsers();
+    }
+
 private:
+    DesktopAccessibility accessibility_;
     XInjector injector_;
     XWindowCapture capture_;
 };

@@ -12,36 +12,7 @@ constexpr int entryRole = 79;
 constexpr int documentRole = 95;
 constexpr std::uint64_t showing = 1U << 25;
 
-/// The browser adds a word in brackets, such as "(Incognito)" or its translation, to the title of a private window.
-bool isMarkedPrivate(std::string_view title, std::string_view name) {
-    if (!name.starts_with(title)) return false;
-    const std::string_view rest = name.substr(title.size());
-    return rest.size() > 3 && rest.starts_with(" (") && rest.ends_with(')');
-}
-
-bool isTheWindows(std::string_view title, const AccessibleBrowser::Frame& frame) {
-    return frame.name == title || isMarkedPrivate(title, frame.name);
-}
-
 } // namespace
-
-std::optional<AccessibleBrowser::Frame> AccessibleBrowser::frameOf(std::string_view title, const Rect& client,
-                                                                   std::span<const Frame> frames) {
-    if (title.empty()) return std::nullopt;
-    std::vector<const Frame*> named;
-    for (const Frame& frame : frames) {
-        if (isTheWindows(title, frame)) named.push_back(&frame);
-    }
-    // Two windows can show the same page.
-    if (named.size() > 1) std::erase_if(named, [&](const Frame* frame) { return frame->extents != client; });
-    if (named.size() != 1) return std::nullopt;
-    return *named.front();
-}
-
-PrivateMode AccessibleBrowser::modeOf(std::string_view title, const Frame& frame) {
-    if (frame.name == title) return PrivateMode::off;
-    return isMarkedPrivate(title, frame.name) ? PrivateMode::on : PrivateMode::unread;
-}
 
 std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(Pid pid) {
     constexpr int screenCoordinates = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TolviBase/Values/Geometry.h"
+#include "TolviCore/Windows/BrowserFrames.h"
 #include "TolviLinux/Services/Accessibility.h"
 #include "TolviPlatform/Windows.h"
 
@@ -10,23 +10,14 @@
 namespace tolvi {
 
 /// What a browser of the Chromium family tells about its windows over the accessibility bus: each window is a frame
-/// named after its title, with a marker at the end of a private one, and holds the address entry. The browser is on
+/// (see `BrowserFrames`), which holds the address entry. The browser is on
 /// the bus only while the desktop's accessibility is on. For one thread at a time.
 class AccessibleBrowser {
 public:
-    struct Frame {
-        std::string service;
-        std::string path;
-        std::string name;
-        std::optional<Rect> extents; ///< In the root window's coordinates.
-    };
+    using Frame = BrowserFrame;
 
     /// The frames of the app of that process. Nothing when it is not on the bus.
     std::optional<std::vector<Frame>> frames(Pid pid);
-    /// The frame of the window with that title and inner rectangle.
-    static std::optional<Frame> frameOf(std::string_view title, const Rect& client, std::span<const Frame> frames);
-    /// Unread when no frame is surely the window's.
-    static PrivateMode modeOf(std::string_view title, const Frame& frame);
     /// The text of the frame's address entry, if it has one.
     std::optional<std::string> address(const Frame& frame);
 

@@ -48,6 +48,9 @@ constexpr Alias aliases[] = {
 constexpr std::string_view framePrivacy[] = {"com.google.Chrome",   "com.microsoft.edgemac",   "com.brave.Browser",
                                              "com.vivaldi.Vivaldi", "com.operasoftware.Opera", "org.chromium.Chromium"};
 
+/// It tells in the title, in its own language, once the title has settled.
+constexpr std::string_view titlePrivacy[] = {"org.mozilla.firefox"};
+
 bool matches(std::string_view pattern, std::string_view name) {
     return pattern.ends_with('*') ? name.starts_with(pattern.substr(0, pattern.size() - 1)) : name == pattern;
 }
@@ -66,6 +69,10 @@ std::optional<std::string_view> find(std::string_view name) {
 
 bool tellsPrivacyInFrame(std::optional<std::string_view> id) {
     return id && std::ranges::find(framePrivacy, *id) != std::end(framePrivacy);
+}
+
+bool tellsPrivacyInTitle(std::optional<std::string_view> id) {
+    return id && std::ranges::find(titlePrivacy, *id) != std::end(titlePrivacy);
 }
 
 } // namespace tolvi::AppAliases

@@ -13,5 +13,7 @@ inline constexpr std::string_view ownId = "io.tolvi.host";
 std::optional<std::string_view> find(std::string_view name);
 /// For a browser whose windows say whether they are private only through accessibility.
 bool tellsPrivacyInFrame(std::optional<std::string_view> id);
+/// For a browser whose windows say it in their titles, but only some time after they appear.
+bool tellsPrivacyInTitle(std::optional<std::string_view> id);
 
 } // namespace tolvi::AppAliases

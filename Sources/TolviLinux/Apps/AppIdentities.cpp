@@ -1,6 +1,7 @@
 #include "TolviLinux/Apps/AppIdentities.h"
 
 #include "TolviBase/Values/Text.h"
+#include "TolviCore/Windows/BrowserFrames.h"
 #include "TolviLinux/Apps/AppAliases.h"
 #include "TolviLinux/Apps/Processes.h"
 
@@ -114,10 +115,16 @@ AppIdentity AppIdentities::identify(const Key& key) {
 }
 
 PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
+    return browserMode(window, identity, deadline);
+}
+
+PrivateMode AppIdentities::browserMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
     // A menu or tooltip has no frame, and hides with its app while any window of the app is hidden.
-    if (!AppAliases::tellsPrivacyInFrame(identity.id) || window.kind == XWindow::Kind::floating) {
-        return PrivateMode::inTitle;
+    if (window.kind == XWindow::Kind::floating) return PrivateMode::inTitle;
+    if (AppAliases::tellsPrivacyInTitle(identity.id)) {
+        return BrowserFrames::isFirefoxTitleSettled(window.title) ? PrivateMode::inTitle : PrivateMode::unread;
     }
+    if (!AppAliases::tellsPrivacyInFrame(identity.id)) return PrivateMode::inTitle;
     return browsers().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
 }
 

@@ -44,6 +44,8 @@ private:
     };
 
     Process process(std::int32_t pid);
+    /// A new window of a browser that tells it in the title is held back until the title has settled.
+    PrivateMode browserMode(const XWindow& window, const AppIdentity& identity, Deadline deadline);
     BrowserPrivacy& browsers();
 
     struct Key {

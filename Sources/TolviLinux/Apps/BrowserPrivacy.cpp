@@ -32,13 +32,22 @@ void BrowserPrivacy::read() {
         questions = open_;
     }
     std::map<Pid, std::optional<std::vector<AccessibleBrowser::Frame>>> frames;
+    std::map<Pid, std::vector<XWindow>> windows;
     std::map<WindowId, Verdict> learned;
     for (const auto& [id, question] : questions) {
         const Window& window = question.window;
-        if (!frames.contains(window.pid)) frames[window.pid] = browser_.frames(window.pid);
+        if (!frames.contains(window.pid)) {
+            // The windows first, so that none can be missing whose frame is among those read.
+            windows[window.pid] = XWindow::clients(x_, window.pid);
+            frames[window.pid] = browser_.frames(window.pid);
+        }
         const auto& all = frames[window.pid];
-        const auto frame = all ? AccessibleBrowser::frameOf(window.title, window.client, *all) : std::nullopt;
-        const PrivateMode mode = frame ? AccessibleBrowser::modeOf(window.title, *frame) : PrivateMode::unread;
+        const auto sameTitled = std::ranges::count_if(windows[window.pid], [&](const XWindow& other) {
+            return other.id != window.id && other.isOrdinary() && other.title.value_or("") == window.title;
+        });
+        const BrowserFrames::Window asked{window.title, window.client, static_cast<std::size_t>(sameTitled) + 1};
+        const auto frame = all ? BrowserFrames::frameOf(asked, *all) : std::nullopt;
+        const PrivateMode mode = frame ? BrowserFrames::modeOf(window.title, *frame) : PrivateMode::unread;
         if (mode != PrivateMode::unread) learned[id] = {window.pid, mode};
     }
 

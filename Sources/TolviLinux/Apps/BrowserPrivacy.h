@@ -2,6 +2,7 @@
 
 #include "TolviBase/System/SerialQueue.h"
 #include "TolviLinux/Apps/AccessibleBrowser.h"
+#include "TolviLinux/X11/XWindow.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -10,8 +11,9 @@
 namespace tolvi {
 
 /// Whether a window of the Chromium family is private, read on a thread of its own so that no caller waits for the
-/// browser unless it asks to. A window is private or not for its whole life, so a verdict lasts as long as it does.
-/// Any thread may call it.
+/// browser unless it asks to. A window is private or not for its whole life, so a verdict lasts as long as it does;
+/// it is given only when the window's frame cannot be another's, and asked again while it cannot be told apart, as
+/// frames appear and windows move. Any thread may call it.
 class BrowserPrivacy {
 public:
     struct Window {
@@ -45,6 +47,7 @@ private:
     void read();
 
     AccessibleBrowser browser_;
+    XConnection x_;    ///< For the reading thread alone.
     std::mutex mutex_; ///< Guards the rest.
     std::condition_variable told_;
     std::map<WindowId, Verdict> known_;

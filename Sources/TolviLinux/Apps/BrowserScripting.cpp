@@ -1,6 +1,8 @@
 #include "TolviLinux/Apps/BrowserScripting.h"
 
 #include "TolviBase/Values/Text.h"
+#include "TolviCore/Windows/BrowserFrames.h"
+#include "TolviCore/Windows/WindowPrivacy.h"
 #include "TolviLinux/Apps/AccessibleBrowser.h"
 #include "TolviLinux/Apps/AppAliases.h"
 
@@ -11,8 +13,6 @@ namespace {
 
 constexpr std::string_view opening = "tell application id \"";
 constexpr std::string_view question = "return {(mode of w) as text, (URL of active tab of w) as text}";
-/// Firefox's own words, at the end of a private window's title.
-constexpr std::string_view titledPrivate = "Private Browsing";
 
 ScriptResult answer(std::string mode, std::optional<std::string> url = std::string()) {
     return {ScriptResult::Status::done, {std::move(mode), std::move(url)}};
@@ -42,13 +42,16 @@ ScriptResult BrowserScripting::frontWindowOf(std::string_view id) {
     const std::string title = front->title.value_or("");
 
     if (!AppAliases::tellsPrivacyInFrame(id)) {
-        return title.find(titledPrivate) != std::string::npos ? answer("incognito") : ScriptResult{};
+        return WindowPrivacy::looksPrivate(title) || !BrowserFrames::isFirefoxTitleSettled(title) ? answer("incognito")
+                                                                                                  : ScriptResult{};
     }
+    const auto sameTitled = static_cast<std::size_t>(std::ranges::count_if(
+        *windows, [&](const XWindow& window) { return window.pid == front->pid && window.title == front->title; }));
     AccessibleBrowser browser;
     const auto frames = browser.frames(front->pid);
-    const auto frame = frames ? AccessibleBrowser::frameOf(title, front->client(), *frames) : std::nullopt;
+    const auto frame = frames ? BrowserFrames::frameOf({title, front->client(), sameTitled}, *frames) : std::nullopt;
     if (!frame) return {};
-    switch (AccessibleBrowser::modeOf(title, *frame)) {
+    switch (BrowserFrames::modeOf(title, *frame)) {
     case PrivateMode::on: return answer("incognito");
     case PrivateMode::off: return answer("normal", browser.address(*frame));
     default: return {};

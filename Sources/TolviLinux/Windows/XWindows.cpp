@@ -53,6 +53,10 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
     if (!windows) return std::nullopt;
     shareClasses(*windows);
     const Point origin = desktopOrigin(x_);
+    // All the questions first, so that the browser is asked about each window while the first is waited for.
+    for (const XWindow& window : *windows) {
+        if (scope == Scope::all || window.isOnScreen()) identities_.privateMode(window, identities_.of(window));
+    }
     const Deadline deadline(browserWait);
     std::vector<WindowRow> rows;
     for (const XWindow& window : *windows) {

@@ -50,6 +50,16 @@ std::vector<Model::Permission> missingPermissions(SystemSetup& setup) {
     if (permissions.automation() == AutomationGrant::denied || permissions.automation() == AutomationGrant::notAsked) {
         add(MacPermission::automation, "music.note", L10n::automation, L10n::automationWhy);
     }
+    // Only the user can restart it without losing what it shows.
+    for (const std::string& browser : permissions.browsersToRestart()) {
+        rows.push_back({"restart." + browser,
+                        "arrow.clockwise",
+                        L10n::restartBrowser(browser),
+                        L10n::restartBrowserWhy(),
+                        false,
+                        {},
+                        false});
+    }
     return rows;
 }
 

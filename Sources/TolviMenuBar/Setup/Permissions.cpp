@@ -26,6 +26,7 @@ void Permissions::refresh() {
     publish(screenPreflight_, system_.screenPreflight());
     if (screenPreflight_) setHelperScreen(std::nullopt);
     refreshAutomation();
+    publish(browsersToRestart_, system_.browsersToRestart());
 }
 
 void Permissions::refresh(HostProcess& host) {

@@ -26,6 +26,7 @@ public:
     bool screenPreflight() const { return screenPreflight_; }
     ScreenCaptureState screen() const;
     AutomationGrant automation() const { return automation_; }
+    const std::vector<std::string>& browsersToRestart() const { return browsersToRestart_; }
 
     /// From the system alone.
     void refresh();
@@ -48,6 +49,7 @@ private:
     bool screenPreflight_ = false;
     std::optional<bool> helperScreen_;
     AutomationGrant automation_ = AutomationGrant::notRunning;
+    std::vector<std::string> browsersToRestart_;
     std::set<MacPermission> asking_;
     std::optional<Seconds> helperCheckedAt_;
     SerialQueue queue_{"io.tolvi.permissions"};

@@ -35,6 +35,7 @@ struct QuickPanelModel {
         std::string why;
         bool relaunch = false; ///< Granted, and in effect after a restart.
         std::function<void()> request;
+        bool hasButton = true; ///< False for what only the user can do.
     };
 
     struct ListenLine {

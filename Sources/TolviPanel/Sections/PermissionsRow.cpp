@@ -24,6 +24,7 @@ public:
         button_->setTitle(permission.relaunch ? L10n::restartTolvi() : L10n::allow(),
                           permission.relaunch ? L10n::restartTolvi() : L10n::allowNamed(permission.title));
         Accessibility::setHint(*button_, permission.why);
+        button_->setVisible(permission.hasButton);
     }
 
 private:

@@ -87,6 +87,10 @@ std::string allowNamed(std::string_view name) {
     return Text::replaced(t("permission.allowNamed", "Allow %@"), "%@", name);
 }
 
+std::string restartBrowser(std::string_view name) {
+    return Text::replaced(t("permission.restartBrowser", "Restart %@"), "%@", name);
+}
+
 std::string linksMs(std::int64_t ms) {
     return withNumber(t("links.ms", "%d ms"), ms);
 }

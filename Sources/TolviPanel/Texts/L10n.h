@@ -28,6 +28,7 @@ struct Named {
 
 std::string statusRestarting(std::int64_t seconds);
 std::string allowNamed(std::string_view name);
+std::string restartBrowser(std::string_view name);
 std::string linksMs(std::int64_t ms);
 std::string permissionsPending(std::int64_t count);
 /// The display name of a mascot colour.
@@ -61,6 +62,8 @@ inline constexpr Named allow{"permission.allow", "Allow…"};
 inline constexpr Named restartTolvi{"permission.restartTolvi", "Restart Tolvi"};
 inline constexpr Named screenRecordingRelaunch{"permission.screenRecording.relaunch",
                                                "Granted. Restart Tolvi so macOS applies it"};
+inline constexpr Named restartBrowserWhy{"permission.restartBrowser.why",
+                                         "Started before accessibility was on: its windows stay hidden from the phone"};
 inline constexpr Named permissionsReview{"permissions.review", "Review"};
 inline constexpr Named expanded{"a11y.expanded", "Expanded"};
 inline constexpr Named collapsed{"a11y.collapsed", "Collapsed"};

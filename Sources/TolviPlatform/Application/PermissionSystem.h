@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvi {
 
@@ -28,6 +30,10 @@ public:
 
     /// False where the system's settings have no such pane.
     virtual bool openPane(std::string_view anchor) = 0;
+
+    /// The names of the running browsers whose windows stay hidden from the phone until they restart, because they
+    /// cannot tell which of them are private. May block.
+    virtual std::vector<std::string> browsersToRestart() { return {}; }
 };
 
 } // namespace tolvi

@@ -5,7 +5,6 @@
 #include "Support/Waiting.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
-#include "TolviLinux/Apps/AccessibleBrowser.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -113,37 +112,6 @@ std::string startVault(Desktop& desktop) {
     return window;
 }
 
-TEST(AccessibleBrowser, TellsAWindowsFrameByItsTitleAndPlace) {
-    const Rect here{10, 10, 600, 400};
-    const Rect there{700, 10, 600, 400};
-    using Frame = AccessibleBrowser::Frame;
-    const std::tuple<const char*, std::vector<Frame>, PrivateMode> cases[] = {
-        {"Page - Chromium", {{.name = "Page - Chromium (Incognito)"}}, PrivateMode::on},
-        {"Seite - Chromium", {{.name = "Seite - Chromium (Inkognito)"}}, PrivateMode::on},
-        {"Page - Chromium", {{.name = "Page - Chromium"}}, PrivateMode::off},
-        {"Page - Chromium",
-         {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = here}},
-         PrivateMode::on},
-        {"Page - Chromium",
-         {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
-         PrivateMode::off},
-        // Neither is surely the window's.
-        {"Page - Chromium",
-         {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = there}},
-         PrivateMode::unread},
-        {"Page - Chromium",
-         {{.name = "Page - Chromium and more"}, {.name = "Page - Chromium ()"}},
-         PrivateMode::unread},
-        {"Page - Chromium", {{.name = "Other - Chromium (Incognito)"}}, PrivateMode::unread},
-        {"Page - Chromium", {}, PrivateMode::unread},
-        {"", {{.name = " (Incognito)"}}, PrivateMode::unread},
-    };
-    for (const auto& [title, frames, mode] : cases) {
-        const auto frame = AccessibleBrowser::frameOf(title, here, frames);
-        EXPECT_EQ(frame ? AccessibleBrowser::modeOf(title, *frame) : PrivateMode::unread, mode) << title;
-    }
-}
-
 TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
     Desktop desktop(1280, 800);
     const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
@@ -213,6 +181,197 @@ TEST(RealAppPrivacy, NoPictureHoldsAPrivateWindowOfTheAppsPeopleRun) {
                              << "), saved as "
                              << saved(desktop, stream.picture(index), fmt::format("private-picture-{}.png", index));
     }
+}
+
+struct Language {
+    const char* code;
+    const char* privateWords; ///< What its pack adds to the title, or to the name of the frame, of a private window.
+};
+
+/// Scripts apart: Latin, Cyrillic, Greek, Arabic and Hebrew right to left, Chinese and Japanese.
+constexpr Language firefoxLanguages[] = {
+    {"ru", "Приватный просмотр"}, {"nl", "privénavigatie"}, {"el", "Ιδιωτική περιήγηση"},      {"ar", "التصفح الخاص"},
+    {"he", "גלישה פרטית"},        {"zh-CN", "隐私浏览"},    {"ja", "プライベートブラウジング"}};
+/// Right to left with marks of direction in the title, full-width brackets, and Cyrillic.
+constexpr Language chromiumLanguages[] = {{"he", "גלישה בסתר"}, {"ja", "シークレット"}, {"ru", "инкогнито"}};
+
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.code;
+}
+
+std::string nameOf(const testing::TestParamInfo<Language>& info) {
+    return Text::replaced(info.param.code, "-", "");
+}
+
+/// A private window beside a normal one of the same browser, in one language: the private one is in no picture, and
+/// the normal one is in the stream and its thumbnail.
+void expectOnlyTheNormalWindowShows(Desktop& desktop, const std::string& shown, const std::string& hidden) {
+    place(desktop, shown, "0", "0", "600", "700");
+    place(desktop, hidden, "660", "0", "600", "700");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    ASSERT_TRUE(eventually([&] { return count(rootGrab(desktop), incognito.rgb) > manyPixels; }));
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    EXPECT_EQ(desktop.helper({"window-thumbnail", hidden, "320"}).status, 11);
+    const Result thumbnail = desktop.helper({"window-thumbnail", shown, "320"});
+    ASSERT_EQ(thumbnail.status, 0) << thumbnail.output;
+    const Picture small = Picture::fromReply(desktop, Json::parse(thumbnail.output).value()["data"]);
+    EXPECT_GT(small.share({0, 0, 255}), 0.3);
+    const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
+    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+    EXPECT_EQ(stream.finish(), 0);
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        EXPECT_LT(count(pictures[index], incognito.rgb), manyPixels / 4)
+            << "picture " << index << " of " << pictures.size() << ", saved as "
+            << saved(desktop, stream.picture(index), fmt::format("private-picture-{}.png", index));
+    }
+}
+
+class FirefoxInLanguage : public testing::TestWithParam<Language> {};
+
+INSTANTIATE_TEST_SUITE_P(RealAppPrivacy, FirefoxInLanguage, testing::ValuesIn(firefoxLanguages), nameOf);
+
+TEST_P(FirefoxInLanguage, ShowsTheNormalWindowAndNoPrivateOne) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser firefox(desktop, Browser::Kind::firefox, colourPage(desktop, "Normal page", "#0000ff"), false, "", {},
+                    GetParam().code);
+    const std::string hidden = firefox.openWindow(colourPage(desktop, "Private page", incognito.css), true, "");
+    EXPECT_THAT(desktop.output({"xdotool", "getwindowname", hidden}), testing::HasSubstr(GetParam().privateWords));
+    expectOnlyTheNormalWindowShows(desktop, firefox.window("Normal page"), hidden);
+}
+
+class ChromiumInLanguage : public testing::TestWithParam<Language> {};
+
+INSTANTIATE_TEST_SUITE_P(RealAppPrivacy, ChromiumInLanguage, testing::ValuesIn(chromiumLanguages), nameOf);
+
+TEST_P(ChromiumInLanguage, ShowsTheNormalWindowAndNoIncognitoOne) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Normal page", "#0000ff"), false,
+                     "0,0,600,700", {}, GetParam().code);
+    const std::string hidden =
+        chromium.openWindow(colourPage(desktop, "Incognito page", incognito.css), true, "660,0,600,700");
+    expectOnlyTheNormalWindowShows(desktop, chromium.window("Normal page"), hidden);
+}
+
+/// A normal Chromium window, and an incognito one of the same title that the running browser opens.
+struct TwinWindows {
+    std::string normal;
+    std::string incognito;
+};
+
+TwinWindows openTwins(Desktop& desktop, Browser& chromium, const std::string& geometry) {
+    TwinWindows twins{chromium.window("Twin page"), {}};
+    chromium.openWindow(colourPage(desktop, "Twin page", incognito.css, "twin-incognito"), true, geometry, "Twin page");
+    if (!eventually([&] {
+            const std::vector<std::string> found = chromium.windows("Twin page");
+            const auto other = std::ranges::find_if(found, [&](const std::string& id) { return id != twins.normal; });
+            if (other != found.end()) twins.incognito = *other;
+            return other != found.end();
+        })) {
+        throw std::runtime_error("the incognito twin shows no window");
+    }
+    return twins;
+}
+
+void expectNoIncognitoPicture(const Desktop& desktop, const StreamClient& stream) {
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        EXPECT_LT(count(pictures[index], incognito.rgb), manyPixels / 4)
+            << "picture " << index << " of " << pictures.size() << ", saved as "
+            << saved(desktop, stream.picture(index), fmt::format("private-picture-{}.png", index));
+    }
+}
+
+void awaitMarker(Desktop& desktop, StreamClient& stream) {
+    const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
+    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+}
+
+TEST(RealAppPrivacy, AnIncognitoWindowWithTheTitleOfANormalOneIsNeverTakenForIt) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false,
+                     "0,0,600,700");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    // While the new window's frame is still to come, the normal window's is the only one of its title.
+    const TwinWindows twins = openTwins(desktop, chromium, "660,0,600,700");
+    place(desktop, twins.normal, "0", "0", "600", "700");
+    place(desktop, twins.incognito, "660", "0", "600", "700");
+    ASSERT_TRUE(eventually([&] { return count(rootGrab(desktop), incognito.rgb) > manyPixels; }));
+    awaitMarker(desktop, stream);
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.normal, "320"}).status, 0);
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    EXPECT_EQ(stream.finish(), 0);
+    expectNoIncognitoPicture(desktop, stream);
+}
+
+TEST(RealAppPrivacy, TwoWindowsOfOneTitleInOnePlaceAreHiddenUntilTheirPlacesTellThemApart) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false,
+                     "0,0,600,700");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
+    for (const std::string& window : {twins.incognito, twins.normal}) {
+        desktop.output({"wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"});
+    }
+    desktop.output({"xdotool", "windowactivate", "--sync", twins.normal});
+    ASSERT_TRUE(eventually([&] { return count(rootGrab(desktop), normalPage) > 100 * manyPixels; }));
+    // Each thumbnail is judged afresh, by a process that never saw either window alone.
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.normal, "320"}).status, 11);
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+
+    place(desktop, twins.incognito, "660", "0", "600", "700");
+    EXPECT_TRUE(eventually([&] { return desktop.helper({"window-thumbnail", twins.normal, "320"}).status == 0; }));
+    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+    awaitMarker(desktop, stream);
+    EXPECT_EQ(stream.finish(), 0);
+    expectNoIncognitoPicture(desktop, stream);
+}
+
+/// Firefox's page of a new private window is in shades of purple, which no other window here has.
+int purple(const Image& image) {
+    int found = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgb pixel = Rgb::at(image, x, y);
+            found += pixel.blue > 80 && pixel.red > pixel.green + 6 && pixel.blue > pixel.green + 50;
+        }
+    }
+    return found;
+}
+
+TEST(RealAppPrivacy, AFirefoxPrivateWindowOpenedWhileStreamingIsInNoPicture) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser firefox(desktop, Browser::Kind::firefox, colourPage(desktop, "Normal page", "#0000ff"), false, "");
+    const std::string normal = firefox.window("Normal page");
+    place(desktop, normal, "0", "0", "500", "400");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    for (int run = 0; run < 3; ++run) {
+        const std::size_t since = stream.frames.size();
+        const std::string opened = firefox.openPrivateWindowByKeys(normal);
+        ASSERT_TRUE(eventually([&] { return purple(rootGrab(desktop)) > 100 * manyPixels; }))
+            << purple(rootGrab(desktop)) << " purple pixels on the screen, saved as "
+            << saved(desktop, rootGrab(desktop), "private-screen.png");
+        const FixtureWindow marker(desktop,
+                                   {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
+        stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+        const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+        for (std::size_t index = since; index < pictures.size(); ++index) {
+            EXPECT_LT(purple(pictures[index]), manyPixels)
+                << "run " << run << ", picture " << index << " of " << pictures.size() << ", saved as "
+                << saved(desktop, stream.picture(index), fmt::format("private-picture-{}-{}.png", run, index));
+        }
+        desktop.output({"xdotool", "windowactivate", "--sync", opened, "key", "--clearmodifiers", "ctrl+shift+w"});
+        ASSERT_TRUE(eventually([&] { return purple(rootGrab(desktop)) < manyPixels; }));
+    }
+    EXPECT_EQ(stream.finish(), 0);
 }
 
 TEST(RealAppPrivacy, TheMenuOfANormalBrowserShows) {

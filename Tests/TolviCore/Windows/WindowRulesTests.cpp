@@ -53,9 +53,14 @@ TEST(WindowMatcher, FindsAMinimizedWindowButNeverOneWithAnotherNumber) {
     EXPECT_EQ(WindowMatcher::resolve({5}, facts), 0U);
 }
 
-TEST(WindowPrivacy, MatchesInAnyCaseAndNormalForm) {
+TEST(WindowPrivacy, MatchesInAnyCaseNormalFormAndLanguage) {
+    // Firefox's private titles in some of the languages it ships in.
     for (const char* title :
-         {"Private Browsing", "Sin título — Navegación privada", "FENÊTRE PRIVÉE", "Inco\u0301gnito"}) {
+         {"Private Browsing", "Sin título — Navegación privada", "FENÊTRE PRIVÉE", "Inco\u0301gnito",
+          "Page — Приватный просмотр Mozilla Firefox", "Page — Mozilla Firefox-privénavigatie",
+          "Page — Mozilla Firefox プライベートブラウジング", "Page — Mozilla Firefox 隐私浏览",
+          "\u200fPage — \u200fגלישה\u200f פרטית Mozilla Firefox", "Page — التصفح الخاص Mozilla Firefox",
+          "Page — Ιδιωτική περιήγηση Mozilla Firefox", "Page — 사생활 보호 모드 Mozilla Firefox"}) {
         EXPECT_TRUE(WindowPrivacy::isPrivate(std::nullopt, title)) << title;
     }
     for (const char* title : {"Privacy settings", "private", ""})

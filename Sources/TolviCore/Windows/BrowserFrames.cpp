@@ -1,0 +1,77 @@
+#include "TolviCore/Windows/BrowserFrames.h"
+
+#include "TolviBase/Values/Text.h"
+#include "TolviCore/Windows/WindowPrivacy.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tolvi::BrowserFrames {
+namespace {
+
+struct Form {
+    std::string_view before; ///< Lower case, in normal form C, without marks of direction.
+    std::string_view after;
+};
+
+/// How the browser names a private window's frame around its title, in each language it ships in.
+constexpr Form incognitoForms[] = {
+#include "TolviCore/Windows/ChromiumIncognitoFrames.inc"
+};
+
+/// The names a new Firefox window has before its page has one.
+constexpr std::string_view firefoxBareTitles[] = {"", "mozilla firefox", "firefox", "firefox esr"};
+
+std::string folded(std::string_view text) {
+    return Text::normalized(Text::lowercased(WindowPrivacy::withoutDirectionMarks(text)));
+}
+
+bool isPlain(std::string_view title, std::string_view name) {
+    return WindowPrivacy::withoutDirectionMarks(name) == WindowPrivacy::withoutDirectionMarks(title);
+}
+
+bool isTheWindows(std::string_view title, const BrowserFrame& frame) {
+    return isPlain(title, frame.name) || isMarkedPrivate(title, frame.name);
+}
+
+} // namespace
+
+bool isMarkedPrivate(std::string_view title, std::string_view name) {
+    const std::string plainTitle = folded(title);
+    if (plainTitle.empty()) return false;
+    const std::string plainName = folded(name);
+    return std::ranges::any_of(incognitoForms, [&](const Form& form) {
+        return plainName.size() == form.before.size() + plainTitle.size() + form.after.size() &&
+               plainName.starts_with(form.before) && plainName.ends_with(form.after) &&
+               plainName.compare(form.before.size(), plainTitle.size(), plainTitle) == 0;
+    });
+}
+
+std::optional<BrowserFrame> frameOf(const Window& window, std::span<const BrowserFrame> frames) {
+    if (window.title.empty()) return std::nullopt;
+    std::vector<const BrowserFrame*> named;
+    for (const BrowserFrame& frame : frames) {
+        if (isTheWindows(window.title, frame)) named.push_back(&frame);
+    }
+    // A window whose frame has not appeared yet would lend its title to the frame of another.
+    if (named.size() < window.sameTitled) return std::nullopt;
+    // Two windows can show the same page.
+    if (named.size() > 1) {
+        std::erase_if(named, [&](const BrowserFrame* frame) { return frame->extents != window.client; });
+    }
+    if (named.size() != 1) return std::nullopt;
+    return *named.front();
+}
+
+PrivateMode modeOf(std::string_view title, const BrowserFrame& frame) {
+    if (isPlain(title, frame.name)) return PrivateMode::off;
+    return isMarkedPrivate(title, frame.name) ? PrivateMode::on : PrivateMode::unread;
+}
+
+bool isFirefoxTitleSettled(std::optional<std::string_view> title) {
+    if (!title) return false;
+    const std::string plain = Text::trimmed(folded(*title));
+    return std::ranges::find(firefoxBareTitles, plain) == std::end(firefoxBareTitles);
+}
+
+} // namespace tolvi::BrowserFrames
