@@ -1,4 +1,6 @@
 #include "Support/FixtureWindow.h"
+#include "Support/StreamClient.h"
+#include "Support/ToolkitFields.h"
 #include "TolviLinux/LinuxPlatform.h"
 #include "TolviPlatform/Focus.h"
 #include "TolviPlatform/Platform.h"
@@ -47,6 +49,73 @@ TEST(AccessibleFocus, FindsTheFieldThatTakesTheKeysUnderTabsAndContainers) {
         }
         window.program().signal(SIGTERM);
         window.program().wait();
+    }
+}
+
+InputRecord keyDown(std::uint16_t usage) {
+    return {.kind = InputKind::key, .phase = InputPhase::down, .a = static_cast<std::int16_t>(usage)};
+}
+
+// GTK 4 marks the focused field visible but not showing, Qt marks its containers focused too, and each answers over
+// AT-SPI in its own way: in each toolkit the field is found, typed into exactly on two layouts, and a password field
+// takes only the keys of the person at the desk.
+TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswordField) {
+    const std::pair<const char*, std::string> layouts[] = {{"us", "Grüße, Zoë: café @home {x} ~ 日本"},
+                                                           {"de", "Straße naïve ¿qué? [x] \\ | ß€"}};
+    for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
+        Desktop desktop;
+        setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+        setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
+        const auto platform = makeLinuxPlatform();
+        Focus& focus = platform->focus();
+        focus.enableAccessibility();
+        ToolkitFields fields(desktop, toolkit);
+        const std::pair<const char*, Seen> roles[] = {
+            {"text", {"AXTextField", "", false}},
+            {"area", {"AXTextArea", "", false}},
+            {"password", {"AXTextField", "AXSecureTextField", true}},
+        };
+        for (const auto& [field, expected] : roles) {
+            fields.focus(field);
+            const auto seen = [&] {
+                const auto element = focus.focusedElement();
+                return element ? Seen{element->role, element->subrole, focus.isSecureInput()} : Seen{"none"};
+            };
+            EXPECT_TRUE(eventually([&] { return seen() == expected; })) << toolkit << " " << field << ": " << seen();
+        }
+
+        for (const auto& [layout, text] : layouts) {
+            desktop.output({"setxkbmap", layout});
+            for (const char* field : {"text", "area"}) {
+                fields.focus(field);
+                const std::string before = fields.content(field);
+                const std::string typed = std::string(field) == "area" ? text + "\n" : text;
+                EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", typed}}).text()}), Result{})
+                    << toolkit << " " << field << " on " << layout;
+                EXPECT_TRUE(eventually([&] { return fields.content(field) == before + typed; }))
+                    << toolkit << " " << field << " on " << layout << ": " << fields.content(field);
+            }
+        }
+
+        fields.focus("password");
+        EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"}))
+            << toolkit;
+        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true) << toolkit;
+        EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure") << toolkit;
+        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << toolkit;
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5", "--cursor", "0"});
+        std::vector<InputRecord> typing = InputRecord::text("PHONE", 0);
+        typing.push_back(keyDown(0x04));
+        stream.input(typing);
+        // The person at the desk types on: what the stream sent before has been judged by then.
+        stream.input({{.kind = InputKind::pointer, .phase = InputPhase::move, .u = 1024, .v = 1024}});
+        ASSERT_TRUE(eventually([&] {
+            return desktop.output({"xdotool", "getmouselocation"}).starts_with("x:20 y:12 ");
+        }));
+        desktop.output({"xdotool", "type", "user"});
+        EXPECT_TRUE(eventually([&] { return fields.content("password") == "user"; }))
+            << toolkit << ": " << fields.content("password");
     }
 }
 

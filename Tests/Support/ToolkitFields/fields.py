@@ -4,7 +4,7 @@
     fields.py gtk3|gtk4|qt5|qt6 [--color #rrggbb] [--title T] [--dialog]
 
 It shows a line ("text"), a text area ("area") and a password field ("password") on a flat colour. With --dialog
-they lie in a dialog, transient for a plain window of the same colour. Once shown it writes "ready"; then each
+they lie in a dialog, transient for a plain window of the toolkit's own colours. Once shown it writes "ready"; then each
 line of standard input is a command: "focus <field>" gives that field the focus and answers "focused",
 "state" answers a JSON object of the fields' texts.
 """
@@ -36,7 +36,8 @@ def run_gtk(version, options):
 
     gtk4 = version == 4
     css = Gtk.CssProvider()
-    paint = f"window, dialog, box, .background {{ background-color: {options['--color']}; background-image: none; }}"
+    painted = "dialog, dialog box, window.dialog, window.dialog box" if options["--dialog"] else "window, box"
+    paint = f"{painted} {{ background-color: {options['--color']}; background-image: none; }}"
     css.load_from_data(paint.encode())
     fields = {}
 
@@ -67,7 +68,12 @@ def run_gtk(version, options):
     def command(line):
         words = line.split(" ", 1)
         if words[0] == "focus":
-            fields[words[1]].grab_focus()
+            widget = fields[words[1]]
+            # As a click does: a GTK entry that takes the focus otherwise selects its text, which typing replaces.
+            if hasattr(widget, "grab_focus_without_selecting"):
+                widget.grab_focus_without_selecting()
+            else:
+                widget.grab_focus()
             say("focused")
         elif words[0] == "state":
             say(json.dumps({name: text_of(name) for name in fields}))
@@ -167,7 +173,8 @@ def run_qt(version, options):
     main = QtWidgets.QWidget()
     main.setWindowTitle(options["--title"])
     main.resize(600, 400)
-    painted(main)
+    if not options["--dialog"]:
+        painted(main)
     if options["--dialog"]:
         holder = QtWidgets.QDialog(main)
         holder.setWindowTitle(options["--title"] + " prompt")
