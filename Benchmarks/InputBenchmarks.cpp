@@ -1,6 +1,7 @@
 #include "Harness/Benchmark.h"
 #include "Support/DesktopApps.h"
 #include "Support/FixtureWindow.h"
+#include "Support/ToolkitFields.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/Services/DesktopServices.h"
@@ -153,6 +154,13 @@ const Benchmark focusSearch("focus", [] {
         test::Desktop desktop;
         test::TextEditor mousepad(desktop, "mousepad");
         reportFocusSearch(desktop, mousepad.program(), "Mousepad");
+    }
+    // Neither toolkit searches its own tree, which is walked from here.
+    for (const auto& [toolkit, name] : {std::pair("gtk4", "a GTK 4 text area"), std::pair("qt6", "a Qt 6 text area")}) {
+        test::Desktop desktop;
+        test::ToolkitFields fields(desktop, toolkit);
+        fields.focus("area");
+        reportFocusSearch(desktop, fields.program(), name);
     }
     test::Desktop desktop;
     test::Program chromium = desktop.start(

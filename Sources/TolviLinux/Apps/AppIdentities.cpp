@@ -115,10 +115,9 @@ AppIdentity AppIdentities::identify(const Key& key) {
 
 PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
     // A password prompt of any program, whatever its browser or title tells.
-    if (window.isOrdinary()) {
-        const bool isDialog = window.kind == XWindow::Kind::dialog;
+    if (window.kind == XWindow::Kind::dialog) {
         const PrivateMode prompt =
-            prompts().of({window.id, window.pid, window.title.value_or(""), window.client(), isDialog}, deadline);
+            prompts().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
         if (prompt != PrivateMode::inTitle) return prompt;
     }
     // A menu or tooltip has no frame, and hides with its app while any window of the app is hidden.

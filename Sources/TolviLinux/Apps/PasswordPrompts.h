@@ -10,8 +10,8 @@
 
 namespace tolvi {
 
-/// Whether a window of any program is a password prompt: a dialog whose frame on the accessibility bus holds a password
-/// field, focused or not yet, or a main window that asks for nothing but a password. It is read on a thread of its own,
+/// Whether a dialog of any program is a password prompt: its frame on the accessibility bus holds a password field,
+/// focused or not yet, so that the verdict holds wherever its focus moves. It is read on a thread of its own,
 /// as a browser's privacy is, so that no caller waits for the program unless it asks to, and a verdict lasts as long as
 /// the window. A dialog whose program speaks AT-SPI but does not show it there, or whose tree cannot be judged, counts
 /// as a prompt; a window whose program is not on the bus at all cannot tell, and is not. Any thread may call it.
@@ -22,7 +22,6 @@ public:
         Pid pid = 0;
         std::string title;
         Rect client; ///< Without the window manager's frame, in the root window's coordinates.
-        bool isDialog = false;
     };
 
     PasswordPrompts() = default;
@@ -31,16 +30,15 @@ public:
     /// A read under way may still set its timer.
     ~PasswordPrompts() { queue_.stop(); }
 
-    /// `on` for a prompt, `inTitle` for another window, unread until that is known, waiting for it until `deadline`.
+    /// `on` for a prompt, `inTitle` for another dialog, unread until that is known, waiting for it until `deadline`.
     PrivateMode of(const Window& window, Deadline deadline = Deadline(0s));
-    /// Rises each time a window has been judged.
+    /// Rises each time a dialog has been judged.
     std::uint64_t learned() const { return learned_.load(); }
 
 private:
     struct Verdict {
         Pid pid = 0;
         PrivateMode mode = PrivateMode::unread;
-        bool isDialog = false;
     };
     struct Question {
         Window window;
@@ -50,7 +48,7 @@ private:
 
     void read();
     PrivateMode judge(const Question& question);
-    std::optional<std::vector<std::int64_t>> editableRoles(const Accessibility::Element& frame, Deadline deadline);
+    std::optional<bool> holdsPassword(const Accessibility::Element& frame, Deadline deadline);
     bool connect();
 
     Bus session_{Bus::Kind::session};

@@ -215,32 +215,38 @@ std::uint64_t AccessibleFocus::statesOf(const Element& element) {
 /// An app that is not on the bus has no known focus, and none that is secure: it cannot tell of a password field.
 AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
-    const App app = appOf(*bus_, front.pid);
-    if (!app.root) return {.isUnknown = !app.isKnown};
-    const auto frame = frameShowing(*app.root, front, deadline);
-    if (!frame || !*frame || deadline.hasPassed()) return {.isUnknown = true};
+    const auto app = appOf(*bus_, front.pid);
+    if (!app) return {};
+    const auto frame = frameShowing(*app, front, deadline);
+    if (!frame || !*frame || deadline.hasPassed()) {
+        fprintf(stderr, "DEBUGF frame %d\n", (int)frame.has_value());
+        return {.isUnknown = true};
+    }
     // GTK 3, LibreOffice and the browsers search their own trees, which are too large to walk from here; Qt and GTK 4
     // cannot, and theirs are walked. The first questions of both ways go together, with the one of the toolkit.
-    const Seconds timeout = std::min(deadline.remaining(), messageTimeout);
-    const std::vector<BusReply> first =
-        bus_->callAll({{objectOf(**frame, "Accessible"), "GetChildren"},
-                       BusCall::property(objectOf(*app.root, "Application"), "ToolkitName")},
-                      timeout);
+    const std::vector<BusReply> first = bus_->callAll({matching(**frame, focused, std::nullopt),
+                                                       {objectOf(**frame, "Accessible"), "GetChildren"},
+                                                       BusCall::property(objectOf(*app, "Application"), "ToolkitName")},
+                                                      std::min(deadline.remaining(), messageTimeout));
     std::optional<std::vector<Candidate>> candidates;
-    if (const auto found = matches(*bus_, **frame, focused, std::nullopt, timeout)) {
+    if (const auto found = matchesIn(first[0])) {
         candidates = described(*found, **frame, deadline);
-    } else if (first[0]) {
+    } else if (first[1]) {
         // GTK 4 marks only the window itself showing, and the rest visible.
         const auto shows = [](std::uint64_t states) { return (states & (showing | visible)) != 0; };
         candidates = walk(
-            *bus_, Accessibility::elementsIn(first[0]), deadline,
+            *bus_, Accessibility::elementsIn(first[1]), deadline,
             [](std::uint64_t states) { return (states & focused) != 0; },
             [&](std::uint64_t states) { return shows(states) && !(states & managesDescendants); });
     }
-    if (!candidates) return {.isUnknown = true};
+    if (!candidates) {
+        fprintf(stderr, "DEBUGF no candidates matches %d children %d\n", (int)first[0].error.empty(),
+                (int)first[1].error.empty());
+        return {.isUnknown = true};
+    }
     Answer answer = choose(*candidates);
     if (answer.found) {
-        answer.found->isQt = first[1].value() == "Qt";
+        answer.found->isQt = first[2].value() == "Qt";
         answer.found->window = front.id;
         answer.found->pid = front.pid;
     }

@@ -34,10 +34,9 @@ std::uint64_t statesIn(const BusReply& reply) {
     return low | high << 32U;
 }
 
-App appOf(Bus& bus, std::int32_t pid) {
+std::optional<Element> appOf(Bus& bus, std::int32_t pid) {
     const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
     const BusReply children = bus.call(objectOf(registry, "Accessible"), "GetChildren", "", {}, messageTimeout);
-    if (!children) return {.isKnown = false};
     const std::vector<Element> apps = Accessibility::elementsIn(children);
     std::vector<BusCall> owners;
     owners.reserve(apps.size());
@@ -45,9 +44,9 @@ App appOf(Bus& bus, std::int32_t pid) {
         owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}});
     const std::vector<BusReply> pids = bus.callAll(owners, messageTimeout);
     for (std::size_t i = 0; i < apps.size(); ++i) {
-        if (pids[i].value() == pid) return {.root = apps[i]};
+        if (pids[i].value() == pid) return apps[i];
     }
-    return {};
+    return std::nullopt;
 }
 
 std::optional<std::vector<Node>> walk(Bus& bus, std::vector<Element> level, Deadline deadline, const Pick& keep,
@@ -86,8 +85,7 @@ std::optional<std::vector<Node>> walk(Bus& bus, std::vector<Element> level, Dead
     return kept;
 }
 
-std::optional<std::vector<Element>> matches(Bus& bus, const Element& under, std::uint64_t states,
-                                            std::optional<std::int64_t> role, Seconds timeout) {
+BusCall matching(const Element& under, std::uint64_t states, std::optional<std::int64_t> role) {
     constexpr int matchAll = 1;
     constexpr int matchAny = 2;
     constexpr int canonicalOrder = 1;
@@ -103,12 +101,22 @@ std::optional<std::vector<Element>> matches(Bus& bus, const Element& under, std:
     const Json::Array rule{
         states ? stateWords : none, matchAll, Json::object(), matchAll, roles, matchAny, none, matchAll, false};
     // One more than may be taken, to tell a tree that has too many.
-    const BusReply reply = bus.call(objectOf(under, "Collection"), "GetMatches", "(aiia{ss}iaiiasib)uib",
-                                    {rule, canonicalOrder, static_cast<std::int64_t>(maxMatches + 1), true}, timeout);
+    return {objectOf(under, "Collection"),
+            "GetMatches",
+            "(aiia{ss}iaiiasib)uib",
+            {rule, canonicalOrder, static_cast<std::int64_t>(maxMatches + 1), true}};
+}
+
+std::optional<std::vector<Element>> matchesIn(const BusReply& reply) {
     if (!reply) return std::nullopt;
     std::vector<Element> found = Accessibility::elementsIn(reply);
     if (found.size() > maxMatches) return std::nullopt;
     return found;
+}
+
+std::optional<std::vector<Element>> matches(Bus& bus, const Element& under, std::uint64_t states,
+                                            std::optional<std::int64_t> role, Seconds timeout) {
+    return matchesIn(bus.callAll({matching(under, states, role)}, timeout).front());
 }
 
 std::optional<std::vector<int>> depthsBelow(Bus& bus, const std::vector<Element>& elements, const Element& top,

@@ -42,12 +42,9 @@ struct Node {
 BusObject objectOf(const Element& element, const char* interface);
 std::uint64_t statesIn(const BusReply& reply);
 
-/// The app of that process on the bus: nothing when it has none, and an error when the registry cannot tell.
-struct App {
-    std::optional<Element> root;
-    bool isKnown = true;
-};
-App appOf(Bus& bus, std::int32_t pid);
+/// The root of the app of that process on the bus; nothing when it has none. Without the registry no app is known to
+/// speak AT-SPI: it starts on the first question, and may take longer than one.
+std::optional<Element> appOf(Bus& bus, std::int32_t pid);
 
 /// Breadth first from `level`, a level at a time: the states of a level, then together the children of the elements
 /// that `descend` picks and the roles of those that `keep` picks. Nothing when a reply erred, the deadline passed or a
@@ -60,6 +57,9 @@ std::optional<std::vector<Node>> walk(Bus& bus, std::vector<Element> level, Dead
 /// search (GTK 4, Qt), or found more than `maxMatches`.
 std::optional<std::vector<Element>> matches(Bus& bus, const Element& under, std::uint64_t states,
                                             std::optional<std::int64_t> role, Seconds timeout);
+/// The same question, to be asked with others, and its answer.
+BusCall matching(const Element& under, std::uint64_t states, std::optional<std::int64_t> role);
+std::optional<std::vector<Element>> matchesIn(const BusReply& reply);
 
 /// How far each lies below `top`, climbing together; nothing when one does not reach it in time or climbs in a loop.
 std::optional<std::vector<int>> depthsBelow(Bus& bus, const std::vector<Element>& elements, const Element& top,
