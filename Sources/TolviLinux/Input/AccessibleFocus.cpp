@@ -219,7 +219,6 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     if (!app) return {};
     const auto frame = frameShowing(*app, front, deadline);
     if (!frame || !*frame || deadline.hasPassed()) {
-        fprintf(stderr, "DEBUGF frame %d\n", (int)frame.has_value());
         return {.isUnknown = true};
     }
     // GTK 3, LibreOffice and the browsers search their own trees, which are too large to walk from here; Qt and GTK 4
@@ -240,8 +239,6 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
             [&](std::uint64_t states) { return shows(states) && !(states & managesDescendants); });
     }
     if (!candidates) {
-        fprintf(stderr, "DEBUGF no candidates matches %d children %d\n", (int)first[0].error.empty(),
-                (int)first[1].error.empty());
         return {.isUnknown = true};
     }
     Answer answer = choose(*candidates);

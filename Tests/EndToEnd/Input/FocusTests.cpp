@@ -1,6 +1,8 @@
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
 #include "Support/ToolkitFields.h"
+#include "TolviBase/Values/Numbers.h"
+#include "TolviBase/Values/Text.h"
 #include "TolviLinux/LinuxPlatform.h"
 #include "TolviPlatform/Focus.h"
 #include "TolviPlatform/Platform.h"
@@ -117,6 +119,30 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
         EXPECT_TRUE(eventually([&] { return fields.content("password") == "user"; }))
             << toolkit << ": " << fields.content("password");
     }
+}
+
+// Without the window manager's word the keyboard's window is the one that has X's input focus; an app with no tree at
+// all has no known focus, and none that is secure.
+TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
+    Desktop desktop;
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
+    const auto platform = makeLinuxPlatform();
+    Focus& focus = platform->focus();
+    focus.enableAccessibility();
+    ToolkitFields fields(desktop, "gtk3");
+    fields.focus("password");
+    const std::string window = desktop.output({"xdotool", "getactivewindow"});
+    desktop.output({"xprop", "-root", "-remove", "_NET_ACTIVE_WINDOW"});
+    EXPECT_EQ(focus.focusedWindow(), parseDigits<WindowId>(Text::trimmed(window)));
+    EXPECT_TRUE(focus.isSecureInput());
+
+    Program xterm = desktop.start({"xterm", "-title", "No tree"});
+    ASSERT_TRUE(eventually([&] { return desktop.run({"xdotool", "search", "--name", "No tree"}).status == 0; }));
+    desktop.output({"xdotool", "search", "--name", "No tree", "windowactivate", "--sync"});
+    ASSERT_TRUE(eventually([&] { return focus.focusedPid() == xterm.pid(); }));
+    EXPECT_FALSE(focus.isSecureInput());
+    EXPECT_FALSE(focus.focusedElement().has_value());
 }
 
 } // namespace
