@@ -128,12 +128,14 @@ void reportFocusSearch(test::Desktop& desktop, test::Program& app, const std::st
     const Samples checks = sample(100, [&] {
         if (!found()) throw std::runtime_error(name + " lost its focus");
     });
-    report({.what = fmt::format("focused element of {}, while it stays, p95", name),
-            .unit = "ms",
-            .ours = percentile(checks, 0.95),
-            .peer = "one AT-SPI question, p50",
-            .reference = once,
-            .ratio = 10});
+    for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
+        report({.what = fmt::format("focused element of {}, while it stays, {}", name, label),
+                .unit = "ms",
+                .ours = percentile(checks, fraction),
+                .peer = "one AT-SPI question, p50",
+                .reference = once,
+                .ratio = 10});
+    }
     for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
         report({.what = fmt::format("focused element of {}, searched afresh, {}", name, label),
                 .unit = "ms",
