@@ -208,10 +208,6 @@ BusReply AccessibleFocus::ask(const Element& element, const char* interface, con
     return bus_->call(objectOf(element, interface), method, signature, values, messageTimeout);
 }
 
-std::uint64_t AccessibleFocus::statesOf(const Element& element) {
-    return statesIn(ask(element, "Accessible", "GetState"));
-}
-
 /// An app that is not on the bus has no known focus, and none that is secure: it cannot tell of a password field.
 AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);

@@ -69,12 +69,11 @@ private:
     bool connect();
     BusReply ask(const Element& element, const char* interface, const char* method, std::string_view signature = "",
                  const Json::Array& values = {});
-    std::uint64_t statesOf(const Element& element);
 
     /// The focus of the keyboard's window, searched afresh unless the last answer still holds. Needs the lock.
     Answer focusedNow();
     Answer search(const XWindow& front);
-    /// Nothing when the app has no frame for the window; an error when it cannot tell.
+    /// Nothing when the app cannot tell; no element when it has no frame for the window.
     std::optional<std::optional<Element>> frameShowing(const Element& app, const XWindow& front, Deadline deadline);
     Answer choose(const std::vector<Candidate>& candidates);
     std::optional<std::vector<Candidate>> described(const std::vector<Element>& found, const Element& window,
