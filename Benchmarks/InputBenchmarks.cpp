@@ -1,6 +1,7 @@
 #include "Harness/Benchmark.h"
 #include "Support/DesktopApps.h"
 #include "Support/FixtureWindow.h"
+#include "Support/ToolkitFields.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/Services/DesktopServices.h"
@@ -127,12 +128,14 @@ void reportFocusSearch(test::Desktop& desktop, test::Program& app, const std::st
     const Samples checks = sample(100, [&] {
         if (!found()) throw std::runtime_error(name + " lost its focus");
     });
-    report({.what = fmt::format("focused element of {}, while it stays, p95", name),
-            .unit = "ms",
-            .ours = percentile(checks, 0.95),
-            .peer = "one AT-SPI question, p50",
-            .reference = once,
-            .ratio = 10});
+    for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
+        report({.what = fmt::format("focused element of {}, while it stays, {}", name, label),
+                .unit = "ms",
+                .ours = percentile(checks, fraction),
+                .peer = "one AT-SPI question, p50",
+                .reference = once,
+                .ratio = 10});
+    }
     for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
         report({.what = fmt::format("focused element of {}, searched afresh, {}", name, label),
                 .unit = "ms",
@@ -153,6 +156,13 @@ const Benchmark focusSearch("focus", [] {
         test::Desktop desktop;
         test::TextEditor mousepad(desktop, "mousepad");
         reportFocusSearch(desktop, mousepad.program(), "Mousepad");
+    }
+    // Neither toolkit searches its own tree, which is walked from here.
+    for (const auto& [toolkit, name] : {std::pair("gtk4", "a GTK 4 text area"), std::pair("qt6", "a Qt 6 text area")}) {
+        test::Desktop desktop;
+        test::ToolkitFields fields(desktop, toolkit);
+        fields.focus("area");
+        reportFocusSearch(desktop, fields.program(), name);
     }
     test::Desktop desktop;
     test::Program chromium = desktop.start(

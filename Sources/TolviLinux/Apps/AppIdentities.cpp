@@ -115,6 +115,12 @@ AppIdentity AppIdentities::identify(const Key& key) {
 }
 
 PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
+    // A password prompt of any program, whatever its browser or title tells.
+    if (window.kind == XWindow::Kind::dialog) {
+        const PrivateMode prompt =
+            prompts().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
+        if (prompt != PrivateMode::inTitle) return prompt;
+    }
     return browserMode(window, identity, deadline);
 }
 
@@ -130,7 +136,13 @@ PrivateMode AppIdentities::browserMode(const XWindow& window, const AppIdentity&
 
 std::uint64_t AppIdentities::privacyLearned() {
     const std::scoped_lock lock(mutex_);
-    return browsers_ ? browsers_->learned() : 0;
+    return (browsers_ ? browsers_->learned() : 0) + (prompts_ ? prompts_->learned() : 0);
+}
+
+PasswordPrompts& AppIdentities::prompts() {
+    const std::scoped_lock lock(mutex_);
+    if (!prompts_) prompts_ = std::make_unique<PasswordPrompts>();
+    return *prompts_;
 }
 
 BrowserPrivacy& AppIdentities::browsers() {

@@ -2,6 +2,7 @@
 
 #include "TolviLinux/Apps/AppCatalog.h"
 #include "TolviLinux/Apps/BrowserPrivacy.h"
+#include "TolviLinux/Apps/PasswordPrompts.h"
 #include "TolviLinux/X11/XWindow.h"
 
 namespace tolvi {
@@ -29,8 +30,9 @@ public:
     /// The same for many windows, in their order, with each process and class looked up once.
     std::vector<AppIdentity> of(std::span<const XWindow> windows);
 
-    /// Whether the window is private as its browser tells it. A browser that tells it only through accessibility is
-    /// waited for until `deadline`; without a deadline this never waits, and is safe inside a server grab too.
+    /// Whether the window is private as its browser tells it, or as a password prompt. A browser that tells it only
+    /// through accessibility is waited for until `deadline`; without a deadline this never waits, and is safe inside a
+    /// server grab too.
     PrivateMode privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline = Deadline(0s));
     /// Rises each time a browser has told a window's mode.
     std::uint64_t privacyLearned();
@@ -47,6 +49,7 @@ private:
     /// A new window of a browser that tells it in the title is held back until the title has settled.
     PrivateMode browserMode(const XWindow& window, const AppIdentity& identity, Deadline deadline);
     BrowserPrivacy& browsers();
+    PasswordPrompts& prompts();
 
     struct Key {
         std::string executable;
@@ -63,6 +66,7 @@ private:
     std::map<Key, AppIdentity> known_;
     std::map<std::int32_t, Process> processes_;
     std::unique_ptr<BrowserPrivacy> browsers_; ///< Made when first needed: it has a thread.
+    std::unique_ptr<PasswordPrompts> prompts_; ///< Likewise.
     std::optional<AppCatalog> catalog_;
     Deadline catalogExpiry_{0s};
 };

@@ -12,39 +12,27 @@
 namespace tolvi {
 namespace {
 
-constexpr Seconds messageTimeout = 250ms;
-constexpr Seconds searchTimeout = 500ms;
+using namespace AccessibleTree;
 
-// AT-SPI's numbers.
-enum Role { passwordText = 40, terminal = 60, text = 61, entry = 79 };
-enum State : std::uint64_t {
-    active = 1U << 1,
-    editable = 1U << 7,
-    focusable = 1U << 11,
-    focused = 1U << 12,
-    multiLine = 1U << 17,
-    showing = 1U << 25,
-    managesDescendants = 1U << 31,
-};
+/// The whole search, the climb from each focused element to its window included.
+constexpr Seconds searchTimeout = 500ms;
 
 constexpr std::string_view secureSubrole = "AXSecureTextField";
 
-BusObject objectOf(const Accessibility::Element& element, const char* interface) {
-    return {element.service, element.path, std::string("org.a11y.atspi.") + interface};
-}
-
-std::vector<BusCall> questions(const std::vector<Accessibility::Element>& elements, const char* interface,
-                               const char* method) {
-    std::vector<BusCall> calls;
-    calls.reserve(elements.size());
-    for (const Accessibility::Element& element : elements) calls.push_back({objectOf(element, interface), method});
-    return calls;
-}
-
-/// All zero when there is none.
-XWindow activeWindow(XConnection& x) {
-    const auto id = XWindowManager(x).activeWindow();
-    return (id ? XWindow::read(x, *id) : std::nullopt).value_or(XWindow{});
+/// The client that a window of X's input focus belongs to: the first with WM_STATE from it up, else its top.
+std::optional<xcb_window_t> clientAround(XConnection& x, xcb_window_t window) {
+    const xcb_atom_t wmState = x.atom("WM_STATE");
+    std::optional<xcb_window_t> top;
+    for (int depth = 0; window != XCB_WINDOW_NONE && window != x.root() && depth < maxDepth; ++depth) {
+        const auto property =
+            x.reply(xcb_get_property_reply, xcb_get_property(x.get(), false, window, wmState, XCB_ATOM_ANY, 0, 0));
+        if (property && property->type != XCB_ATOM_NONE) return window;
+        top = window;
+        const auto tree = x.reply(xcb_query_tree_reply, xcb_query_tree(x.get(), window));
+        if (!tree) return std::nullopt;
+        window = tree->parent;
+    }
+    return top;
 }
 
 FocusedElement describe(std::int64_t role, std::uint64_t states) {
@@ -56,59 +44,53 @@ FocusedElement describe(std::int64_t role, std::uint64_t states) {
     return {.role = states & multiLine ? "AXTextArea" : "AXTextField", .caretSettable = true};
 }
 
-std::uint64_t statesIn(const BusReply& reply) {
-    const Json words = reply.value();
-    return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
-}
-
 bool isQtTextArea(std::int64_t role, std::uint64_t states, bool isQt) {
     return isQt && role == text && (states & editable) && (states & multiLine);
 }
 
-/// The arguments of Collection.GetMatches that ask for the focused descendants, in tree order.
-Json::Array focusedMatchRule() {
-    constexpr int matchAll = 1;
-    constexpr int canonicalOrder = 1;
-    const Json::Array none;
-    const Json::Array rule{Json::Array{std::uint64_t{focused}, 0},
-                           matchAll,
-                           Json::object(),
-                           matchAll,
-                           none,
-                           matchAll,
-                           none,
-                           matchAll,
-                           false};
-    return {rule, canonicalOrder, 0, true};
-}
-
 } // namespace
 
+std::optional<xcb_window_t> AccessibleFocus::keyboardWindow() {
+    if (const auto active = XWindowManager(x_).activeWindow()) return active;
+    const auto focus = x_.reply(xcb_get_input_focus_reply, xcb_get_input_focus(x_.get()));
+    if (!focus || focus->focus == XCB_INPUT_FOCUS_NONE) return std::nullopt;
+    xcb_window_t window = focus->focus;
+    // The keys go to the window under the pointer.
+    if (window == XCB_INPUT_FOCUS_POINTER_ROOT || window == x_.root()) {
+        const auto pointer = x_.reply(xcb_query_pointer_reply, xcb_query_pointer(x_.get(), x_.root()));
+        if (!pointer || pointer->child == XCB_WINDOW_NONE) return std::nullopt;
+        window = pointer->child;
+    }
+    return clientAround(x_, window);
+}
+
 std::int32_t AccessibleFocus::focusedPid() {
-    return activeWindow(x_).pid;
+    const auto window = keyboardWindow();
+    return window ? XWindow::read(x_, *window).value_or(XWindow{}).pid : 0;
 }
 
 std::optional<WindowId> AccessibleFocus::focusedWindow() {
-    return XWindowManager(x_).activeWindow();
+    return keyboardWindow();
 }
 
-std::optional<AccessibleFocus::Found> AccessibleFocus::focusedNow() {
-    const auto window = XWindowManager(x_).activeWindow();
-    if (!window || !connect()) return std::nullopt;
+AccessibleFocus::Answer AccessibleFocus::focusedNow() {
+    const auto window = keyboardWindow();
+    if (!window || !connect()) return {};
     if (remembered_ && remembered_->window == *window) {
-        const std::uint64_t states = statesOf(remembered_->element);
-        if (states & focused) {
-            remembered_->states = states;
-            return remembered_;
+        const BusReply states = ask(remembered_->element, "Accessible", "GetState");
+        if (statesIn(states) & focused) {
+            remembered_->states = statesIn(states);
+            return {remembered_};
         }
     }
     remembered_.reset();
     const XWindow front = XWindow::read(x_, *window).value_or(XWindow{});
-    if (front.pid == 0) return std::nullopt;
-    auto found = search(front);
+    if (front.pid == 0) return {};
+    Answer answer = search(front);
     // A container can keep its own focused state while the focus moves inside it, so only a text is remembered.
-    if (found && !found->isSecure && describe(found->role, found->states).caretSettable) remembered_ = found;
-    return found;
+    const auto& found = answer.found;
+    if (found && !answer.isSecure() && describe(found->role, found->states).caretSettable) remembered_ = found;
+    return answer;
 }
 
 void AccessibleFocus::forget() {
@@ -118,7 +100,7 @@ void AccessibleFocus::forget() {
 
 std::optional<FocusedElement> AccessibleFocus::focusedElement() {
     const std::scoped_lock lock(mutex_);
-    const auto found = focusedNow();
+    const auto found = focusedNow().found;
     if (!found) return std::nullopt;
     FocusedElement result = describe(found->role, found->states);
     result.pid = found->pid;
@@ -128,21 +110,21 @@ std::optional<FocusedElement> AccessibleFocus::focusedElement() {
 
 bool AccessibleFocus::isSecureInput() {
     const std::scoped_lock lock(mutex_);
-    const auto found = focusedNow();
-    return found && (found->isSecure || found->role == passwordText);
+    return focusedNow().isSecure();
 }
 
 bool AccessibleFocus::insertsWideCharacters() {
     const std::scoped_lock lock(mutex_);
-    const auto found = focusedNow();
-    return found && !found->isSecure && isQtTextArea(found->role, found->states, found->isQt);
+    const Answer answer = focusedNow();
+    return !answer.isSecure() && answer.found &&
+           isQtTextArea(answer.found->role, answer.found->states, answer.found->isQt);
 }
 
 AccessibleFocus::Insertion AccessibleFocus::insertAtCaret(std::string_view text) {
     const std::scoped_lock lock(mutex_);
-    const auto found = focusedNow();
-    if (!found || found->isSecure || found->role == passwordText || !describe(found->role, found->states).caretSettable)
-        return Insertion::refused;
+    const Answer answer = focusedNow();
+    const auto& found = answer.found;
+    if (!found || answer.isSecure() || !describe(found->role, found->states).caretSettable) return Insertion::refused;
     if (!isQtTextArea(found->role, found->states, found->isQt)) return Insertion::byKeys;
     const Element& element = found->element;
     const BusObject textObject{element.service, element.path, "org.a11y.atspi.Text"};
@@ -187,7 +169,7 @@ std::optional<Rect> AccessibleFocus::extentsOf(const BusReply& reply) {
 FocusPlace AccessibleFocus::focusPlace() {
     constexpr int screenCoordinates = 0;
     const std::scoped_lock lock(mutex_);
-    const auto found = focusedNow();
+    const auto found = focusedNow().found;
     if (!found) return {};
     const Element& element = found->element;
     FocusPlace place;
@@ -226,52 +208,57 @@ BusReply AccessibleFocus::ask(const Element& element, const char* interface, con
     return bus_->call(objectOf(element, interface), method, signature, values, messageTimeout);
 }
 
-std::uint64_t AccessibleFocus::statesOf(const Element& element) {
-    return statesIn(ask(element, "Accessible", "GetState"));
-}
-
-std::optional<AccessibleFocus::Found> AccessibleFocus::search(const XWindow& front) {
+/// An app that is not on the bus has no known focus, and none that is secure: it cannot tell of a password field.
+AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
-    const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-    const std::vector<Element> apps = Accessibility::elementsIn(ask(registry, "Accessible", "GetChildren"));
-    std::vector<BusCall> owners;
-    owners.reserve(apps.size());
-    for (const Element& app : apps)
-        owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}});
-    const std::vector<BusReply> pids = bus_->callAll(owners, messageTimeout);
-    for (std::size_t i = 0; i < apps.size(); ++i) {
-        const Element& app = apps[i];
-        if (pids[i].value() != front.pid) continue;
-        const auto frame = frameShowing(app, front);
-        if (!frame) continue;
-        if (deadline.hasPassed()) return std::nullopt;
-        // GTK 3 and the browsers search their own trees, which are too large to walk from here; Qt cannot, and its tree
-        // is walked. The first questions of both ways go together, with the one of the toolkit.
-        const std::vector<BusReply> first =
-            bus_->callAll({{objectOf(*frame, "Collection"), "GetMatches", "(aiia{ss}iaiiasib)uib", focusedMatchRule()},
-                           {objectOf(*frame, "Accessible"), "GetChildren"},
-                           BusCall::property(objectOf(app, "Application"), "ToolkitName")},
-                          messageTimeout);
-        const auto candidates = first[0] ? std::optional(described(Accessibility::elementsIn(first[0]), *frame))
-                                         : walkBelow(Accessibility::elementsIn(first[1]), deadline);
-        if (!candidates) return std::nullopt;
-        if (auto found = choose(*candidates)) {
-            found->isQt = first[2].value() == "Qt";
-            return found->at(front.id, front.pid);
-        }
+    const auto app = appOf(*bus_, front.pid);
+    if (!app) return {};
+    const auto frame = frameShowing(*app, front, deadline);
+    if (!frame || !*frame || deadline.hasPassed()) {
+        return {.isUnknown = true};
     }
-    return std::nullopt;
+    // GTK 3, LibreOffice and the browsers search their own trees, which are too large to walk from here; Qt and GTK 4
+    // cannot, and theirs are walked. The first questions of both ways go together, with the one of the toolkit.
+    const std::vector<BusReply> first = bus_->callAll({matching(**frame, focused, std::nullopt),
+                                                       {objectOf(**frame, "Accessible"), "GetChildren"},
+                                                       BusCall::property(objectOf(*app, "Application"), "ToolkitName")},
+                                                      std::min(deadline.remaining(), messageTimeout));
+    std::optional<std::vector<Candidate>> candidates;
+    if (const auto found = matchesIn(first[0])) {
+        candidates = described(*found, **frame, deadline);
+    } else if (first[1]) {
+        // GTK 4 marks only the window itself showing, and the rest visible.
+        const auto shows = [](std::uint64_t states) { return (states & (showing | visible)) != 0; };
+        candidates = walk(
+            *bus_, Accessibility::elementsIn(first[1]), deadline,
+            [](std::uint64_t states) { return (states & focused) != 0; },
+            [&](std::uint64_t states) { return shows(states) && !(states & managesDescendants); });
+    }
+    if (!candidates) {
+        return {.isUnknown = true};
+    }
+    Answer answer = choose(*candidates);
+    if (answer.found) {
+        answer.found->isQt = first[2].value() == "Qt";
+        answer.found->window = front.id;
+        answer.found->pid = front.pid;
+    }
+    return answer;
 }
 
 /// The app's frame that it marks active, or else the one named as the window is: a browser may not mark it.
-std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Element& app, const XWindow& front) {
-    const std::vector<Element> frames = Accessibility::elementsIn(ask(app, "Accessible", "GetChildren"));
+std::optional<std::optional<AccessibleFocus::Element>>
+AccessibleFocus::frameShowing(const Element& app, const XWindow& front, Deadline deadline) {
+    const BusReply children = ask(app, "Accessible", "GetChildren");
+    if (!children) return std::nullopt;
+    std::vector<Element> frames = Accessibility::elementsIn(children);
+    if (frames.size() > maxLevelWidth) return std::nullopt;
     std::vector<BusCall> calls;
     for (const Element& frame : frames) {
         calls.push_back({objectOf(frame, "Accessible"), "GetState"});
         if (front.title) calls.push_back(BusCall::property(objectOf(frame, "Accessible"), "Name"));
     }
-    const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
+    const std::vector<BusReply> replies = bus_->callAll(calls, std::min(deadline.remaining(), messageTimeout));
     const std::size_t stride = front.title ? 2 : 1;
     std::optional<Element> named;
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -282,98 +269,42 @@ std::optional<AccessibleFocus::Element> AccessibleFocus::frameShowing(const Elem
 }
 
 /// Toolkits mark more than the focus itself focused: the current tab, the container, widgets that pass their focus
-/// on, the inner part of a text view. The element that takes the keys is the deepest of them that shows and can take
-/// the focus, or else the deepest that shows. Any password field among them makes the input secure, showing or not.
-std::optional<AccessibleFocus::Found> AccessibleFocus::choose(const std::vector<Candidate>& candidates) {
+/// on, the inner part of a text view. The element that takes the keys is the deepest of them that can take the focus
+/// and shows, or else the deepest that shows; GTK 4 marks it visible but not showing. Any password field among them
+/// makes the input secure, showing or not, and so does one whose role cannot be read.
+AccessibleFocus::Answer AccessibleFocus::choose(const std::vector<Candidate>& candidates) {
     const Candidate* deepest = nullptr;
     bool isSecure = false;
+    const auto rank = [](const Candidate& each) {
+        return std::tuple((each.states & focusable) != 0, (each.states & showing) != 0, each.depth);
+    };
     for (const Candidate& candidate : candidates) {
-        // Without its role it could be a password field.
-        if (!candidate.role) return std::nullopt;
+        if (!candidate.role) return {.isUnknown = true};
         isSecure |= *candidate.role == passwordText;
-        const auto rank = [](const Candidate& each) { return std::pair((each.states & focusable) != 0, each.depth); };
-        if ((candidate.states & showing) && (!deepest || rank(candidate) > rank(*deepest))) deepest = &candidate;
+        if ((candidate.states & (showing | visible)) && (!deepest || rank(candidate) > rank(*deepest)))
+            deepest = &candidate;
     }
-    if (!deepest) return std::nullopt;
-    return Found{.element = deepest->element, .role = *deepest->role, .states = deepest->states, .isSecure = isSecure};
+    if (!deepest) return {.found = std::nullopt, .isUnknown = isSecure};
+    return {
+        Found{.element = deepest->element, .role = *deepest->role, .states = deepest->states, .isSecure = isSecure}};
 }
 
 /// The states and roles of the focused elements that the toolkit found, and their depths.
-std::vector<AccessibleFocus::Candidate> AccessibleFocus::described(const std::vector<Element>& found,
-                                                                   const Element& window) {
-    std::vector<BusCall> calls = questions(found, "Accessible", "GetState");
-    std::ranges::move(questions(found, "Accessible", "GetRole"), std::back_inserter(calls));
-    const std::vector<BusReply> replies = bus_->callAll(calls, messageTimeout);
+std::optional<std::vector<AccessibleFocus::Candidate>>
+AccessibleFocus::described(const std::vector<Element>& found, const Element& window, Deadline deadline) {
+    std::vector<BusCall> calls;
+    for (const Element& element : found) calls.push_back({objectOf(element, "Accessible"), "GetState"});
+    for (const Element& element : found) calls.push_back({objectOf(element, "Accessible"), "GetRole"});
+    const std::vector<BusReply> replies = bus_->callAll(calls, std::min(deadline.remaining(), messageTimeout));
     // One match is the common case, and needs no depth.
-    const std::vector<int> depths = found.size() == 1 ? std::vector<int>{0} : depthsOf(found, window);
+    const auto depths =
+        found.size() == 1 ? std::optional(std::vector<int>{0}) : depthsBelow(*bus_, found, window, deadline);
+    if (!depths) return std::nullopt;
     std::vector<Candidate> candidates;
-    for (std::size_t i = 0; i < found.size(); ++i)
-        candidates.push_back({found[i], depths[i], statesIn(replies[i]), replies[found.size() + i].value().integer()});
-    return candidates;
-}
-
-/// All climb to their window together, a step at a time.
-std::vector<int> AccessibleFocus::depthsOf(const std::vector<Element>& elements, const Element& window) {
-    constexpr int deepestTree = 64;
-    std::vector<int> depths(elements.size(), deepestTree);
-    std::vector<Element> at = elements;
-    std::vector<std::size_t> climbing(elements.size());
-    for (std::size_t i = 0; i < climbing.size(); ++i) climbing[i] = i;
-    for (int depth = 0; depth < deepestTree && !climbing.empty(); ++depth) {
-        std::vector<std::size_t> still;
-        std::vector<BusCall> parents;
-        for (const std::size_t i : climbing) {
-            if (at[i].service == window.service && at[i].path == window.path) {
-                depths[i] = depth;
-                continue;
-            }
-            still.push_back(i);
-            parents.push_back(BusCall::property(objectOf(at[i], "Accessible"), "Parent"));
-        }
-        const std::vector<BusReply> replies = bus_->callAll(parents, messageTimeout);
-        climbing.clear();
-        for (std::size_t k = 0; k < still.size(); ++k) {
-            const std::size_t i = still[k];
-            const auto parent = replies[k].value().strings();
-            if (!parent || parent->size() != 2) {
-                depths[i] = depth;
-                continue;
-            }
-            at[i] = Element{(*parent)[0], (*parent)[1]};
-            climbing.push_back(i);
-        }
-    }
-    return depths;
-}
-
-/// Breadth first from the window's children, a level of the tree at a time, leaving out what does not show and what a
-/// list or table manages itself: the states of a level, then together the children of the level's elements that show
-/// and the roles of its focused ones. Of the focused elements at one depth, the first in the tree's order comes first,
-/// as in a walk depth first. Nothing when it took too long to see it all.
-std::optional<std::vector<AccessibleFocus::Candidate>> AccessibleFocus::walkBelow(std::vector<Element> level,
-                                                                                  Deadline deadline) {
-    std::vector<Candidate> candidates;
-    for (int depth = 1; !level.empty(); ++depth) {
-        const Seconds timeout = std::min(deadline.remaining(), messageTimeout);
-        std::vector<BusReply> replies = bus_->callAll(questions(level, "Accessible", "GetState"), timeout);
-        std::vector<Element> parents;
-        const std::size_t firstHere = candidates.size();
-        for (std::size_t i = 0; i < level.size(); ++i) {
-            const std::uint64_t states = statesIn(replies[i]);
-            if (states & focused) candidates.push_back({level[i], depth, states});
-            if ((states & showing) && !(states & managesDescendants)) parents.push_back(level[i]);
-        }
-        std::vector<BusCall> calls = questions(parents, "Accessible", "GetChildren");
-        for (std::size_t i = firstHere; i < candidates.size(); ++i)
-            calls.push_back({objectOf(candidates[i].element, "Accessible"), "GetRole"});
-        replies = bus_->callAll(calls, std::min(deadline.remaining(), messageTimeout));
-        level.clear();
-        for (std::size_t i = 0; i < parents.size(); ++i) {
-            for (Element& child : Accessibility::elementsIn(replies[i])) level.push_back(std::move(child));
-        }
-        for (std::size_t i = firstHere; i < candidates.size(); ++i)
-            candidates[i].role = replies[parents.size() + i - firstHere].value().integer();
-        if (deadline.hasPassed()) return std::nullopt;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!replies[i]) return std::nullopt;
+        candidates.push_back(
+            {found[i], (*depths)[i], statesIn(replies[i]), replies[found.size() + i].value().integer()});
     }
     return candidates;
 }

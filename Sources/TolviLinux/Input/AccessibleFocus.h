@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviLinux/Input/AccessibleTree.h"
 #include "TolviLinux/Services/Accessibility.h"
 #include "TolviLinux/X11/XConnection.h"
 #include "TolviLinux/X11/XWindow.h"
@@ -19,6 +20,9 @@ public:
 
     /// Drops the element it remembers, so that the next question searches afresh.
     void forget();
+    /// The window that has the keyboard: the active one, or where the window manager does not say, the client that
+    /// holds X's input focus.
+    std::optional<xcb_window_t> keyboardWindow();
 
     /// Whether characters beyond the Basic Multilingual Plane, such as emoji, go in at the caret rather than as keys:
     /// the focus is a Qt text area. KWrite's drops such a character as a key, whose text is two UTF-16 units, while
@@ -41,41 +45,39 @@ private:
     struct Found {
         xcb_window_t window = XCB_NONE;
         std::int32_t pid = 0;
-        Element element; ///< The deepest focused element that shows.
+        Element element; ///< The focused element that takes the keys.
         std::int64_t role = 0;
         std::uint64_t states = 0;
         bool isSecure = false; ///< A password field has the focus somewhere in the window.
         bool isQt = false;     ///< Of an app of that toolkit.
+    };
+    /// Of the window that has the keyboard.
+    struct Answer {
+        std::optional<Found> found;
+        /// Its app speaks AT-SPI but did not answer in time, or in a way that can be read. Nothing is then known to
+        /// be safe.
+        bool isUnknown = false;
 
-        Found at(xcb_window_t in, std::int32_t of) const {
-            Found found = *this;
-            found.window = in;
-            found.pid = of;
-            return found;
+        bool isSecure() const {
+            return isUnknown || (found && (found->isSecure || found->role == AccessibleTree::passwordText));
         }
     };
     /// A focused element, and how far below its window it lies.
-    struct Candidate {
-        Element element;
-        int depth = 0;
-        std::uint64_t states = 0;
-        std::optional<std::int64_t> role; ///< None when it could not be read.
-    };
+    using Candidate = AccessibleTree::Node;
 
     /// The bus is there only once the desktop has started it.
     bool connect();
     BusReply ask(const Element& element, const char* interface, const char* method, std::string_view signature = "",
                  const Json::Array& values = {});
-    std::uint64_t statesOf(const Element& element);
 
-    /// The focus of the active window, searched afresh unless the last answer still holds. Needs the lock.
-    std::optional<Found> focusedNow();
-    std::optional<Found> search(const XWindow& front);
-    std::optional<Element> frameShowing(const Element& app, const XWindow& front);
-    std::optional<Found> choose(const std::vector<Candidate>& candidates);
-    std::vector<Candidate> described(const std::vector<Element>& found, const Element& window);
-    std::optional<std::vector<Candidate>> walkBelow(std::vector<Element> level, Deadline deadline);
-    std::vector<int> depthsOf(const std::vector<Element>& elements, const Element& window);
+    /// The focus of the keyboard's window, searched afresh unless the last answer still holds. Needs the lock.
+    Answer focusedNow();
+    Answer search(const XWindow& front);
+    /// Nothing when the app cannot tell; no element when it has no frame for the window.
+    std::optional<std::optional<Element>> frameShowing(const Element& app, const XWindow& front, Deadline deadline);
+    Answer choose(const std::vector<Candidate>& candidates);
+    std::optional<std::vector<Candidate>> described(const std::vector<Element>& found, const Element& window,
+                                                    Deadline deadline);
     std::optional<Rect> extentsOf(const BusReply& reply);
 
     XConnection x_;

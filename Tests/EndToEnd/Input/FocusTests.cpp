@@ -1,4 +1,10 @@
+#include "Support/Browsers.h"
 #include "Support/FixtureWindow.h"
+#include "Support/StreamClient.h"
+#include "Support/ToolkitFields.h"
+#include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Numbers.h"
+#include "TolviBase/Values/Text.h"
 #include "TolviLinux/LinuxPlatform.h"
 #include "TolviPlatform/Focus.h"
 #include "TolviPlatform/Platform.h"
@@ -48,6 +54,163 @@ TEST(AccessibleFocus, FindsTheFieldThatTakesTheKeysUnderTabsAndContainers) {
         window.program().signal(SIGTERM);
         window.program().wait();
     }
+}
+
+InputRecord keyDown(std::uint16_t usage) {
+    return {.kind = InputKind::key, .phase = InputPhase::down, .a = static_cast<std::int16_t>(usage)};
+}
+
+// GTK 4 marks the focused field visible but not showing, Qt marks its containers focused too, and each answers over
+// AT-SPI in its own way: in each toolkit the field is found, typed into exactly on two layouts, and a password field
+// takes only the keys of the person at the desk.
+TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswordField) {
+    const std::pair<const char*, std::string> layouts[] = {{"us", "Grüße, Zoë: café @home {x} ~ 日本"},
+                                                           {"de", "Straße naïve ¿qué? [x] \\ | ß€"}};
+    for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
+        Desktop desktop;
+        setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+        setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
+        const auto platform = makeLinuxPlatform();
+        Focus& focus = platform->focus();
+        focus.enableAccessibility();
+        ToolkitFields fields(desktop, toolkit);
+        const std::pair<const char*, Seen> roles[] = {
+            {"text", {"AXTextField", "", false}},
+            {"area", {"AXTextArea", "", false}},
+            {"password", {"AXTextField", "AXSecureTextField", true}},
+        };
+        for (const auto& [field, expected] : roles) {
+            fields.focus(field);
+            const auto seen = [&] {
+                const auto element = focus.focusedElement();
+                return element ? Seen{element->role, element->subrole, focus.isSecureInput()} : Seen{"none"};
+            };
+            EXPECT_TRUE(eventually([&] { return seen() == expected; })) << toolkit << " " << field << ": " << seen();
+        }
+
+        for (const auto& [layout, text] : layouts) {
+            desktop.output({"setxkbmap", layout});
+            for (const char* field : {"text", "area"}) {
+                fields.focus(field);
+                const std::string before = fields.content(field);
+                const std::string typed = std::string(field) == "area" ? text + "\n" : text;
+                EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", typed}}).text()}), Result{})
+                    << toolkit << " " << field << " on " << layout;
+                EXPECT_TRUE(eventually([&] { return fields.content(field) == before + typed; }))
+                    << toolkit << " " << field << " on " << layout << ": " << fields.content(field);
+            }
+        }
+
+        fields.focus("password");
+        EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"}))
+            << toolkit;
+        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true) << toolkit;
+        EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure") << toolkit;
+        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << toolkit;
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5", "--cursor", "0"});
+        std::vector<InputRecord> typing = InputRecord::text("PHONE", 0);
+        typing.push_back(keyDown(0x04));
+        stream.input(typing);
+        // The person at the desk types on: what the stream sent before has been judged by then.
+        stream.input({{.kind = InputKind::pointer, .phase = InputPhase::move, .u = 1024, .v = 1024}});
+        ASSERT_TRUE(eventually([&] {
+            return desktop.output({"xdotool", "getmouselocation"}).starts_with("x:20 y:12 ");
+        }));
+        desktop.output({"xdotool", "type", "user"});
+        EXPECT_TRUE(eventually([&] { return fields.content("password") == "user"; }))
+            << toolkit << ": " << fields.content("password");
+    }
+}
+
+// Without the window manager's word the keyboard's window is the one that has X's input focus; an app with no tree at
+// all has no known focus, and none that is secure.
+TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
+    Desktop desktop;
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
+    const auto platform = makeLinuxPlatform();
+    Focus& focus = platform->focus();
+    focus.enableAccessibility();
+    ToolkitFields fields(desktop, "gtk3");
+    fields.focus("password");
+    const std::string window = desktop.output({"xdotool", "getactivewindow"});
+    desktop.output({"xprop", "-root", "-remove", "_NET_ACTIVE_WINDOW"});
+    EXPECT_EQ(focus.focusedWindow(), parseDigits<WindowId>(Text::trimmed(window)));
+    EXPECT_TRUE(focus.isSecureInput());
+
+    Program xterm = desktop.start({"xterm", "-title", "No tree"});
+    ASSERT_TRUE(eventually([&] { return desktop.run({"xdotool", "search", "--name", "No tree"}).status == 0; }));
+    desktop.output({"xdotool", "search", "--name", "No tree", "windowactivate", "--sync"});
+    ASSERT_TRUE(eventually([&] { return focus.focusedPid() == xterm.pid(); }));
+    EXPECT_FALSE(focus.isSecureInput());
+    EXPECT_FALSE(focus.focusedElement().has_value());
+}
+
+/// A page of a line, a text area and a password field, one under the other, which puts their texts and the focused
+/// one's name in its title. A field that takes the focus puts its caret at its end.
+std::string fieldsPage(const Sandbox& sandbox) {
+    const Path file = sandbox.path() / "fields.html";
+    const char* page = R"(<html><head><title>Fields</title><style>
+body { margin: 0 } .f { position: absolute; left: 0; width: 100%; height: 100px; font-size: 20px }
+</style></head><body>
+<input id="text" class="f" style="top: 200px"><textarea id="area" class="f" style="top: 350px"></textarea>
+<input id="password" type="password" class="f" style="top: 500px">
+<script>
+const fields = ["text", "area", "password"].map((id) => document.getElementById(id));
+const tell = () => {
+  const state = Object.fromEntries(fields.map((f) => [f.id, f.value]));
+  state.focus = document.activeElement.id;
+  document.title = "Fields " + JSON.stringify(state);
+};
+fields.forEach((f) => {
+  f.addEventListener("input", tell);
+  f.addEventListener("focus", () => { setTimeout(() => { f.setSelectionRange(f.value.length, f.value.length); tell(); }); });
+});
+</script></body></html>)";
+    if (!Files::write(file, page)) throw std::runtime_error("cannot write a page");
+    return "file://" + file.string();
+}
+
+// Firefox searches its own tree: its field is found and typed into exactly on two layouts, and its password field
+// takes no text of the phone's.
+TEST(AccessibleFocus, FindsTheFieldOfFirefox) {
+    Desktop desktop(1280, 1000);
+    const Browser browser(desktop, Browser::Kind::firefox, fieldsPage(desktop), false, "0,0,900,900", "Fields");
+    const std::string window = browser.window("Fields");
+    desktop.output({"xdotool", "windowsize", "--sync", window, "900", "900", "windowmove", "--sync", window, "0", "0"});
+    const auto content = [&](const std::string& field) {
+        const std::string title = desktop.output({"xdotool", "getwindowname", window});
+        const auto start = title.find('{');
+        const auto end = title.rfind('}');
+        if (start == std::string::npos || end == std::string::npos) return std::string();
+        return Json::parse(title.substr(start, end - start + 1)).value_or(Json())[field].string().value_or("");
+    };
+    // The browser's own bars lie above the page, less than 150 pixels high.
+    const auto focus = [&](const std::string& field) {
+        const int y = field == "text" ? 300 : field == "area" ? 450 : 600;
+        desktop.output({"xdotool", "mousemove", "--window", window, "450", std::to_string(y), "click", "1"});
+        if (!eventually([&] { return content("focus") == field; })) throw std::runtime_error("no focus in " + field);
+    };
+    for (const auto& [layout, text] :
+         {std::pair("us", "Grüße, Zoë: café @home {x}"), std::pair("de", "Straße ¿qué? [x] ß€")}) {
+        desktop.output({"setxkbmap", layout});
+        for (const std::string field : {"text", "area"}) {
+            const std::string before = content(field);
+            focus(field);
+            EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{})
+                << field << " on " << layout;
+            EXPECT_TRUE(eventually([&] { return content(field) == before + text; }))
+                << field << " on " << layout << ": " << content(field);
+        }
+    }
+    focus("password");
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"}));
+    StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+    EXPECT_EQ(log.nextMessage("helper.secure")["on"], true);
+    EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure");
+    EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure");
+    EXPECT_EQ(content("password"), "");
 }
 
 } // namespace

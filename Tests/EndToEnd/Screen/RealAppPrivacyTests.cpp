@@ -2,6 +2,7 @@
 #include "Support/FixtureWindow.h"
 #include "Support/Picture.h"
 #include "Support/StreamClient.h"
+#include "Support/ToolkitFields.h"
 #include "Support/Waiting.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
@@ -405,6 +406,81 @@ TEST(RealAppPrivacy, TheMenuOfANormalBrowserShows) {
     stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
     const std::vector<Image> pictures = stream.pictures();
     EXPECT_EQ(std::count_if(pictures.begin() + static_cast<std::ptrdiff_t>(since), pictures.end(), isMenu), 0);
+}
+
+/// A window whose picture holds this many of a colour shows it.
+bool shows(const Image& image, Rgb colour, int shrink = 1) {
+    return count(image, colour) > manyPixels / (shrink * shrink);
+}
+
+// A program on no list asks for a password in a dialog: no picture holds it, while a main window of the same toolkits
+// with a password field among other fields shows.
+TEST(RealAppPrivacy, NoPictureHoldsAPasswordPromptOfAnyProgram) {
+    constexpr Rgb prompt = incognito.rgb;
+    struct Row {
+        std::string name;
+        std::string title;
+        bool isPrompt;
+        std::function<std::shared_ptr<void>(Desktop&)> start; ///< What it gives keeps the program running.
+    };
+    // GTK's own prompts take their colour from the user's style sheet.
+    const auto styled = [](Desktop& desktop, Words command) {
+        const Path config = desktop.path() / "styled";
+        std::filesystem::create_directories(config / "gtk-3.0");
+        EXPECT_TRUE(Files::write(config / "gtk-3.0/gtk.css",
+                                 fmt::format("* {{ background-color: {}; background-image: none; }}", incognito.css)));
+        command.insert(command.begin(), {"env", "XDG_CONFIG_HOME=" + config.string()});
+        return std::shared_ptr<void>(std::make_shared<Program>(desktop.start(command)));
+    };
+    std::vector<Row> rows{
+        {"zenity --password", "Unlock", true,
+         [&](Desktop& desktop) {
+             return styled(desktop, {"zenity", "--password", "--title", "Unlock"});
+         }},
+    };
+    for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
+        for (const bool dialog : {true, false}) {
+            const std::string title = fmt::format("Fields {}{}", toolkit, dialog ? " prompt" : "");
+            rows.push_back({toolkit, title, dialog, [toolkit, dialog](Desktop& desktop) {
+                                return std::shared_ptr<void>(
+                                    std::make_shared<ToolkitFields>(desktop, toolkit, incognito.css, dialog));
+                            }});
+        }
+    }
+    for (const Row& row : rows) {
+        const std::string what = row.name + (row.isPrompt ? " prompt" : " main window");
+        Desktop desktop(1280, 800);
+        const FixtureWindow backdrop(desktop,
+                                     {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+        StreamClient stream(desktop, {"--cursor", "0"});
+        stream.awaitPicture([](const Image& image) { return Rgb::at(image, 640, 400).isNear(behind); });
+        const auto program = row.start(desktop);
+        ASSERT_TRUE(eventually([&] { return shows(rootGrab(desktop), prompt); })) << what;
+        const std::string window = std::string(
+            Text::split(desktop.output({"xdotool", "search", "--name", "^" + row.title + "$"}), '\n').front());
+        const FixtureWindow marker(desktop,
+                                   {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
+        stream.awaitPicture([&](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+        if (!row.isPrompt) {
+            stream.awaitPicture([&](const Image& image) { return shows(image, prompt); });
+            continue;
+        }
+        EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, 11) << what;
+        const std::string display = desktop.helperReply({"displays"}).items().at(0)["id"].string().value();
+        expectNoPrivateColour(
+            Picture::fromReply(desktop, desktop.helperReply({"display-thumbnail", display, "320"})["data"]),
+            "display thumbnail");
+        expectNoPrivateColour(
+            Picture(
+                desktop,
+                asBytes(Files::read(desktop.helperReply({"capture", "screenshot"})["path"].string().value()).value())),
+            "screenshot");
+        EXPECT_EQ(stream.finish(), 0);
+        const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+        const auto leaked =
+            std::ranges::count_if(pictures, [&](const Image& image) { return shows(image, prompt, 2); });
+        EXPECT_EQ(leaked, 0) << what << ": in " << leaked << " of " << pictures.size() << " pictures";
+    }
 }
 
 } // namespace
