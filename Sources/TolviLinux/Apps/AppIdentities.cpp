@@ -115,8 +115,9 @@ AppIdentity AppIdentities::identify(const Key& key) {
 }
 
 PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
-    // A password prompt of any program, whatever its browser or title tells.
-    if (window.kind == XWindow::Kind::dialog) {
+    // A password prompt of any program, whatever its browser or title tells. Tolvi's own windows are shown only where
+    // they say so.
+    if (window.kind == XWindow::Kind::dialog && identity.id != AppAliases::ownId) {
         const PrivateMode prompt =
             prompts().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
         if (prompt != PrivateMode::inTitle) return prompt;

@@ -61,10 +61,10 @@ void PasswordPrompts::read() {
     if (isReading_) again_.once(retryInterval, [this] { read(); });
 }
 
-/// Unread while it may still join the bus.
+/// Unread while it may still join the bus, and while its program is on the bus but does not show it there: a program
+/// that is slow to, under load, shows the dialog once it has.
 PrivateMode PasswordPrompts::judge(const Question& question) {
     const Window& window = question.window;
-    const PrivateMode unsure = question.givenUp.hasPassed() ? PrivateMode::on : PrivateMode::unread;
     const PrivateMode absent = question.givenUp.hasPassed() ? PrivateMode::inTitle : PrivateMode::unread;
     if (!connect()) return absent;
     const auto app = appOf(*bus_, window.pid);
@@ -72,7 +72,7 @@ PrivateMode PasswordPrompts::judge(const Question& question) {
     const Deadline deadline(readTimeout);
     const BusReply children = bus_->call(objectOf(*app, "Accessible"), "GetChildren", "", {}, messageTimeout);
     std::vector<Element> frames = Accessibility::elementsIn(children);
-    if (!children || frames.size() > maxLevelWidth) return unsure;
+    if (!children || frames.size() > maxLevelWidth) return PrivateMode::unread;
     std::vector<BusCall> calls;
     for (const Element& frame : frames) {
         calls.push_back(BusCall::property(objectOf(frame, "Accessible"), "Name"));
@@ -88,7 +88,7 @@ PrivateMode PasswordPrompts::judge(const Question& question) {
     }
     // Two dialogs of one program can have one title; where the place does not tell them apart, either may be it.
     const std::vector<Element>& candidates = placed.size() == 1 ? placed : named;
-    if (candidates.empty()) return unsure;
+    if (candidates.empty()) return PrivateMode::unread;
     for (const Element& frame : candidates) {
         const auto holds = holdsPassword(frame, deadline);
         if (!holds || *holds) return PrivateMode::on;

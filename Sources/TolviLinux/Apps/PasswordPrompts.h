@@ -13,8 +13,9 @@ namespace tolvi {
 /// Whether a dialog of any program is a password prompt: its frame on the accessibility bus holds a password field,
 /// focused or not yet, so that the verdict holds wherever its focus moves. It is read on a thread of its own,
 /// as a browser's privacy is, so that no caller waits for the program unless it asks to, and a verdict lasts as long as
-/// the window. A dialog whose program speaks AT-SPI but does not show it there, or whose tree cannot be judged, counts
-/// as a prompt; a window whose program is not on the bus at all cannot tell, and is not. Any thread may call it.
+/// the window. A dialog whose program speaks AT-SPI but does not show it there stays unread, and so private, until it
+/// does; one whose tree cannot be judged counts as a prompt; a window whose program is not on the bus at all cannot
+/// tell, and is not. Any thread may call it.
 class PasswordPrompts {
 public:
     struct Window {
