@@ -126,13 +126,13 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
         stack_.push_back(window);
     }
     if (!x_.isOpen()) throw CaptureError("the display server has gone");
-    isRearranged_ = false;
+    isStackOutdated_ = false;
 }
 
 bool XScene::hasNews() {
     drainEvents();
     learnPrivacy();
-    return isRearranged_ || !isClassified() || std::ranges::any_of(shown_, [&](const XSurface& surface) {
+    return isStackOutdated_ || !isClassified() || std::ranges::any_of(shown_, [&](const XSurface& surface) {
                const auto* area = std::get_if<Rect>(&target_);
                const Rect damage = layers_.at(surface.window).damage();
                return area ? area->intersects(damage) : !damage.isEmpty();
@@ -148,7 +148,7 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         const XServerGrab grab(x_);
         if (!x_.sync()) throw CaptureError("the display server has gone");
         drainEvents();
-        if (std::exchange(isRearranged_, false)) restack();
+        if (std::exchange(isStackOutdated_, false)) restack();
         const std::set<xcb_window_t> hidden = withheld();
         const std::set<xcb_window_t> shown = showing(hidden, false);
         const bool isKnown = std::ranges::all_of(shown, [&](xcb_window_t top) {
@@ -307,8 +307,8 @@ void XScene::handle(const xcb_generic_event_t& event) {
 void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
     if (parent != x_.root()) return;
     layers_.try_emplace(window, x_, window);
-    isRearranged_ = haveWindowsChanged_ = true;
-    isStrangerShown_ |= !isRedirected_;
+    isStackOutdated_ = haveWindowsChanged_ = true;
+    noteStranger(Stranger::shown);
     forgetOwners();
 }
 
@@ -320,8 +320,8 @@ void XScene::configured(xcb_window_t window, const Rect& frame) {
 }
 
 void XScene::rearranged(bool hasMoved) {
-    isRearranged_ = true;
-    hasLeftovers_ |= isStrangerShown_ && hasMoved;
+    isStackOutdated_ = true;
+    if (hasMoved && since_.stranger == Stranger::shown) since_.stranger = Stranger::strewn;
 }
 
 void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
@@ -330,8 +330,8 @@ void XScene::unmapped(xcb_window_t parent, xcb_window_t window) {
         if (!one.holds(parent) && !one.holds(window)) continue;
         // It may have been hidden without a moment to notice, and have left its pixels in its frame.
         if (one.isClassified() && !one.isHidden()) continue;
-        wasHiding_ = true;
-        hasLeftovers_ |= !isRedirected_ && parent == x_.root();
+        since_.mayHaveShownHidden = true;
+        if (parent == x_.root()) noteStranger(Stranger::strewn);
         one.taint();
     }
     if (parent != x_.root()) return;
@@ -345,11 +345,16 @@ void XScene::doubt(xcb_window_t window) {
     for (auto& entry : layers_) {
         if (!entry.second.holds(window)) continue;
         if (entry.second.isHidden()) entry.second.taint();
-        wasHiding_ |= entry.second.isHidden();
-        isStrangerShown_ |= !isRedirected_;
+        since_.mayHaveShownHidden |= entry.second.isHidden();
+        noteStranger(Stranger::shown);
         entry.second.doubt();
         haveWindowsChanged_ = true;
     }
+}
+
+void XScene::noteStranger(Stranger seen) {
+    // Redirected, a window draws in its own pixmap and leaves nothing on the screen.
+    if (mode_ == Mode::straight) since_.stranger = std::max(since_.stranger, seen);
 }
 
 XLayer* XScene::layer(xcb_window_t top) {
@@ -444,14 +449,19 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
 }
 
 XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::set<xcb_window_t>& shown) {
-    const bool isHiding = std::exchange(wasHiding_, !hidden.empty()) || !hidden.empty();
-    const bool hadRemnants = hasRemnants_;
-    if (isHiding) remnantsGone_ = Deadline(remnantLifetime);
-    hasRemnants_ = !remnantsGone_.hasPassed();
+    const Since since = std::exchange(since_, {});
+    const bool showsHidden = !hidden.empty();
+    const bool hasShownHidden = showsHidden || mode_ == Mode::hiding || since.mayHaveShownHidden;
+    if (hasShownHidden) remnantsGone_ = Deadline(remnantLifetime);
+    // A pixmap made since the moment before may hold a hidden window's pixels if they were on screen at either end.
+    const bool mayCopyHidden = hasShownHidden || mode_ == Mode::fading;
     // A window is captured from its own pixmap, never cut from the screen.
-    const bool isPlain = !isHiding && !hasRemnants_ && std::holds_alternative<Rect>(target_);
-    const bool mayCopyHidden = isHiding || hadRemnants;
-    isRedirected_ = !isPlain;
+    const bool isWindow = std::holds_alternative<WindowId>(target_);
+    mode_ = showsHidden                  ? Mode::hiding
+            : !remnantsGone_.hasPassed() ? Mode::fading
+            : isWindow                   ? Mode::composing
+                                         : Mode::straight;
+    const bool isPlain = mode_ == Mode::straight;
     if (isPlain) {
         for (auto& [top, one] : layers_) one.withdraw();
     }
@@ -478,7 +488,7 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
                 if (one.awaitsCopy()) {
                     // A stranger that went or moved may have left its pixels anywhere on the screen, which the copy
                     // then holds.
-                    if (mayCopyHidden && hasLeftovers_) one.taint();
+                    if (mayCopyHidden && since.stranger == Stranger::strewn) one.taint();
                     std::vector<Rect> above;
                     for (auto other = top + 1; other != stack_.end(); ++other) above.push_back(frames_[*other]);
                     foreign = foreignTo(*top, one.surface().frame, screen, above, strangers);
@@ -494,7 +504,6 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             if (!shown.contains(top) || hidden.contains(top)) one.forgetCopy();
         }
     }
-    isStrangerShown_ = hasLeftovers_ = false;
     for (const auto& [one, inquiry] : wipes) {
         tellWipe(one->surface().window, wipeBegins);
         one->wipe(inquiry);

@@ -14,12 +14,21 @@ namespace tolvi {
 /// Only what shows is classified, redirected and wiped before a picture: a layer under opaque, allowed layers adds no
 /// pixel. The others are classified a few at a time in later moments, and get a pixmap when they come to show.
 ///
-/// While nothing hidden or unknown is on screen, nor has been for a while, a picture of a piece of the desktop is one
-/// copy of the screen, and the windows are taken out of redirection, which doubles the server's work for every pixel
-/// drawn. Redirected again when something hidden or unknown appears, each starts a new pixmap as a copy of the screen.
-/// A window that stayed as it was showed its own pixels there but where others lay over it and beyond the screen, and
-/// only those parts, which nobody sees, are wiped; if a stranger has moved or gone meanwhile, or the window comes to
-/// show only later, every fresh pixmap is.
+/// Each moment takes its picture in one of four modes, the first of these that holds:
+///
+///     hiding     something hidden or unknown shows
+///     fading     something did at the moment before, may have since, or did less than a second before
+///     composing  the target is one window
+///     straight   the target is a piece of the desktop
+///
+/// so that from any mode a moment goes to `hiding` or `fading` when something hidden shows or may have, and only a
+/// second without goes on to `composing` or `straight`. In `hiding` and `fading`, and in the first moment after them,
+/// a pixmap made since the moment before may hold a hidden window's pixels, and is wiped before it is shown. In
+/// `straight` the windows are taken out of redirection, which doubles the server's work for every pixel drawn, and a
+/// picture is one copy of the screen. Redirected again, each window starts a new pixmap as a copy of the screen. One
+/// that stayed as it was showed its own pixels there but where others lay over it and beyond the screen, and only those
+/// parts, which nobody sees, are wiped; if a stranger has shown and then moved or gone meanwhile (`Stranger::strewn`),
+/// or the window comes to show only later, every fresh pixmap is.
 class XScene {
 public:
     /// The scene while the server is held.
@@ -53,6 +62,25 @@ public:
     bool takeScreenChanged() { return std::exchange(hasScreenChanged_, false); }
 
 private:
+    enum class Mode {
+        hiding,    ///< Something hidden or unknown shows in the moment.
+        fading,    ///< None shows, but one showed less than a second before, and its pixels may linger.
+        composing, ///< None for a while, and the target is a window, which is always taken from its own pixmap.
+        straight,  ///< None for a while: the windows are out of redirection, and the picture is a copy of the screen.
+    };
+    /// Only in `straight`: what a window that may be hidden has done since it came to show, unseen by any moment.
+    enum class Stranger {
+        none,
+        shown,  ///< Its pixels are in its frame.
+        strewn, ///< It has moved or gone, and may have left its pixels anywhere on the screen.
+    };
+    /// What the events since the last moment have told of what the next one cannot see.
+    struct Since {
+        /// A hidden or unknown layer went or was doubted, and may have shown without a moment to see it.
+        bool mayHaveShownHidden = false;
+        Stranger stranger = Stranger::none;
+    };
+
     void drainEvents();
     /// Judges again the windows whose browsers have told since.
     void learnPrivacy();
@@ -60,6 +88,8 @@ private:
     void mapped(xcb_window_t parent, xcb_window_t window);
     void unmapped(xcb_window_t parent, xcb_window_t window);
     void doubt(xcb_window_t window);
+    /// Notes, out of redirection, a window that may be hidden.
+    void noteStranger(Stranger seen);
     /// Tells other captures, which share the pixmap.
     void tellWipe(xcb_window_t top, std::uint32_t phase);
     XLayer* layer(xcb_window_t top);
@@ -102,18 +132,13 @@ private:
     std::map<xcb_window_t, XLayer> layers_; ///< The mapped children of the root.
     std::vector<xcb_window_t> stack_;       ///< Those with pixels, bottom to top, as of the last moment.
     std::vector<XSurface> shown_;
-    bool isRearranged_ = true;
+    bool isStackOutdated_ = true; ///< The root's children have changed since the stack was read.
     bool haveWindowsChanged_ = true;
     bool hasScreenChanged_ = false;
-    bool wasHiding_ = true;    ///< Something hidden or unknown has been on screen since the last moment.
-    bool hasRemnants_ = false; ///< At the last moment, its pixels may not have been painted over yet.
-    bool isRedirected_ = true; ///< Not taken as it is at the last moment.
-    /// Since the last moment, out of redirection: a window that may be hidden has been shown, and then a window has
-    /// moved or it has gone, which may have left its pixels outside it.
-    bool isStrangerShown_ = false;
-    bool hasLeftovers_ = false;
+    Mode mode_ = Mode::hiding; ///< Of the last moment; the first takes whatever was on screen before for hidden.
+    Since since_;
     std::map<xcb_window_t, Rect> frames_; ///< Of the root's children, as last told.
-    Deadline remnantsGone_{0s};
+    Deadline remnantsGone_{0s};           ///< A second after the last moment that a hidden window showed or may have.
     std::uint64_t privacyLearned_ = 0;
     int moments_ = 0;
     std::size_t laterBatch_ = 4;           ///< Of the layers that cannot show yet, classified in a moment.

@@ -334,6 +334,25 @@ TEST(RealAppPrivacy, TwoWindowsOfOneTitleInOnePlaceAreHiddenUntilTheirPlacesTell
     expectNoIncognitoPicture(desktop, stream);
 }
 
+// Nothing but the twins is on screen, and both are withheld: every picture is black, and still they come.
+TEST(RealAppPrivacy, AStreamStartedOverTwoWindowsOfOneTitleStillSendsPictures) {
+    Desktop desktop(1280, 800);
+    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false,
+                     "0,0,600,700");
+    const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
+    for (const std::string& window : {twins.incognito, twins.normal}) {
+        desktop.output({"wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"});
+    }
+    desktop.output({"xdotool", "windowactivate", "--sync", twins.normal});
+    ASSERT_TRUE(eventually([&] { return count(rootGrab(desktop), normalPage) > 100 * manyPixels; }));
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.nextFrame();
+    EXPECT_LT(count(stream.picture(0), normalPage), manyPixels);
+    awaitMarker(desktop, stream);
+    EXPECT_EQ(stream.finish(), 0);
+    expectNoIncognitoPicture(desktop, stream);
+}
+
 /// Firefox's page of a new private window is in shades of purple, which no other window here has.
 int purple(const Image& image) {
     int found = 0;
