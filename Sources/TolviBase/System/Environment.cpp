@@ -33,6 +33,10 @@ Path executable() {
     return path;
 }
 
+int parent() {
+    return getppid();
+}
+
 Path homeFolder() {
     if (const auto home = variable("HOME")) return *home;
     passwd entry{};
