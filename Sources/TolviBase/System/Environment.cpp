@@ -33,6 +33,10 @@ Path executable() {
     return path;
 }
 
+int id() {
+    return getpid();
+}
+
 int parent() {
     return getppid();
 }

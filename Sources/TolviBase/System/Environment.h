@@ -19,6 +19,7 @@ std::optional<std::string> variable(const char* name);
 
 /// With links resolved, so it lies inside the bundle.
 Path executable();
+int id();
 /// The process id of the parent, which changes to another's once the parent has died.
 int parent();
 Path homeFolder();

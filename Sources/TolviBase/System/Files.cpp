@@ -1,6 +1,7 @@
 #include "TolviBase/System/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -69,6 +70,12 @@ bool Files::write(const Path& path, std::string_view content, mode_t mode) {
                            rename(draft.c_str(), path.c_str()) == 0;
     if (!isWritten) unlink(draft.c_str());
     return isWritten;
+}
+
+std::optional<FileDescriptor> Files::makeNew(const Path& path) {
+    FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file && errno == EEXIST) return std::nullopt;
+    return file;
 }
 
 bool Files::makePrivateFolder(const Path& folder) {
