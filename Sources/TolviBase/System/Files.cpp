@@ -90,11 +90,19 @@ bool Files::isPrivateFolder(const Path& folder) {
 }
 
 std::optional<FileLock> FileLock::take(const Path& path, Seconds timeout) {
-    FileDescriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!file || !pollUntil(timeout, 10ms, [&] { return flock(file.get(), LOCK_EX | LOCK_NB) == 0; })) {
-        return std::nullopt;
-    }
+    auto lock = open(path);
+    if (!lock || !pollUntil(timeout, 10ms, [&] { return lock->tryTake(); })) return std::nullopt;
+    return lock;
+}
+
+std::optional<FileLock> FileLock::open(const Path& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!file) return std::nullopt;
     return FileLock(std::move(file));
+}
+
+bool FileLock::tryTake() {
+    return flock(file_.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace tolvi

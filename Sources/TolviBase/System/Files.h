@@ -42,6 +42,10 @@ class FileLock {
 public:
     /// Nothing when it is still taken after `timeout`, or the file cannot be opened. Follows no link.
     static std::optional<FileLock> take(const Path& path, Seconds timeout = 0s);
+    /// Opens the file and takes nothing yet: nothing when it cannot be opened. Follows no link.
+    static std::optional<FileLock> open(const Path& path);
+    /// Once, without waiting. It is held from the first that succeeds.
+    [[nodiscard]] bool tryTake();
 
 private:
     explicit FileLock(FileDescriptor file) : file_(std::move(file)) {}
