@@ -2,16 +2,11 @@
 
 #include "TolviBase/System/FileDescriptor.h"
 
-#include <array>
 #include <thread>
-
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace tolvi {
 
-OutputLines::OutputLines(SerialQueue& queue, Task onClosed) : wakeUp_(eventfd(0, EFD_CLOEXEC)) {
+OutputLines::OutputLines(SerialQueue& queue, Task onClosed) {
     std::thread([this, &queue, onClosed = std::move(onClosed)] { serve(queue, onClosed); }).detach();
 }
 
@@ -22,8 +17,7 @@ void OutputLines::write(std::string_view line) {
         pending_.push_back(std::string(line).append("\n"));
         pendingBytes_ += pending_.back().size();
     }
-    const std::uint64_t one = 1;
-    static_cast<void>(::write(wakeUp_, &one, sizeof one));
+    wakeUp_.ring();
 }
 
 void OutputLines::flush(Seconds time) {
@@ -63,12 +57,7 @@ bool OutputLines::awaitLine() {
             const std::scoped_lock lock(mutex_);
             if (!pending_.empty()) return true;
         }
-        // Asking for no event still reports an error or a hang-up: for a pipe, that its reader has gone.
-        std::array<pollfd, 2> sources{{{standardOutput, 0, 0}, {wakeUp_, POLLIN, 0}}};
-        if (poll(sources.data(), sources.size(), -1) < 0) continue;
-        if (sources[0].revents != 0) return false;
-        std::uint64_t count = 0;
-        if (sources[1].revents != 0) static_cast<void>(read(wakeUp_, &count, sizeof count));
+        if (!wakeUp_.wait(standardOutput)) return false;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviBase/System/SerialQueue.h"
+#include "TolviBase/System/WakeUp.h"
 
 #include <condition_variable>
 #include <deque>
@@ -32,7 +33,7 @@ private:
     /// Until a line is waiting; false once the output is closed.
     bool awaitLine();
 
-    int wakeUp_ = -1;
+    WakeUp wakeUp_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> pending_;

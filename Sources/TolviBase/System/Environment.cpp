@@ -33,6 +33,14 @@ Path executable() {
     return path;
 }
 
+int id() {
+    return getpid();
+}
+
+int parent() {
+    return getppid();
+}
+
 Path homeFolder() {
     if (const auto home = variable("HOME")) return *home;
     passwd entry{};

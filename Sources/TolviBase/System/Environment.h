@@ -19,6 +19,9 @@ std::optional<std::string> variable(const char* name);
 
 /// With links resolved, so it lies inside the bundle.
 Path executable();
+int id();
+/// The process id of the parent, which changes to another's once the parent has died.
+int parent();
 Path homeFolder();
 
 /// The user's own folder, mode 0700, for locks, sockets and tickets; made on first use. In XDG_RUNTIME_DIR, nothing

@@ -1,6 +1,7 @@
 #include "TolviBase/System/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -71,6 +72,12 @@ bool Files::write(const Path& path, std::string_view content, mode_t mode) {
     return isWritten;
 }
 
+std::optional<FileDescriptor> Files::makeNew(const Path& path) {
+    FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file && errno == EEXIST) return std::nullopt;
+    return file;
+}
+
 bool Files::makePrivateFolder(const Path& folder) {
     mkdir(folder.c_str(), 0700);
     return isPrivateFolder(folder);
@@ -83,11 +90,19 @@ bool Files::isPrivateFolder(const Path& folder) {
 }
 
 std::optional<FileLock> FileLock::take(const Path& path, Seconds timeout) {
-    FileDescriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!file || !pollUntil(timeout, 10ms, [&] { return flock(file.get(), LOCK_EX | LOCK_NB) == 0; })) {
-        return std::nullopt;
-    }
+    auto lock = open(path);
+    if (!lock || !pollUntil(timeout, 10ms, [&] { return lock->tryTake(); })) return std::nullopt;
+    return lock;
+}
+
+std::optional<FileLock> FileLock::open(const Path& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!file) return std::nullopt;
     return FileLock(std::move(file));
+}
+
+bool FileLock::tryTake() {
+    return flock(file_.get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace tolvi

@@ -26,6 +26,10 @@ std::optional<Crypto::Digest> sha256(const Path& path, std::int64_t size);
 /// Readers see the old content or the new, never a mix, also after a crash. Makes missing parent folders.
 [[nodiscard]] bool write(const Path& path, std::string_view content, mode_t mode = 0644);
 
+/// A file that did not exist, open for writing, with mode 0600. Nothing when the name is taken, and no descriptor when
+/// it cannot be made for another reason.
+std::optional<FileDescriptor> makeNew(const Path& path);
+
 /// Makes the folder with mode 0700, or checks that it is no link, is this user's, and is closed to others.
 [[nodiscard]] bool makePrivateFolder(const Path& folder);
 /// The same check, making nothing.
@@ -38,6 +42,10 @@ class FileLock {
 public:
     /// Nothing when it is still taken after `timeout`, or the file cannot be opened. Follows no link.
     static std::optional<FileLock> take(const Path& path, Seconds timeout = 0s);
+    /// Opens the file and takes nothing yet: nothing when it cannot be opened. Follows no link.
+    static std::optional<FileLock> open(const Path& path);
+    /// Once, without waiting. It is held from the first that succeeds.
+    [[nodiscard]] bool tryTake();
 
 private:
     explicit FileLock(FileDescriptor file) : file_(std::move(file)) {}

@@ -1,6 +1,7 @@
 #include "TolviHelper/Apps/AppVerbs.h"
 
 #include "TolviBase/System/Clock.h"
+#include "TolviBase/System/Environment.h"
 #include "TolviBase/Values/Encoding.h"
 #include "TolviCore/Apps/ForceQuitPolicy.h"
 #include "TolviCore/Apps/Inventory.h"
@@ -8,8 +9,6 @@
 #include "TolviHelper/Exit.h"
 
 #include <algorithm>
-
-#include <unistd.h>
 
 namespace tolvi::AppVerbs {
 namespace {
@@ -36,7 +35,7 @@ Verdict target(Apps& apps, const AppTarget& request) {
     const auto app = apps.find(request.pid);
     if (!app) leave(Status::failed);
     requireIdentity(apps, request, *app);
-    const Pid ownPids[] = {getpid(), getppid(), apps.parentPid(getppid())};
+    const Pid ownPids[] = {ThisProcess::id(), ThisProcess::parent(), apps.parentPid(ThisProcess::parent())};
     const Verdict verdict = ForceQuitPolicy::verdict(*app, ownPids);
     if (!app->isRegular || verdict == Verdict::refuse) refuseProtected();
     return verdict;

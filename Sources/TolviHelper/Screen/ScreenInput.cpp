@@ -22,8 +22,6 @@ constexpr Seconds accessInterval = 2s;
 constexpr Seconds firstFocusLook = 500ms;
 constexpr Seconds focusInterval = 250ms;
 constexpr double maxLineHeight = 64;
-/// The desktop zooms by Control and the wheel: this many pixels of it for a doubling.
-constexpr double magnifyPixels = 400;
 
 std::optional<EventFlags> modifierMask(KeyCode code) {
     switch (code) {
@@ -90,7 +88,8 @@ std::string postText(const GesturePost& post) {
 } // namespace
 
 ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit)
-    : mode_(mode), isAgent_(agent), ports_(ports), content_(std::move(content)), emit_(std::move(emit)) {
+    : mode_(mode), isAgent_(agent), ports_(ports), features_(ports.pointer.features()), content_(std::move(content)),
+      emit_(std::move(emit)) {
     isAvailable_ = mode == Mode::log || (mode == Mode::inject && ports_.keyboard.isTrusted());
     // What a stream or a daemon that was killed held would otherwise stay down until the X server ends.
     if (mode == Mode::inject && isAvailable_) static_cast<void>(ports_.keyboard.releaseLeftOver());
@@ -100,12 +99,15 @@ ScreenInput::ScreenInput(Mode mode, bool agent, Ports ports, Content content, Em
     }
 }
 
-InputGestures ScreenInput::gestures(bool trusted) {
-    // The desktop zooms by Control and the wheel, but has no rotation, and a phased scroll is plain wheel turns.
-    return {.magnify = trusted, .rotate = false, .phases = false, .middle = trusted};
+InputGestures ScreenInput::gestures(bool trusted) const {
+    if (!trusted) return {};
+    return {.magnify = features_.magnify,
+            .rotate = features_.rotate,
+            .phases = features_.scrollPhases,
+            .middle = features_.middleButton};
 }
 
-Json ScreenInput::access(bool trusted) {
+Json ScreenInput::access(bool trusted) const {
     Json message = Json::object({{"t", "helper.access"}, {"input", trusted}, {"gestures", gestures(trusted).json()}});
     return trusted ? message.set("text", true) : message.set("needs", "accessibility");
 }
@@ -419,19 +421,33 @@ void ScreenInput::scroll(const ScrollPhaseTracker::Post& post, Point point, Even
 
 void ScreenInput::gesture(const GesturePost& post, Point point, EventFlags flags) {
     if (!injects()) return;
-    if (post.kind == GesturePost::Kind::move) {
+    Pointer& pointer = ports_.pointer;
+    const auto phase = [&] {
+        if (post.kind == GesturePost::Kind::begin) return GesturePhase::began;
+        if (post.kind == GesturePost::Kind::change) return GesturePhase::changed;
+        return post.cancelled ? GesturePhase::cancelled : GesturePhase::ended;
+    };
+    switch (post.kind) {
+    case GesturePost::Kind::move:
         if (buttons_.holdsAny()) return;
         last_ = point;
-        static_cast<void>(posted(ports_.pointer.move(point)));
+        static_cast<void>(posted(pointer.move(point)));
+        return;
+    case GesturePost::Kind::bracketBegin:
+    case GesturePost::Kind::bracketEnd:
+        static_cast<void>(posted(pointer.bracket(post.kind == GesturePost::Kind::bracketBegin, point, flags)));
+        return;
+    case GesturePost::Kind::begin:
+    case GesturePost::Kind::change:
+    case GesturePost::Kind::end: {
+        const bool isMagnify = post.gesture == GestureTracker::Gesture::magnify;
+        // A gesture that the desktop lacks posts nothing at all.
+        if (!(isMagnify ? features_.magnify : features_.rotate)) return;
+        const double value = post.kind == GesturePost::Kind::change ? post.value : 0;
+        const PointerGesture which = isMagnify ? PointerGesture::magnify : PointerGesture::rotate;
+        static_cast<void>(posted(pointer.gesture(which, phase(), value, point, flags)));
         return;
     }
-    // The desktop has no rotation; it zooms by Control and the wheel.
-    if (post.kind != GesturePost::Kind::change || post.gesture != GestureTracker::Gesture::magnify) return;
-    pendingMagnification_ += post.value;
-    const double pixels = pendingMagnification_ * magnifyPixels;
-    pendingMagnification_ = 0;
-    if (posted(ports_.pointer.move(point))) {
-        static_cast<void>(posted(ports_.pointer.scroll(0, pixels, flags | EventFlag::control)));
     }
 }
 

@@ -40,9 +40,9 @@ public:
         focusQueue_.stop();
     }
 
-    /// What the injector makes of the phone's gestures, with the permission or without it.
-    static InputGestures gestures(bool trusted);
-    static Json access(bool trusted);
+    /// What the injector makes of the phone's gestures, with the permission or without it: what the pointer carries.
+    InputGestures gestures(bool trusted) const;
+    Json access(bool trusted) const;
     /// The uptime in seconds of the last event that any stream of this process posted; 0 before the first.
     static double lastPost() { return lastPostAt.load(); }
 
@@ -101,6 +101,7 @@ private:
     const Mode mode_;
     const bool isAgent_;
     Ports ports_;
+    const PointerFeatures features_;
     Content content_;
     Emit emit_;
     std::atomic<bool> isAvailable_ = false;
@@ -124,7 +125,6 @@ private:
     bool stripModifiers_ = false;
     bool isSecure_ = false;      ///< As last asked.
     bool isSecureKnown_ = false; ///< Since the last input that could move the focus.
-    double pendingMagnification_ = 0;
 
     // The focus queue's.
     std::optional<bool> lastEditable_;

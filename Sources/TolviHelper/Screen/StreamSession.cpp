@@ -157,7 +157,7 @@ void StreamSession::startCapture(std::int64_t fps) {
 
 Json StreamSession::readyMessage(const EncoderSettings& settings, std::optional<std::string_view> modeNote) const {
     const bool isTrusted = input_->isAvailable();
-    const Json gestures = ScreenInput::gestures(isTrusted).json();
+    const Json gestures = input_->gestures(isTrusted).json();
     Json ready = Json::object({{"t", "helper.ready"},
                                {"codec", codecName(settings.codec)},
                                {"width", settings.size.width},

@@ -1,5 +1,6 @@
 #include "TolviHelper/Sound/ListenSenderSession.h"
 
+#include "TolviBase/System/Environment.h"
 #include "TolviBase/Values/Text.h"
 #include "TolviHelper/Exit.h"
 #include "TolviHelper/ParentWatch.h"
@@ -9,8 +10,6 @@
 #include "TolviPlatform/UserSession.h"
 
 #include <algorithm>
-
-#include <unistd.h>
 
 namespace tolvi {
 namespace {
@@ -223,7 +222,8 @@ void ListenSenderSession::keep(const std::optional<ListenMuteState::Report>& rem
     if (!record_ && folder) record_ = ListenMuteRecord::open(*folder);
     if (!record_) return log("cannot keep a record of the mute");
     if (!remembered) return record_->remove();
-    if (!record_->write({remembered->device, remembered->was, getpid()})) log("cannot keep a record of the mute");
+    if (!record_->write({remembered->device, remembered->was, ThisProcess::id()}))
+        log("cannot keep a record of the mute");
 }
 
 void ListenSenderSession::fatal(std::string_view code, const std::string& message) {

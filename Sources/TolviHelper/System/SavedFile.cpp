@@ -1,10 +1,9 @@
 #include "TolviHelper/System/SavedFile.h"
 
+#include "TolviBase/System/Files.h"
 #include "TolviHelper/Exit.h"
 
-#include <fcntl.h>
 #include <fmt/chrono.h>
-#include <unistd.h>
 
 namespace tolvi {
 
@@ -15,13 +14,15 @@ SavedFile::SavedFile(const Path& folder, std::string_view kind, std::string_view
     for (int copy = 1; !file_; ++copy) {
         path_ = folder /
                 (copy == 1 ? fmt::format("{}.{}", stem, extension) : fmt::format("{} ({}).{}", stem, copy, extension));
-        file_ = FileDescriptor(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!file_ && errno != EEXIST) leave(Status::failed, "cannot save in " + folder.native());
+        auto made = Files::makeNew(path_);
+        if (made && !*made) leave(Status::failed, "cannot save in " + folder.native());
+        if (made) file_ = std::move(*made);
     }
 }
 
 SavedFile::~SavedFile() {
-    if (!isKept_) unlink(path_.c_str());
+    std::error_code ignored;
+    if (!isKept_) std::filesystem::remove(path_, ignored);
 }
 
 std::string SavedFile::keep() {

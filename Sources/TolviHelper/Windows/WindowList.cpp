@@ -1,5 +1,6 @@
 #include "TolviHelper/Windows/WindowList.h"
 
+#include "TolviBase/System/Environment.h"
 #include "TolviBase/System/FileDescriptor.h"
 #include "TolviCore/Windows/WindowFilter.h"
 #include "TolviCore/Windows/WindowMatcher.h"
@@ -9,7 +10,6 @@
 #include <set>
 
 #include <fmt/core.h>
-#include <unistd.h>
 
 namespace tolvi::WindowList {
 namespace {
@@ -23,7 +23,7 @@ using AppsByPid = std::map<Pid, RunningApp>;
 /// The rows that are worth listing, on screen or not.
 std::vector<WindowRow> keptRows(Windows& windows, const AppsByPid& apps) {
     std::vector<WindowRow> rows = windows.list(Windows::Scope::all).value_or(std::vector<WindowRow>{});
-    std::erase_if(rows, [&, ownPid = getpid()](const WindowRow& row) {
+    std::erase_if(rows, [&, ownPid = ThisProcess::id()](const WindowRow& row) {
         const auto app = apps.find(row.pid);
         return app == apps.end() || !WindowFilter::keep(row, ownPid, app->second.bundleId, app->second.isRegular);
     });

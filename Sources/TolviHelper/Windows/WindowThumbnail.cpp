@@ -6,9 +6,6 @@
 #include "TolviCore/Windows/WindowRecord.h"
 #include "TolviHelper/Exit.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
 namespace tolvi::WindowThumbnail {
 namespace {
 
@@ -84,13 +81,14 @@ void run(Windows& windows, WindowCapture& capture, ImageCodec& codec, ThumbnailR
     Output::print(*record);
 }
 
-std::optional<FileDescriptor> takeCaptureLock() {
+std::optional<CaptureLock> takeCaptureLock() {
     const auto folder = ThisProcess::privateFolder();
-    if (!folder) return FileDescriptor();
-    FileDescriptor file(open(CaptureGate::lockPath(*folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    const auto tryLock = [&] { return flock(file.get(), LOCK_EX | LOCK_NB) == 0; };
-    if (file && !CaptureGate::acquire(CaptureGate::lockWait, lockPoll, tryLock)) return std::nullopt;
-    return file;
+    if (!folder) return CaptureLock();
+    CaptureLock lock = FileLock::open(CaptureGate::lockPath(*folder));
+    if (lock && !CaptureGate::acquire(CaptureGate::lockWait, lockPoll, [&] { return lock->tryTake(); })) {
+        return std::nullopt;
+    }
+    return lock;
 }
 
 std::optional<ThumbnailRecord> jpeg(ImageCodec& codec, ImageView image, int maxWidth, double frameHeight) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TolviBase/System/FileDescriptor.h"
+#include "TolviBase/System/Files.h"
 #include "TolviCore/Windows/Thumbnail.h"
 #include "TolviCore/Windows/WindowArgs.h"
 #include "TolviPlatform/ImageCodec.h"
@@ -10,9 +10,11 @@ namespace tolvi::WindowThumbnail {
 
 void run(Windows& windows, WindowCapture& capture, ImageCodec& codec, ThumbnailRequest request);
 
-/// The lock that all thumbnail captures share, held while the descriptor is open. Nothing when another process kept it
-/// for the whole wait. When its file cannot be opened the capture goes ahead without: a descriptor of none.
-std::optional<FileDescriptor> takeCaptureLock();
+/// The lock that all thumbnail captures share, held while it lives. When its file cannot be opened the capture goes
+/// ahead without: a lock of none.
+using CaptureLock = std::optional<FileLock>;
+/// Nothing when another process kept it for the whole wait.
+std::optional<CaptureLock> takeCaptureLock();
 
 /// Lowers the quality until the byte budget is met; nothing when it cannot be. Ends the verb on a blank picture.
 /// `frameHeight` is the window's, or 0 for a picture without a title bar.

@@ -10,8 +10,8 @@
 namespace tolvi {
 
 /// What a browser of the Chromium family tells about its windows over the accessibility bus: each window is a frame
-/// (see `BrowserFrames`), which holds the address entry. The browser is on
-/// the bus only while the desktop's accessibility is on. For one thread at a time.
+/// (see `BrowserFrames`), which holds the address entry. The browser is on the bus only while the desktop's
+/// accessibility is on. For one thread at a time.
 class AccessibleBrowser {
 public:
     using Frame = BrowserFrame;

@@ -9,6 +9,8 @@ namespace {
 
 /// Toolkits scroll about three lines of text for one click of the wheel.
 constexpr double pixelsPerClick = 40;
+/// The desktop zooms by Control and the wheel: this many pixels of it for a doubling.
+constexpr double magnifyPixels = 400;
 
 enum WheelButton : std::uint8_t { wheelUp = 4, wheelDown, wheelLeft, wheelRight };
 
@@ -49,6 +51,21 @@ bool XPointer::scroll(double dx, double dy, std::optional<EventFlags> flags) {
             turnWheel(pendingScroll_.x, dx, wheelLeft, wheelRight);
         });
     });
+}
+
+PointerFeatures XPointer::features() {
+    // X has no rotation, and a phased scroll is plain wheel turns.
+    return {.magnify = true, .rotate = false, .scrollPhases = false, .middleButton = true};
+}
+
+bool XPointer::gesture(PointerGesture gesture, GesturePhase phase, double value, Point point, EventFlags flags) {
+    // Only a change has an event here: the wheel, under Control.
+    if (gesture != PointerGesture::magnify || phase != GesturePhase::changed) return true;
+    return move(point) && scroll(0, value * magnifyPixels, flags | EventFlag::control);
+}
+
+bool XPointer::bracket(bool, Point, EventFlags) {
+    return true;
 }
 
 xcb_point_t XPointer::toRoot(Point point) {

@@ -15,6 +15,9 @@ public:
     bool move(Point point) override;
     bool press(MouseButton button, bool down, int clickCount, std::optional<EventFlags> flags) override;
     bool scroll(double dx, double dy, std::optional<EventFlags> flags) override;
+    PointerFeatures features() override;
+    bool gesture(PointerGesture gesture, GesturePhase phase, double value, Point point, EventFlags flags) override;
+    bool bracket(bool begin, Point point, EventFlags flags) override;
 
 private:
     xcb_point_t toRoot(Point point);

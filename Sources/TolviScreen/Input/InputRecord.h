@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviPlatform/Pointer.h"
 #include "TolviScreen/Protocol/ScreenPacket.h"
 
 namespace tolvi {
@@ -23,8 +24,6 @@ inline constexpr std::uint8_t capsLock = 16;
 inline constexpr std::uint8_t function = 32;
 inline constexpr std::uint8_t all = 0x3F;
 } // namespace InputModifiers
-
-enum class GesturePhase { began, changed, ended, cancelled };
 
 InputPhase wirePhase(GesturePhase phase);
 GesturePhase gesturePhase(InputPhase phase);
