@@ -1,12 +1,8 @@
 #pragma once
 
-#include "TolviBase/System/SerialQueue.h"
 #include "TolviLinux/Apps/AccessibleBrowser.h"
+#include "TolviLinux/Apps/WindowVerdicts.h"
 #include "TolviLinux/X11/XWindow.h"
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace tolvi {
 
@@ -16,46 +12,19 @@ namespace tolvi {
 /// frames appear and windows move. Any thread may call it.
 class BrowserPrivacy {
 public:
-    struct Window {
-        WindowId id = 0;
-        Pid pid = 0;
-        std::string title;
-        Rect client; ///< Without the window manager's frame, in the root window's coordinates.
-    };
-
-    BrowserPrivacy() = default;
-    BrowserPrivacy(const BrowserPrivacy&) = delete;
-    BrowserPrivacy& operator=(const BrowserPrivacy&) = delete;
-    /// A read under way may still set its timer.
-    ~BrowserPrivacy() { queue_.stop(); }
+    using Window = WindowVerdicts::Window;
 
     /// Unread until the browser has told, waiting for that until `deadline`.
-    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s));
+    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
     /// Rises each time a window's mode has been learned.
-    std::uint64_t learned() const { return learned_.load(); }
+    std::uint64_t learned() const { return verdicts_.learned(); }
 
 private:
-    struct Verdict {
-        Pid pid = 0;
-        PrivateMode mode = PrivateMode::unread;
-    };
-    struct Question {
-        Window window;
-        Deadline forgotten{0s}; ///< Nobody has asked again since.
-    };
-
-    void read();
+    std::map<WindowId, PrivateMode> judge(const std::vector<WindowVerdicts::Question>& questions);
 
     AccessibleBrowser browser_;
-    XConnection x_;    ///< For the reading thread alone.
-    std::mutex mutex_; ///< Guards the rest.
-    std::condition_variable told_;
-    std::map<WindowId, Verdict> known_;
-    std::map<WindowId, Question> open_;
-    bool isReading_ = false;
-    std::atomic<std::uint64_t> learned_{0};
-    SerialQueue queue_{"io.tolvi.browser-privacy"};
-    Timer again_{queue_};
+    XConnection x_; ///< For the judging thread alone.
+    WindowVerdicts verdicts_{"io.tolvi.browser-privacy", [this](const auto& questions) { return judge(questions); }};
 };
 
 } // namespace tolvi

@@ -7,65 +7,18 @@ namespace {
 
 using namespace AccessibleTree;
 
-/// A new window joins the accessibility tree a moment after it maps.
-constexpr Seconds retryInterval = 100ms;
 /// How long a program may take to show a new dialog on the bus.
 constexpr Seconds joinTime = 2s;
 constexpr Seconds readTimeout = 1s;
-/// Questions about windows that have gone stop being asked.
-constexpr Seconds questionLifetime = 30s;
-constexpr std::size_t maxKnown = 1024;
 
 } // namespace
 
-PrivateMode PasswordPrompts::of(const Window& window, Deadline deadline) {
-    std::unique_lock lock(mutex_);
-    const auto verdict = [&] {
-        const auto found = known_.find(window.id);
-        return found != known_.end() && found->second.pid == window.pid ? found->second.mode : PrivateMode::unread;
-    };
-    if (const PrivateMode mode = verdict(); mode != PrivateMode::unread) return mode;
-    const auto asked = open_.find(window.id);
-    const Deadline givenUp =
-        asked != open_.end() && asked->second.window.pid == window.pid ? asked->second.givenUp : Deadline(joinTime);
-    open_.insert_or_assign(window.id, Question{window, Deadline(questionLifetime), givenUp});
-    if (!std::exchange(isReading_, true)) queue_.async([this] { read(); });
-    told_.wait_for(lock, deadline.remaining(), [&] { return verdict() != PrivateMode::unread; });
-    return verdict();
-}
-
-void PasswordPrompts::read() {
-    std::map<WindowId, Question> questions;
-    {
-        const std::scoped_lock lock(mutex_);
-        std::erase_if(open_, [](const auto& entry) { return entry.second.forgotten.hasPassed(); });
-        questions = open_;
-    }
-    std::map<WindowId, Verdict> learned;
-    for (const auto& [id, question] : questions) {
-        const PrivateMode mode = judge(question);
-        if (mode != PrivateMode::unread) learned[id] = {question.window.pid, mode};
-    }
-
-    const std::scoped_lock lock(mutex_);
-    if (known_.size() + learned.size() > maxKnown) known_.clear();
-    for (const auto& [id, verdict] : learned) {
-        known_[id] = verdict;
-        open_.erase(id);
-    }
-    if (!learned.empty()) {
-        learned_ += learned.size();
-        told_.notify_all();
-    }
-    isReading_ = !open_.empty();
-    if (isReading_) again_.once(retryInterval, [this] { read(); });
-}
-
 /// Unread while it may still join the bus, and while its program is on the bus but does not show it there: a program
 /// that is slow to, under load, shows the dialog once it has.
-PrivateMode PasswordPrompts::judge(const Question& question) {
+PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
     const Window& window = question.window;
-    const PrivateMode absent = question.givenUp.hasPassed() ? PrivateMode::inTitle : PrivateMode::unread;
+    const bool isLate = Clock::uptime() - question.firstAsked > joinTime;
+    const PrivateMode absent = isLate ? PrivateMode::inTitle : PrivateMode::unread;
     if (!connect()) return absent;
     const auto app = appOf(*bus_, window.pid);
     if (!app) return absent;

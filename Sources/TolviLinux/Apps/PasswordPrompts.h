@@ -1,12 +1,8 @@
 #pragma once
 
-#include "TolviBase/System/SerialQueue.h"
+#include "TolviLinux/Apps/WindowVerdicts.h"
 #include "TolviLinux/Services/Accessibility.h"
 #include "TolviPlatform/Windows.h"
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace tolvi {
 
@@ -18,50 +14,25 @@ namespace tolvi {
 /// tell, and is not. Any thread may call it.
 class PasswordPrompts {
 public:
-    struct Window {
-        WindowId id = 0;
-        Pid pid = 0;
-        std::string title;
-        Rect client; ///< Without the window manager's frame, in the root window's coordinates.
-    };
-
-    PasswordPrompts() = default;
-    PasswordPrompts(const PasswordPrompts&) = delete;
-    PasswordPrompts& operator=(const PasswordPrompts&) = delete;
-    /// A read under way may still set its timer.
-    ~PasswordPrompts() { queue_.stop(); }
+    using Window = WindowVerdicts::Window;
 
     /// `on` for a prompt, `inTitle` for another dialog, unread until that is known, waiting for it until `deadline`.
-    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s));
+    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
     /// Rises each time a dialog has been judged.
-    std::uint64_t learned() const { return learned_.load(); }
+    std::uint64_t learned() const { return verdicts_.learned(); }
 
 private:
-    struct Verdict {
-        Pid pid = 0;
-        PrivateMode mode = PrivateMode::unread;
-    };
-    struct Question {
-        Window window;
-        Deadline forgotten{0s}; ///< Nobody has asked again since.
-        Deadline givenUp{0s};   ///< Its program has had the time to put it on the bus.
-    };
-
-    void read();
-    PrivateMode judge(const Question& question);
+    PrivateMode judge(const WindowVerdicts::Question& question);
     std::optional<bool> holdsPassword(const Accessibility::Element& frame, Deadline deadline);
     bool connect();
 
     Bus session_{Bus::Kind::session};
     std::optional<Bus> bus_;
-    std::mutex mutex_; ///< Guards the rest.
-    std::condition_variable told_;
-    std::map<WindowId, Verdict> known_;
-    std::map<WindowId, Question> open_;
-    bool isReading_ = false;
-    std::atomic<std::uint64_t> learned_{0};
-    SerialQueue queue_{"io.tolvi.password-prompts"};
-    Timer again_{queue_};
+    WindowVerdicts verdicts_{"io.tolvi.password-prompts", [this](const auto& questions) {
+                                 std::map<WindowId, PrivateMode> modes;
+                                 for (const auto& question : questions) modes[question.window.id] = judge(question);
+                                 return modes;
+                             }};
 };
 
 } // namespace tolvi

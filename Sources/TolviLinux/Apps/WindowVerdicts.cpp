@@ -1,0 +1,66 @@
+#include "TolviLinux/Apps/WindowVerdicts.h"
+
+#include <utility>
+
+namespace tolvi {
+namespace {
+
+/// A new window joins the accessibility tree a moment after it maps, and takes its title later still.
+constexpr Seconds retryInterval = 100ms;
+/// Questions about windows that have gone stop being asked.
+constexpr Seconds questionLifetime = 30s;
+constexpr std::size_t maxKnown = 1024;
+
+} // namespace
+
+WindowVerdicts::WindowVerdicts(std::string_view label, Judge judge) : judge_(std::move(judge)), queue_(label) {}
+
+PrivateMode WindowVerdicts::of(const Window& window, Deadline deadline) {
+    std::unique_lock lock(mutex_);
+    const auto verdict = [&] {
+        const auto found = known_.find(window.id);
+        return found != known_.end() && found->second.pid == window.pid ? found->second.mode : PrivateMode::unread;
+    };
+    if (const PrivateMode mode = verdict(); mode != PrivateMode::unread) return mode;
+    // A number that a new process has taken is a new window.
+    const auto asked = open_.find(window.id);
+    const Seconds firstAsked = asked != open_.end() && asked->second.question.window.pid == window.pid
+                                   ? asked->second.question.firstAsked
+                                   : Clock::uptime();
+    open_.insert_or_assign(window.id, Open{{window, firstAsked}, Deadline(questionLifetime)});
+    if (!std::exchange(isJudging_, true)) queue_.async([this] { judgeOpen(); });
+    told_.wait_for(lock, deadline.remaining(), [&] { return verdict() != PrivateMode::unread; });
+    return verdict();
+}
+
+void WindowVerdicts::judgeOpen() {
+    std::vector<Question> questions;
+    {
+        const std::scoped_lock lock(mutex_);
+        std::erase_if(open_, [](const auto& entry) { return entry.second.forgotten.hasPassed(); });
+        for (const auto& [id, open] : open_) questions.push_back(open.question);
+    }
+    const std::map<WindowId, PrivateMode> judged = judge_(questions);
+
+    const std::scoped_lock lock(mutex_);
+    std::size_t told = 0;
+    for (const Question& question : questions) {
+        const auto verdict = judged.find(question.window.id);
+        const auto open = open_.find(question.window.id);
+        if (verdict == judged.end() || verdict->second == PrivateMode::unread) continue;
+        // Asked meanwhile about a new process's window of that number.
+        if (open == open_.end() || open->second.question.window.pid != question.window.pid) continue;
+        if (known_.size() >= maxKnown) known_.clear();
+        known_[question.window.id] = {question.window.pid, verdict->second};
+        open_.erase(open);
+        ++told;
+    }
+    if (told > 0) {
+        learned_ += told;
+        told_.notify_all();
+    }
+    isJudging_ = !open_.empty();
+    if (isJudging_) again_.once(retryInterval, [this] { judgeOpen(); });
+}
+
+} // namespace tolvi
