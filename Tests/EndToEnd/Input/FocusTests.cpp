@@ -123,6 +123,35 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
     }
 }
 
+// An app that speaks AT-SPI and stops answering, here stopped by a signal, has no focus known to be safe: while it is
+// stopped the phone's text and key downs are refused as secure and type-text refuses, and once it answers again they
+// go in. Each question to it has its deadline, so the input queue never waits for the app.
+TEST(AccessibleFocus, RefusesThePhonesKeysWhileTheFocusedAppDoesNotAnswer) {
+    Desktop desktop;
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
+    makeLinuxPlatform()->focus().enableAccessibility();
+    ToolkitFields fields(desktop, "gtk3");
+    fields.focus("text");
+    StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+    const InputRecord letter = InputRecord::text("a", 0)[0];
+    ASSERT_EQ(log.nextMessage("helper.secure")["on"], false);
+    ASSERT_TRUE(log.verdictOf(letter)["refused"].isNull());
+    fields.program().signal(SIGSTOP);
+    EXPECT_EQ(log.nextMessage("helper.secure")["on"], true);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(log.verdictOf(letter)["refused"], "secure") << round;
+        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << round;
+    }
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"stopped"})"}).status, 4);
+    fields.program().signal(SIGCONT);
+    EXPECT_EQ(log.nextMessage("helper.secure")["on"], false);
+    EXPECT_TRUE(log.verdictOf(letter)["refused"].isNull());
+    EXPECT_TRUE(log.verdictOf(keyDown(0x04))["refused"].isNull());
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"again"})"}), Result{});
+    EXPECT_TRUE(eventually([&] { return fields.content("text") == "again"; })) << fields.content("text");
+}
+
 // Without the window manager's word the keyboard's window is the one that has X's input focus; an app with no tree at
 // all has no known focus, and none that is secure.
 TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
