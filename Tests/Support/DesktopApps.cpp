@@ -28,6 +28,17 @@ void awaitShowing(const Desktop& desktop, Program& program, const std::string& n
     if (!isShown) throw std::runtime_error("no " + name + " showed: " + program.errors());
 }
 
+/// Until the program's window is active and its title holds `words`: GTK 4 shows a screen reader its window alone.
+void awaitTitled(const Desktop& desktop, Program& program, const std::string& words) {
+    const bool isShown = eventually([&] {
+        if (!program.isRunning()) throw std::runtime_error("it ended: " + program.errors());
+        const Result active = desktop.run({"xdotool", "getactivewindow", "getwindowpid", "getwindowname"});
+        return active.status == 0 && active.output.starts_with(std::to_string(program.pid()) + "\n") &&
+               active.output.find(words) != std::string::npos;
+    });
+    if (!isShown) throw std::runtime_error("no window titled " + words + " showed: " + program.errors());
+}
+
 Path database(Desktop& desktop) {
     const Path file = desktop.path() / "vault.kdbx";
     const std::string twice =
@@ -61,7 +72,12 @@ bool KeePassXC::isLocked() const {
 
 TextEditor::TextEditor(Desktop& desktop, const std::string& name)
     : desktop_(desktop), file_(emptyFile(desktop)), program_(desktop.start({name, file_})) {
-    awaitShowing(desktop, program_, name == "kwrite" ? file_.filename().string() : file_.string() + " - Mousepad");
+    if (name == "gnome-text-editor") {
+        awaitTitled(desktop, program_, file_.filename().string());
+    } else {
+        awaitShowing(desktop, program_,
+                     name == "mousepad" ? file_.string() + " - Mousepad" : file_.filename().string());
+    }
 }
 
 std::string TextEditor::saved() {

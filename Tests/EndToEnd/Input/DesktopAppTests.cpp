@@ -90,13 +90,18 @@ TEST(KWrite, TakesExactlyTheTextTypedOnAnyLayout) {
     }
 }
 
-// GTK takes emoji as keys, on the spare key codes; only Qt's text areas get them at the caret.
-TEST(Mousepad, TakesEmojiAsKeys) {
-    Desktop desktop;
-    TextEditor editor(desktop, "mousepad");
-    const std::string text = "😀 naïve 👍🏽 日本 👨‍👩‍👧\n";
-    EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{});
-    EXPECT_EQ(editor.saved(), text);
+// GTK 3 and GTK 4 take emoji as keys, on the spare key codes; only Qt's text areas get them at the caret. GTK 4 marks
+// its focused text view visible but not showing.
+TEST(GtkEditors, TakeExactlyTheTextTypedWithEmojiAsKeys) {
+    for (const char* name : {"mousepad", "gnome-text-editor"}) {
+        Desktop desktop;
+        TextEditor editor(desktop, name);
+        const std::string text = "😀 naïve 👍🏽 日本 👨‍👩‍👧\n";
+        EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{}) << name;
+        // GNOME's editor ends the file with a line end of its own.
+        const bool endsLine = std::string_view(name) == "gnome-text-editor";
+        EXPECT_EQ(editor.saved(), endsLine ? text + "\n" : text) << name;
+    }
 }
 
 } // namespace
