@@ -28,6 +28,17 @@ void awaitShowing(const Desktop& desktop, Program& program, const std::string& n
     if (!isShown) throw std::runtime_error("no " + name + " showed: " + program.errors());
 }
 
+/// Until a window whose title holds `words` is active: GTK 4 shows a screen reader its window alone, and LibreOffice's
+/// window is of a process that the program started.
+void awaitTitled(const Desktop& desktop, Program& program, const std::string& words) {
+    const bool isShown = eventually([&] {
+        if (!program.isRunning()) throw std::runtime_error("it ended: " + program.errors());
+        const Result active = desktop.run({"xdotool", "getactivewindow", "getwindowname"});
+        return active.status == 0 && active.output.find(words) != std::string::npos;
+    });
+    if (!isShown) throw std::runtime_error("no window titled " + words + " showed: " + program.errors());
+}
+
 Path database(Desktop& desktop) {
     const Path file = desktop.path() / "vault.kdbx";
     const std::string twice =
@@ -60,16 +71,35 @@ bool KeePassXC::isLocked() const {
 }
 
 TextEditor::TextEditor(Desktop& desktop, const std::string& name)
-    : desktop_(desktop), file_(emptyFile(desktop)), program_(desktop.start({name, file_})) {
-    awaitShowing(desktop, program_, name == "kwrite" ? file_.filename().string() : file_.string() + " - Mousepad");
+    : desktop_(desktop), file_(emptyFile(desktop)), isOffice_(name == "libreoffice"),
+      program_(desktop.start(isOffice_ ? Words{"soffice",
+                                               "-env:UserInstallation=file://" + (desktop.path() / "office").string(),
+                                               "--norestore", "--nologo", "--writer", file_.string()}
+                                       : Words{name, file_})) {
+    if (name == "gnome-text-editor" || isOffice_) {
+        awaitTitled(desktop, program_, file_.filename().string());
+    } else {
+        awaitShowing(desktop, program_,
+                     name == "mousepad" ? file_.string() + " - Mousepad" : file_.filename().string());
+    }
 }
 
 std::string TextEditor::saved() {
     const auto before = std::filesystem::last_write_time(file_);
+    const std::string title = desktop_.output({"xdotool", "getactivewindow", "getwindowname"});
     desktop_.output({"xdotool", "key", "ctrl+s"});
+    // LibreOffice asks whether to keep a plain text file plain; its first answer does.
+    if (isOffice_) {
+        if (!eventually([&] { return desktop_.output({"xdotool", "getactivewindow", "getwindowname"}) != title; }))
+            throw std::runtime_error("it asked nothing");
+        desktop_.output({"xdotool", "key", "Return"});
+    }
     if (!eventually([&] { return std::filesystem::last_write_time(file_) != before; }))
         throw std::runtime_error("it did not save");
-    return Files::read(file_).value();
+    std::string text = Files::read(file_).value();
+    // LibreOffice marks the file as UTF-8.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return text;
 }
 
 } // namespace tolvi::test

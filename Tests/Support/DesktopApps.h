@@ -21,7 +21,8 @@ private:
     Program program_;
 };
 
-/// A text editor of Debian's, "kwrite" or "mousepad", in front with an empty file of its own.
+/// A text editor of Debian's, "kwrite", "mousepad", "gnome-text-editor" or "libreoffice" (Writer), in front with an
+/// empty text file of its own.
 class TextEditor {
 public:
     TextEditor(Desktop& desktop, const std::string& name);
@@ -33,6 +34,7 @@ public:
 private:
     Desktop& desktop_;
     Path file_;
+    bool isOffice_ = false;
     Program program_;
 };
 

@@ -16,6 +16,8 @@ using namespace AccessibleTree;
 
 /// The whole search, the climb from each focused element to its window included.
 constexpr Seconds searchTimeout = 500ms;
+/// How long a window whose focus could not be known stays so before it is searched again.
+constexpr Seconds unknownPause = 500ms;
 
 constexpr std::string_view secureSubrole = "AXSecureTextField";
 
@@ -76,8 +78,19 @@ std::optional<WindowId> AccessibleFocus::focusedWindow() {
 AccessibleFocus::Answer AccessibleFocus::focusedNow() {
     const auto window = keyboardWindow();
     if (!window || !connect()) return {};
+    // Each question to an app that does not answer waits out its time, and the input queue and the watch of secure
+    // input both ask: without a pause between the searches, one of them would wait its turn for as long as the app
+    // stays silent.
+    if (unknown_ && unknown_->window == *window && !unknown_->until.hasPassed()) return {.isUnknown = true};
+    unknown_.reset();
+    const auto unknown = [&] {
+        unknown_ = Unknown{*window, Deadline(unknownPause)};
+        return Answer{.isUnknown = true};
+    };
     if (remembered_ && remembered_->window == *window) {
         const BusReply states = ask(remembered_->element, "Accessible", "GetState");
+        // An app that does not answer would not answer a search either.
+        if (states.error == Bus::noReply) return unknown();
         if (statesIn(states) & focused) {
             remembered_->states = statesIn(states);
             return {remembered_};
@@ -87,6 +100,7 @@ AccessibleFocus::Answer AccessibleFocus::focusedNow() {
     const XWindow front = XWindow::read(x_, *window).value_or(XWindow{});
     if (front.pid == 0) return {};
     Answer answer = search(front);
+    if (answer.isUnknown) return unknown();
     // A container can keep its own focused state while the focus moves inside it, so only a text is remembered.
     const auto& found = answer.found;
     if (found && !answer.isSecure() && describe(found->role, found->states).caretSettable) remembered_ = found;

@@ -88,6 +88,12 @@ private:
     std::optional<Bus> bus_;
     /// While this text element still has the focus, no search is needed.
     std::optional<Found> remembered_;
+    /// A window whose focus could not be known, and until when it counts as such without a search.
+    struct Unknown {
+        xcb_window_t window = XCB_NONE;
+        Deadline until{0s};
+    };
+    std::optional<Unknown> unknown_;
 };
 
 } // namespace tolvi

@@ -76,7 +76,8 @@ std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds ti
         std::size_t* left = nullptr;
     };
     const std::scoped_lock lock(mutex_);
-    if (!connection() || !awaitGreeting(Deadline(timeout)))
+    const Deadline deadline(timeout);
+    if (!connection() || !awaitGreeting(deadline))
         return std::vector<BusReply>(calls.size(), BusReply{SD_BUS_ERROR_NO_SERVER});
     std::vector<Awaited> awaited(calls.size());
     std::size_t left = 0;
@@ -103,16 +104,22 @@ std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds ti
             continue;
         }
         each.left = &left;
-        if (sd_bus_call_async(bus_, &each.slot, request, answered, &each, microseconds(timeout)) >= 0) ++left;
+        if (sd_bus_call_async(bus_, &each.slot, request, answered, &each, microseconds(deadline.remaining())) >= 0) {
+            each.reply.error = noReply;
+            ++left;
+        }
     }
-    // The library answers each call that times out, or that a broken connection leaves, with an error of its own.
+    // The library answers a call that a broken connection leaves with an error of its own, and one that times out
+    // mostly does too; but once a call to a peer that reads nothing (a stopped process) had timed out, it was seen to
+    // wait on with no end. So the wait ends at the deadline, whatever the library does: a call still unanswered then
+    // has no reply, and its slot goes.
     while (left > 0) {
         const int processed = sd_bus_process(bus_, nullptr);
         if (processed < 0) break;
         if (processed > 0) continue;
+        if (deadline.hasPassed()) break;
         // A signal to the process interrupts the wait, and not the calls.
-        if (const int waited = sd_bus_wait(bus_, std::numeric_limits<std::uint64_t>::max());
-            waited < 0 && waited != -EINTR)
+        if (const int waited = sd_bus_wait(bus_, microseconds(deadline.remaining())); waited < 0 && waited != -EINTR)
             break;
     }
     std::vector<BusReply> replies;

@@ -46,6 +46,8 @@ public:
     using SignalHandler = std::function<void(const Json::Array& values)>;
 
     static constexpr Seconds defaultTimeout = 2s;
+    /// The error of a call that has had no answer within its time.
+    static constexpr const char* noReply = "org.freedesktop.DBus.Error.NoReply";
 
     explicit Bus(Kind kind) : kind_(kind) {}
     explicit Bus(std::string address) : address_(std::move(address)) {}

@@ -90,13 +90,21 @@ TEST(KWrite, TakesExactlyTheTextTypedOnAnyLayout) {
     }
 }
 
-// GTK takes emoji as keys, on the spare key codes; only Qt's text areas get them at the caret.
-TEST(Mousepad, TakesEmojiAsKeys) {
-    Desktop desktop;
-    TextEditor editor(desktop, "mousepad");
+// GTK 3, GTK 4 and LibreOffice take emoji as keys, on the spare key codes; only Qt's text areas get them at the caret.
+// GTK 4 marks its focused text view visible but not showing, and LibreOffice answers for its document itself.
+TEST(TextEditors, TakeExactlyTheTextTypedWithEmojiAsKeys) {
     const std::string text = "😀 naïve 👍🏽 日本 👨‍👩‍👧\n";
-    EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{});
-    EXPECT_EQ(editor.saved(), text);
+    // LibreOffice puts the joiners of a joined emoji after the emoji they join: that sequence is left out of its row.
+    const std::pair<const char*, std::string> editors[] = {
+        {"mousepad", text}, {"gnome-text-editor", text}, {"libreoffice", "😀 naïve 👍🏽 日本 Grüße €\n"}};
+    for (const auto& [name, typed] : editors) {
+        Desktop desktop;
+        TextEditor editor(desktop, name);
+        EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", typed}}).text()}), Result{}) << name;
+        // GNOME's editor and LibreOffice end the file with a line end of their own.
+        const bool endsLine = std::string_view(name) != "mousepad";
+        EXPECT_EQ(editor.saved(), endsLine ? typed + "\n" : typed) << name;
+    }
 }
 
 } // namespace

@@ -123,6 +123,35 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
     }
 }
 
+// An app that speaks AT-SPI and stops answering, here stopped by a signal, has no focus known to be safe: while it is
+// stopped the phone's text and key downs are refused as secure and type-text refuses, and once it answers again they
+// go in. Each question to it has its deadline, so the input queue never waits for the app.
+TEST(AccessibleFocus, RefusesThePhonesKeysWhileTheFocusedAppDoesNotAnswer) {
+    Desktop desktop;
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
+    makeLinuxPlatform()->focus().enableAccessibility();
+    ToolkitFields fields(desktop, "gtk3");
+    fields.focus("text");
+    StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+    const InputRecord letter = InputRecord::text("a", 0)[0];
+    ASSERT_EQ(log.nextMessage("helper.secure")["on"], false);
+    ASSERT_TRUE(log.verdictOf(letter)["refused"].isNull());
+    fields.program().signal(SIGSTOP);
+    EXPECT_EQ(log.nextMessage("helper.secure")["on"], true);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(log.verdictOf(letter)["refused"], "secure") << round;
+        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << round;
+    }
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"stopped"})"}).status, 4);
+    fields.program().signal(SIGCONT);
+    EXPECT_EQ(log.nextMessage("helper.secure")["on"], false);
+    EXPECT_TRUE(log.verdictOf(letter)["refused"].isNull());
+    EXPECT_TRUE(log.verdictOf(keyDown(0x04))["refused"].isNull());
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"again"})"}), Result{});
+    EXPECT_TRUE(eventually([&] { return fields.content("text") == "again"; })) << fields.content("text");
+}
+
 // Without the window manager's word the keyboard's window is the one that has X's input focus; an app with no tree at
 // all has no known focus, and none that is secure.
 TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
@@ -172,45 +201,52 @@ fields.forEach((f) => {
     return "file://" + file.string();
 }
 
-// Firefox searches its own tree: its field is found and typed into exactly on two layouts, and its password field
-// takes no text of the phone's.
-TEST(AccessibleFocus, FindsTheFieldOfFirefox) {
-    Desktop desktop(1280, 1000);
-    const Browser browser(desktop, Browser::Kind::firefox, fieldsPage(desktop), false, "0,0,900,900", "Fields");
-    const std::string window = browser.window("Fields");
-    desktop.output({"xdotool", "windowsize", "--sync", window, "900", "900", "windowmove", "--sync", window, "0", "0"});
-    const auto content = [&](const std::string& field) {
-        const std::string title = desktop.output({"xdotool", "getwindowname", window});
-        const auto start = title.find('{');
-        const auto end = title.rfind('}');
-        if (start == std::string::npos || end == std::string::npos) return std::string();
-        return Json::parse(title.substr(start, end - start + 1)).value_or(Json())[field].string().value_or("");
-    };
-    // The browser's own bars lie above the page, less than 150 pixels high.
-    const auto focus = [&](const std::string& field) {
-        const int y = field == "text" ? 300 : field == "area" ? 450 : 600;
-        desktop.output({"xdotool", "mousemove", "--window", window, "450", std::to_string(y), "click", "1"});
-        if (!eventually([&] { return content("focus") == field; })) throw std::runtime_error("no focus in " + field);
-    };
-    for (const auto& [layout, text] :
-         {std::pair("us", "Grüße, Zoë: café @home {x}"), std::pair("de", "Straße ¿qué? [x] ß€")}) {
-        desktop.output({"setxkbmap", layout});
-        for (const std::string field : {"text", "area"}) {
-            const std::string before = content(field);
-            focus(field);
-            EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{})
-                << field << " on " << layout;
-            EXPECT_TRUE(eventually([&] { return content(field) == before + text; }))
-                << field << " on " << layout << ": " << content(field);
+// Firefox and Chromium search their own trees: their fields are found and typed into exactly on two layouts, and their
+// password fields take no text of the phone's.
+TEST(AccessibleFocus, FindsTheFieldOfEachBrowser) {
+    for (const Browser::Kind kind : {Browser::Kind::firefox, Browser::Kind::chromium}) {
+        const char* browserName = kind == Browser::Kind::firefox ? "firefox" : "chromium";
+        Desktop desktop(1280, 1000);
+        const Browser browser(desktop, kind, fieldsPage(desktop), false, "0,0,900,900", "Fields");
+        const std::string window = browser.window("Fields");
+        desktop.output(
+            {"xdotool", "windowsize", "--sync", window, "900", "900", "windowmove", "--sync", window, "0", "0"});
+        const auto content = [&](const std::string& field) {
+            const std::string title = desktop.output({"xdotool", "getwindowname", window});
+            const auto start = title.find('{');
+            const auto end = title.rfind('}');
+            if (start == std::string::npos || end == std::string::npos) return std::string();
+            return Json::parse(title.substr(start, end - start + 1)).value_or(Json())[field].string().value_or("");
+        };
+        // As a user of the keyboard does: a click on Chromium's page does not move its focus on this desktop.
+        const auto focus = [&](const std::string& field) {
+            desktop.output({"xdotool", "windowactivate", "--sync", window});
+            const auto isThere = [&] { return pollUntil(1s, 20ms, [&] { return content("focus") == field; }); };
+            for (int press = 0; press < 12 && !isThere(); ++press)
+                desktop.output({"xdotool", "key", "--window", window, "Tab"});
+            if (!isThere()) throw std::runtime_error(std::string("no focus in ") + field + " of " + browserName);
+        };
+        for (const auto& [layout, text] :
+             {std::pair("us", "Grüße, Zoë: café @home {x}"), std::pair("de", "Straße ¿qué? [x] ß€")}) {
+            desktop.output({"setxkbmap", layout});
+            for (const std::string field : {"text", "area"}) {
+                const std::string before = content(field);
+                focus(field);
+                EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{})
+                    << browserName << " " << field << " on " << layout;
+                EXPECT_TRUE(eventually([&] { return content(field) == before + text; }))
+                    << browserName << " " << field << " on " << layout << ": " << content(field);
+            }
         }
+        focus("password");
+        EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"}))
+            << browserName;
+        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true) << browserName;
+        EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure") << browserName;
+        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << browserName;
+        EXPECT_EQ(content("password"), "") << browserName;
     }
-    focus("password");
-    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"}));
-    StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
-    EXPECT_EQ(log.nextMessage("helper.secure")["on"], true);
-    EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure");
-    EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure");
-    EXPECT_EQ(content("password"), "");
 }
 
 } // namespace
