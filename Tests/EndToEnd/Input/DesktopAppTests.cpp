@@ -100,7 +100,14 @@ TEST(TextEditors, TakeExactlyTheTextTypedWithEmojiAsKeys) {
     for (const auto& [name, typed] : editors) {
         Desktop desktop;
         TextEditor editor(desktop, name);
-        EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", typed}}).text()}), Result{}) << name;
+        // Under load LibreOffice may not answer in time, which counts as a password field, or not have put the focus
+        // in its document yet; either way the text is refused whole, so it is asked again.
+        Result typing;
+        static_cast<void>(eventually([&] {
+            typing = desktop.helper({"type-text", Json::object({{"text", typed}}).text()});
+            return typing.status != 4 && typing.status != 5;
+        }));
+        EXPECT_EQ(typing, Result{}) << name;
         // GNOME's editor and LibreOffice end the file with a line end of their own.
         const bool endsLine = std::string_view(name) != "mousepad";
         EXPECT_EQ(editor.saved(), endsLine ? typed + "\n" : typed) << name;
