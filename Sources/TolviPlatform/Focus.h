@@ -37,6 +37,9 @@ public:
     virtual std::optional<FocusedElement> focusedElement() = 0;
     /// Whether the user is entering a secret.
     virtual bool isSecureInput() = 0;
+    /// Waits, within a bound, until the app that has the keyboard has handled the input posted so far, so that the
+    /// focus that a click or a key moved is the one told after.
+    virtual void awaitPostedInput() {}
     /// Asks apps that describe their interface only on request to start. They take a moment.
     virtual void enableAccessibility() = 0;
     /// A desktop that cannot tell gives nothing.

@@ -251,7 +251,10 @@ void ScreenInput::apply(const InputRecord& record, const Holds& held) {
     const bool isPress = record.phase == InputPhase::down || record.phase == InputPhase::up;
     const bool mayMoveFocus = ((record.kind == InputKind::pointer || record.kind == InputKind::pen) && isPress) ||
                               (record.kind == InputKind::key && record.phase == InputPhase::down);
-    if (mayMoveFocus) isSecureKnown_ = false;
+    if (mayMoveFocus) {
+        isSecureKnown_ = false;
+        mayHaveMovedFocus_ = injects();
+    }
 }
 
 /// The window list is the dearest fact, so it is read only where the verdict can turn on it.
@@ -263,7 +266,11 @@ InputSafety::Facts ScreenInput::facts(const InputRecord& record, Point point, co
     // secure input only strips of its modifiers.
     const bool isPlainMove =
         (isPointer && record.phase == InputPhase::move && !held.button) || record.kind == InputKind::hover;
-    if (!isPlainMove && !std::exchange(isSecureKnown_, true)) isSecure_ = ports_.focus.isSecureInput();
+    if (!isPlainMove && !std::exchange(isSecureKnown_, true)) {
+        // A click into a password field reaches the app a moment after it is posted, and what follows it must not.
+        if (std::exchange(mayHaveMovedFocus_, false)) ports_.focus.awaitPostedInput();
+        isSecure_ = ports_.focus.isSecureInput();
+    }
     InputSafety::Facts facts{
         .secureInput = isSecure_, .holdsButton = held.button, .holdsKey = held.key, .gestureOpen = held.gesture};
     const bool isPlacedGuard = pressesOrDrags || record.kind == InputKind::scroll || record.kind == InputKind::gesture;

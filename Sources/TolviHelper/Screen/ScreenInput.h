@@ -123,8 +123,9 @@ private:
     ScrollPhaseTracker scrolls_;
     std::map<std::int16_t, KeyCode> byCharacter_;
     bool stripModifiers_ = false;
-    bool isSecure_ = false;      ///< As last asked.
-    bool isSecureKnown_ = false; ///< Since the last input that could move the focus.
+    bool isSecure_ = false;          ///< As last asked.
+    bool isSecureKnown_ = false;     ///< Since the last input that could move the focus.
+    bool mayHaveMovedFocus_ = false; ///< Input was posted that the app may not have handled when next asked.
 
     // The focus queue's.
     std::optional<bool> lastEditable_;

@@ -1,6 +1,7 @@
 #include "TolviLinux/Input/AccessibleFocus.h"
 
 #include "TolviBase/Values/Text.h"
+#include "TolviLinux/Input/XPing.h"
 #include "TolviLinux/Services/Accessibility.h"
 #include "TolviLinux/Services/DesktopServices.h"
 #include "TolviLinux/X11/XOrigin.h"
@@ -120,6 +121,11 @@ std::optional<FocusedElement> AccessibleFocus::focusedElement() {
     result.pid = found->pid;
     result.hash = std::hash<std::string>{}(found->element.service + found->element.path);
     return result;
+}
+
+void AccessibleFocus::awaitPostedInput() {
+    static const std::atomic<bool> isNeverCut{false};
+    awaitActiveWindow(isNeverCut);
 }
 
 bool AccessibleFocus::isSecureInput() {

@@ -15,6 +15,7 @@ public:
     std::optional<WindowId> focusedWindow() override;
     std::optional<FocusedElement> focusedElement() override;
     bool isSecureInput() override;
+    void awaitPostedInput() override;
     void enableAccessibility() override;
     FocusPlace focusPlace() override;
 
