@@ -44,7 +44,7 @@ TEST(ApplicationDrivers, TheMicrophoneIsInstalledAndRemovedFromTheSettings) {
 
 TEST(ApplicationDrivers, WarnsWhenAnotherUserHoldsTheMicrophonesPort) {
     using namespace HostWords;
-    if (!OtherUser::isPossible()) GTEST_SKIP() << "acting as another user takes root";
+    ASSERT_TRUE(OtherUser::isPossible()) << "acting as another user takes root: run the tests as root, as CI does";
     const std::string warning = "Another user holds the microphone's port";
     RunningApplication app;
     const std::uint16_t port = freeUdpPort();

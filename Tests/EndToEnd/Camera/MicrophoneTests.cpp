@@ -137,7 +137,7 @@ TEST_F(Microphone, BindsItsPortOnceThatIsFree) {
 }
 
 TEST_F(Microphone, SaysThatAnotherUserHoldsItsPortAndTakesItOnceFree) {
-    if (!OtherUser::isPossible()) GTEST_SKIP() << "acting as another user takes root";
+    ASSERT_TRUE(OtherUser::isPossible()) << "acting as another user takes root: run the tests as root, as CI does";
     const SoundServer sound(sandbox);
     Program holder = OtherUser::holdUdpPort(sandbox, port);
     ASSERT_EQ(install(), Result{});
@@ -158,7 +158,7 @@ TEST_F(Microphone, SaysThatAnotherUserHoldsItsPortAndTakesItOnceFree) {
 }
 
 TEST_F(Microphone, ItsPrivateFolderIsNotDeniedByAnotherUsersFolderOfTheSameName) {
-    if (!OtherUser::isPossible()) GTEST_SKIP() << "acting as another user takes root";
+    ASSERT_TRUE(OtherUser::isPossible()) << "acting as another user takes root: run the tests as root, as CI does";
     const SoundServer sound(sandbox);
     // Without a runtime folder, the private folder lies in a folder that every user may write, as /tmp.
     const Path shared = sandbox.path() / "shared";

@@ -14,6 +14,15 @@
 namespace tolvi::test {
 namespace {
 
+/// The desktop's own focus port, as the helper has it, with the toolkits asked to describe their interface.
+std::unique_ptr<Platform> platformOf(const Desktop& desktop) {
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
+    auto platform = makeLinuxPlatform();
+    platform->focus().enableAccessibility();
+    return platform;
+}
+
 struct Seen {
     std::string role;
     std::string subrole;
@@ -28,11 +37,8 @@ struct Seen {
 // Qt marks the current tab and the page focused as well as the field, and a tab comes first in the tree.
 TEST(AccessibleFocus, FindsTheFieldThatTakesTheKeysUnderTabsAndContainers) {
     Desktop desktop;
-    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
-    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
-    const auto platform = makeLinuxPlatform();
+    const auto platform = platformOf(desktop);
     Focus& focus = platform->focus();
-    focus.enableAccessibility();
 
     const std::pair<const char*, Seen> cases[] = {
         {"text", {"AXTextArea", "", false}},
@@ -68,11 +74,8 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
                                                            {"de", "Straße naïve ¿qué? [x] \\ | ß€"}};
     for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
         Desktop desktop;
-        setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
-        setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
-        const auto platform = makeLinuxPlatform();
+        const auto platform = platformOf(desktop);
         Focus& focus = platform->focus();
-        focus.enableAccessibility();
         ToolkitFields fields(desktop, toolkit);
         const std::pair<const char*, Seen> roles[] = {
             {"text", {"AXTextField", "", false}},
@@ -128,9 +131,7 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
 // go in. Each question to it has its deadline, so the input queue never waits for the app.
 TEST(AccessibleFocus, RefusesThePhonesKeysWhileTheFocusedAppDoesNotAnswer) {
     Desktop desktop;
-    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
-    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
-    makeLinuxPlatform()->focus().enableAccessibility();
+    static_cast<void>(platformOf(desktop));
     ToolkitFields fields(desktop, "gtk3");
     fields.focus("text");
     StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
@@ -156,11 +157,8 @@ TEST(AccessibleFocus, RefusesThePhonesKeysWhileTheFocusedAppDoesNotAnswer) {
 // all has no known focus, and none that is secure.
 TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
     Desktop desktop;
-    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
-    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), true);
-    const auto platform = makeLinuxPlatform();
+    const auto platform = platformOf(desktop);
     Focus& focus = platform->focus();
-    focus.enableAccessibility();
     ToolkitFields fields(desktop, "gtk3");
     fields.focus("password");
     const std::string window = desktop.output({"xdotool", "getactivewindow"});

@@ -256,6 +256,11 @@ TEST_P(ChromiumInLanguage, ShowsTheNormalWindowAndNoIncognitoOne) {
     expectOnlyTheNormalWindowShows(desktop, chromium.window("Normal page"), hidden);
 }
 
+/// Chromium with a normal window of the page that the twins share.
+Browser twinBrowser(Desktop& desktop) {
+    return {desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false, "0,0,600,700"};
+}
+
 /// A normal Chromium window, and an incognito one of the same title that the running browser opens.
 struct TwinWindows {
     std::string normal;
@@ -276,6 +281,17 @@ TwinWindows openTwins(Desktop& desktop, Browser& chromium, const std::string& ge
     return twins;
 }
 
+/// Both over the whole screen, the normal one on top.
+void maximize(Desktop& desktop, const TwinWindows& twins) {
+    for (const std::string& window : {twins.incognito, twins.normal}) {
+        desktop.output({"wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"});
+    }
+    desktop.output({"xdotool", "windowactivate", "--sync", twins.normal});
+    if (!eventually([&] { return count(rootGrab(desktop), normalPage) > 100 * manyPixels; })) {
+        throw std::runtime_error("the twins did not cover the screen");
+    }
+}
+
 void expectNoIncognitoPicture(const Desktop& desktop, const StreamClient& stream) {
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
     for (std::size_t index = 0; index < pictures.size(); ++index) {
@@ -293,8 +309,7 @@ void awaitMarker(Desktop& desktop, StreamClient& stream) {
 TEST(RealAppPrivacy, AnIncognitoWindowWithTheTitleOfANormalOneIsNeverTakenForIt) {
     Desktop desktop(1280, 800);
     const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
-    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false,
-                     "0,0,600,700");
+    Browser chromium = twinBrowser(desktop);
     StreamClient stream(desktop, {"--cursor", "0"});
     stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
     // While the new window's frame is still to come, the normal window's is the only one of its title.
@@ -313,15 +328,10 @@ TEST(RealAppPrivacy, AnIncognitoWindowWithTheTitleOfANormalOneIsNeverTakenForIt)
 TEST(RealAppPrivacy, TwoWindowsOfOneTitleInOnePlaceAreHiddenUntilTheirPlacesTellThemApart) {
     Desktop desktop(1280, 800);
     const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
-    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false,
-                     "0,0,600,700");
+    Browser chromium = twinBrowser(desktop);
     StreamClient stream(desktop, {"--cursor", "0"});
     const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
-    for (const std::string& window : {twins.incognito, twins.normal}) {
-        desktop.output({"wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"});
-    }
-    desktop.output({"xdotool", "windowactivate", "--sync", twins.normal});
-    ASSERT_TRUE(eventually([&] { return count(rootGrab(desktop), normalPage) > 100 * manyPixels; }));
+    maximize(desktop, twins);
     // Each thumbnail is judged afresh, by a process that never saw either window alone.
     EXPECT_EQ(desktop.helper({"window-thumbnail", twins.normal, "320"}).status, 11);
     EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
@@ -337,14 +347,9 @@ TEST(RealAppPrivacy, TwoWindowsOfOneTitleInOnePlaceAreHiddenUntilTheirPlacesTell
 // Nothing but the twins is on screen, and both are withheld: every picture is black, and still they come.
 TEST(RealAppPrivacy, AStreamStartedOverTwoWindowsOfOneTitleStillSendsPictures) {
     Desktop desktop(1280, 800);
-    Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Twin page", "#0000ff"), false,
-                     "0,0,600,700");
+    Browser chromium = twinBrowser(desktop);
     const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
-    for (const std::string& window : {twins.incognito, twins.normal}) {
-        desktop.output({"wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"});
-    }
-    desktop.output({"xdotool", "windowactivate", "--sync", twins.normal});
-    ASSERT_TRUE(eventually([&] { return count(rootGrab(desktop), normalPage) > 100 * manyPixels; }));
+    maximize(desktop, twins);
     StreamClient stream(desktop, {"--cursor", "0"});
     stream.nextFrame();
     EXPECT_LT(count(stream.picture(0), normalPage), manyPixels);
