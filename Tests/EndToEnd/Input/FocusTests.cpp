@@ -66,6 +66,16 @@ InputRecord keyDown(std::uint16_t usage) {
     return {.kind = InputKind::key, .phase = InputPhase::down, .a = static_cast<std::int16_t>(usage)};
 }
 
+/// With a password field focused, `type-text` and the stream's text and key downs are refused as secure.
+void expectTheFocusedPasswordFieldRefused(Desktop& desktop, const std::string& program) {
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"}))
+        << program;
+    StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+    EXPECT_EQ(log.nextMessage("helper.secure")["on"], true) << program;
+    EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure") << program;
+    EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << program;
+}
+
 // GTK 4 marks the focused field visible but not showing, Qt marks its containers focused too, and each answers over
 // AT-SPI in its own way: in each toolkit the field is found, typed into exactly on two layouts, and a password field
 // takes only the keys of the person at the desk.
@@ -105,12 +115,7 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
         }
 
         fields.focus("password");
-        EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"}))
-            << toolkit;
-        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
-        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true) << toolkit;
-        EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure") << toolkit;
-        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << toolkit;
+        expectTheFocusedPasswordFieldRefused(desktop, toolkit);
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5", "--cursor", "0"});
         std::vector<InputRecord> typing = InputRecord::text("PHONE", 0);
         typing.push_back(keyDown(0x04));
@@ -237,12 +242,7 @@ TEST(AccessibleFocus, FindsTheFieldOfEachBrowser) {
             }
         }
         focus("password");
-        EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"}))
-            << browserName;
-        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
-        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true) << browserName;
-        EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure") << browserName;
-        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << browserName;
+        expectTheFocusedPasswordFieldRefused(desktop, browserName);
         EXPECT_EQ(content("password"), "") << browserName;
     }
 }
