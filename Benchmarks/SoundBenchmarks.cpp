@@ -30,21 +30,36 @@ Minute listenForAMinute(test::Program& stream) {
     return {packets / 60, lastSeq + 1 - packets, processorTime(stream.pid()) / 60s * 100};
 }
 
+/// A recorder of the same player's sound in the format that the stream takes it in, read as it comes.
+double peerPercentForAMinute(test::Program& peer) {
+    for (const Deadline end(60s); !end.hasPassed();) peer.read(3840);
+    return processorTime(peer.pid()) / 60s * 100;
+}
+
 const Benchmark steady("sound-steady", [] {
     test::Sandbox sandbox;
     const test::SoundServer server(sandbox);
     const test::Program player = server.play(440);
+    std::string listing;
+    if (!test::eventually([&] { return !(listing = server.pactl({"list", "short", "sink-inputs"})).empty(); })) return;
+    test::Program peer =
+        sandbox.start({"parec", "--monitor-stream=" + listing.substr(0, listing.find('\t')), "--format=float32le",
+                       "--rate=48000", "--channels=2", "--latency-msec=10", "--raw"});
     test::Program pcm = sandbox.startHelper({"audio-stream", "--codec", "pcm"});
     test::Program aac = sandbox.startHelper({"audio-stream", "--codec", "aac-eld"});
+    auto peerRun = std::async(std::launch::async, peerPercentForAMinute, std::ref(peer));
     std::pair<std::string, std::future<Minute>> runs[] = {
         {"PCM", std::async(std::launch::async, listenForAMinute, std::ref(pcm))},
         {"AAC-ELD", std::async(std::launch::async, listenForAMinute, std::ref(aac))}};
+    const double peerPercent = peerRun.get();
     for (auto& [codec, run] : runs) {
         const Minute minute = run.get();
         report(
             {codec + " capture, packets", "/s", minute.packetsPerSecond, "budget", 100, 0.995, Figure::Goal::atLeast});
         report({codec + " capture, lost in a minute", "packets", minute.lost, "budget", 1, 0});
         report({codec + " capture, processor", "% of a core", minute.percentOfCore, "budget", 5});
+        if (codec == "PCM")
+            report({"`audio-stream` PCM, processor", "% of a core", minute.percentOfCore, "`parec`", peerPercent});
     }
 });
 

@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolvi {
@@ -90,6 +92,35 @@ bool writeAll(int descriptor, std::string_view text) {
 
 bool writeLine(int descriptor, std::string_view text) {
     return writeAll(descriptor, std::string(text) + '\n');
+}
+
+ImmediateOutput::ImmediateOutput(int descriptor) : descriptor_(descriptor) {
+    struct stat facts {};
+    if (fstat(descriptor, &facts) != 0) return;
+    if (S_ISSOCK(facts.st_mode)) {
+        kind_ = Kind::socket;
+    } else if (S_ISFIFO(facts.st_mode) && (flags_ = fcntl(descriptor, F_GETFL)) >= 0 &&
+               fcntl(descriptor, F_SETFL, flags_ | O_NONBLOCK) == 0) {
+        kind_ = Kind::pipe;
+    }
+}
+
+std::optional<std::size_t> ImmediateOutput::write(ByteView bytes) {
+    while (true) {
+        ssize_t count = 0;
+        switch (kind_) {
+        case Kind::other: return 0;
+        case Kind::pipe: count = ::write(descriptor_, bytes.data(), bytes.size()); break;
+        case Kind::socket: count = ::send(descriptor_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL); break;
+        }
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        if (errno != EINTR) return std::nullopt;
+    }
+}
+
+void ImmediateOutput::restore() {
+    if (std::exchange(kind_, Kind::other) == Kind::pipe) fcntl(descriptor_, F_SETFL, flags_);
 }
 
 void logLine(std::string_view text) {

@@ -53,6 +53,29 @@ std::optional<std::string> readToEnd(int descriptor, std::size_t limit = SIZE_MA
 /// The text and a line feed, in one write.
 [[nodiscard]] bool writeLine(int descriptor, std::string_view text);
 
+/// Writes to a pipe or a socket as far as it has room now, so that a writer that must not wait can skip a thread.
+/// A pipe is made non-blocking until `restore()`; a socket is written without a wait, its flags untouched.
+class ImmediateOutput {
+public:
+    explicit ImmediateOutput(int descriptor);
+    ImmediateOutput(const ImmediateOutput&) = delete;
+    ImmediateOutput& operator=(const ImmediateOutput&) = delete;
+    ~ImmediateOutput() { restore(); }
+
+    /// The number of bytes taken, which is 0 when the peer has no room or the descriptor is of another kind.
+    /// Nothing on an error.
+    std::optional<std::size_t> write(ByteView bytes);
+    /// Puts a pipe's flags back. Later writes take nothing.
+    void restore();
+
+private:
+    enum class Kind { other, pipe, socket };
+
+    int descriptor_;
+    Kind kind_ = Kind::other;
+    int flags_ = 0;
+};
+
 /// A diagnostic on standard error.
 void logLine(std::string_view text);
 void ignoreBrokenPipes();

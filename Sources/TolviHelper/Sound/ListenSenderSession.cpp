@@ -145,6 +145,7 @@ void ListenSenderSession::startTone() {
     ListenToneSchedule schedule(Clock::continuousUs() + 2 * frameUs, frameUs, maxToneBurst);
     toneTimer_.repeat(20ms, 5ms, [this, schedule]() mutable {
         // Like captured sound, a frame exists only once all of it has passed.
+        const std::scoped_lock lock(soundMutex_);
         for (const auto& [seq, captureUs] : schedule.due(Clock::continuousUs() - frameUs)) {
             emit({captureUs,
                   ListenTone::frame(seq, ListenProtocol::frameSamples, ListenProtocol::sampleRate, channels)});
@@ -156,11 +157,12 @@ void ListenSenderSession::startCapture() {
     const auto failWith = [this](std::string_view code, const std::string& message) {
         queue_.async([this, code, message] { fatal(code, message); });
     };
+    // Sound is framed and written on the capture's thread: a hop through the main queue would cost every packet a
+    // wake-up of one more thread.
     const auto onSound = [this](std::span<const float> samples, std::uint64_t captureUs) {
-        queue_.async([this, captureUs, sound = SoundSamples(samples.begin(), samples.end())] {
-            if (!isStreaming_) return;
-            for (const auto& frame : framer_.push(sound, SoundCapture::channels, captureUs)) emit(frame);
-        });
+        const std::scoped_lock lock(soundMutex_);
+        if (!isStreaming_) return;
+        for (const auto& frame : framer_.push(samples, SoundCapture::channels, captureUs)) emit(frame);
     };
     const auto onStopped = [failWith](const std::string& reason) {
         failWith("unavailable", "capture stopped: " + reason);
@@ -179,6 +181,7 @@ void ListenSenderSession::startCapture() {
 void ListenSenderSession::ready(std::string_view source) {
     if (isClosing_) return;
     if (options_.mute) setMuted(true);
+    const std::scoped_lock lock(soundMutex_);
     const ListenConfig& config = encoder_.value().config();
     writer_.control(Json::object({{"t", "helper.ready"},
                                   {"codec", ListenCodecs::name(config.codec)},
@@ -236,7 +239,10 @@ void ListenSenderSession::fatal(std::string_view code, const std::string& messag
 
 void ListenSenderSession::shutdown(std::optional<std::string_view> reason, int status) {
     if (std::exchange(isClosing_, true)) return;
-    isStreaming_ = false;
+    {
+        const std::scoped_lock lock(soundMutex_);
+        isStreaming_ = false;
+    }
     toneTimer_.cancel();
     if (mute_ && !mute_->close()) log("could not unmute the output");
     if (reason) writer_.send(ListenPacket::bye(*reason));

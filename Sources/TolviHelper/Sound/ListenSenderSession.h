@@ -9,10 +9,13 @@
 #include "TolviListen/Sound/ListenOptions.h"
 #include "TolviPlatform/Platform.h"
 
+#include <mutex>
+
 namespace tolvi {
 
-/// The `audio-stream` verb. All its state belongs to the main thread's queue; input, capture and the lock watch only
-/// post to it. It ends the process, so those threads never outlive it.
+/// The `audio-stream` verb. Its state belongs to the main thread's queue, on which input and the lock watch post, but
+/// for the sound itself: the framer, the encoder and the stream's sequence are taken under `soundMutex_` by whichever
+/// thread hands sound over. It ends the process, so those threads never outlive it.
 class ListenSenderSession {
 public:
     ListenSenderSession(ListenStreamOptions options, Platform& platform);
@@ -37,13 +40,14 @@ private:
     Platform& platform_;
     SerialQueue queue_;
     ListenWriter writer_;
-    std::optional<ListenEncoder> encoder_;
+    std::mutex soundMutex_;
+    std::optional<ListenEncoder> encoder_; ///< Made before any sound comes.
     ListenFramer framer_{ListenProtocol::frameSamples, ListenProtocol::sampleRate};
     ListenFrameQueue frames_{ListenProtocol::sampleRate};
     std::uint32_t seq_ = 0;
     std::optional<ListenMuteState> mute_; ///< The tone has none.
     std::optional<ListenMuteRecord> record_;
-    bool isStreaming_ = false;
+    bool isStreaming_ = false; ///< Under `soundMutex_`.
     bool isClosing_ = false;
     Timer toneTimer_{queue_};
 

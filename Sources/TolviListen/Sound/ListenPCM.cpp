@@ -1,6 +1,7 @@
 #include "TolviListen/Sound/ListenPCM.h"
 
-#include "TolviBase/Values/Numbers.h"
+#include <algorithm>
+#include <cmath>
 
 namespace tolvi::ListenPCM {
 namespace {
@@ -12,13 +13,20 @@ constexpr float fullScale(bool isNegative) {
 
 } // namespace
 
+/// Without branches or checked indices, so that the compiler can take several samples at once.
 Bytes encode(std::span<const float> samples) {
-    Bytes data;
-    data.reserve(2 * samples.size());
-    for (const double sample : samples) {
-        const auto value = roundedCast<std::int16_t>((std::isnan(sample) ? 1 : sample) * fullScale(sample < 0));
-        data.push_back(static_cast<std::uint8_t>(value));
-        data.push_back(static_cast<std::uint8_t>(value >> 8));
+    Bytes data(2 * samples.size());
+    const float* in = samples.data();
+    std::uint8_t* out = data.data();
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double sample = std::isnan(in[i]) ? 1.0 : in[i];
+        const double scaled = sample * fullScale(sample < 0);
+        // As std::round: a float times 32768 has so few digits that adding the half is exact.
+        const double rounded = std::trunc(scaled + std::copysign(0.5, scaled));
+        const auto value =
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(rounded, -32768.0, 32767.0)));
+        out[2 * i] = static_cast<std::uint8_t>(value);
+        out[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
     }
     return data;
 }

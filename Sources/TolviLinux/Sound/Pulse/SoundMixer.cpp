@@ -18,8 +18,11 @@ void SoundMixer::add(std::uint32_t player, std::span<const float> samples, std::
     Lane& lane = lanes_[player];
     lane.liveUntilUs = nowUs + liveUs;
     lane.partial.timeUs = nowUs;
-    for (const float sample : samples) {
-        lane.partial.samples[lane.filled++] = sample;
+    while (!samples.empty()) {
+        const std::size_t taken = std::min(lane.partial.samples.size() - lane.filled, samples.size());
+        std::copy_n(samples.begin(), taken, lane.partial.samples.begin() + static_cast<std::ptrdiff_t>(lane.filled));
+        lane.filled += taken;
+        samples = samples.subspan(taken);
         if (lane.filled < lane.partial.samples.size()) continue;
         lane.blocks.push_back(lane.partial);
         lane.filled = 0;
