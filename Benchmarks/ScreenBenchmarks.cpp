@@ -162,7 +162,7 @@ const Benchmark screen("screen", [] {
     report({"screen: capture to output, p99", "ms", percentile(delays, 0.99), "one frame", 1000.0 / 60});
     compare("CPU, moving", "%", ours.moving.own, theirs.moving.own, 0.75);
     compare("CPU, moving, with the X server's", "%", ours.moving.own + ours.moving.server,
-            theirs.moving.own + theirs.moving.server, 0.75);
+            theirs.moving.own + theirs.moving.server, 0.5);
     compare("CPU, still", "%", ours.still.own, theirs.still.own, 0.05);
     compare("memory", "MB", ours.megabytes, theirs.megabytes, 1);
 });
@@ -175,11 +175,23 @@ constexpr double fpsBound = 0.99;
 /// at rest.
 constexpr Seconds restBeforeStart = 500ms;
 
-/// The first frame's milliseconds (median of three), and the frames of a moving scene in one second.
+/// The first frame's milliseconds (median of three), the frames of a moving scene in one second, and the processor
+/// time that they took, the X server's with it, in percent of a core.
 struct Throughput {
     double firstMs = 0;
     double fps = 0;
+    double percent = 0;
+
+    /// In milliseconds of processor time.
+    double perFrame() const { return percent * 10 / fps; }
 };
+
+/// What the process and the X server used while `pass` ran, in percent of a core.
+double percentWithServer(pid_t pid, pid_t server, Seconds time, const std::function<void()>& pass) {
+    const Seconds before = processorTime(pid) + processorTime(server);
+    pass();
+    return 100 * (processorTime(pid) + processorTime(server) - before) / time;
+}
 
 Throughput ourThroughput(test::Desktop& desktop, test::Scenery& scenery, const Words& options) {
     Samples starts;
@@ -191,10 +203,12 @@ Throughput ourThroughput(test::Desktop& desktop, test::Scenery& scenery, const W
     test::StreamClient stream(desktop, options);
     scenery.toggleMotion();
     follow(stream, warmUp);
-    const double frames = static_cast<double>(follow(stream, span).size());
+    double frames = 0;
+    const double percent = percentWithServer(stream.program().pid(), serverOf(desktop), span,
+                                             [&] { frames = static_cast<double>(follow(stream, span).size()); });
     scenery.toggleMotion();
     stream.finish();
-    return {percentile(starts, 0.5), frames / span.count()};
+    return {percentile(starts, 0.5), frames / span.count(), percent};
 }
 
 Throughput peerThroughput(test::Desktop& desktop, test::Scenery& scenery) {
@@ -215,9 +229,9 @@ Throughput peerThroughput(test::Desktop& desktop, test::Scenery& scenery) {
     };
     int ignored = 0;
     count(warmUp, ignored);
-    count(span, frames);
+    const double percent = percentWithServer(peer.pid(), serverOf(desktop), span, [&] { count(span, frames); });
     scenery.toggleMotion();
-    return {percentile(starts, 0.5), frames / span.count()};
+    return {percentile(starts, 0.5), frames / span.count(), percent};
 }
 
 // The same moving scene over more and more other windows, and on larger and larger screens, streamed at its own size.
@@ -241,8 +255,14 @@ const Benchmark scale("screen-scale", [] {
             desktop, scenery,
             {"--width", std::to_string(width), "--height", std::to_string(height), "--max-long-side", side});
         const Throughput theirs = peerThroughput(desktop, scenery);
-        report({"screen: " + std::to_string(height) + "p at its own size, moving", "fps", ours.fps, peerName,
-                theirs.fps, fpsBound, Figure::Goal::atLeast});
+        const std::string where = "screen: " + std::to_string(height) + "p at its own size, ";
+        report({where + "moving", "fps", ours.fps, peerName, theirs.fps, fpsBound, Figure::Goal::atLeast});
+        // Where both keep up, the work of a second compares; where the peer falls behind, that of a frame.
+        if (height == 1440) report({where + "CPU with the X server's", "%", ours.percent, peerName, theirs.percent, 1});
+        if (height == 2160) {
+            report(
+                {where + "CPU with the X server's, a frame", "ms", ours.perFrame(), peerName, theirs.perFrame(), 0.6});
+        }
     }
 });
 
