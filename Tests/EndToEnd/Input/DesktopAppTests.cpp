@@ -94,7 +94,9 @@ TEST(KWrite, TakesExactlyTheTextTypedOnAnyLayout) {
 // GTK 4 marks its focused text view visible but not showing, and LibreOffice answers for its document itself.
 TEST(TextEditors, TakeExactlyTheTextTypedWithEmojiAsKeys) {
     const std::string text = "😀 naïve 👍🏽 日本 👨‍👩‍👧\n";
-    // LibreOffice puts the joiners of a joined emoji after the emoji they join: that sequence is left out of its row.
+    // LibreOffice holds back keys that come while more are queued, for some 20 ms, and takes in at once an emoji, which
+    // the toolkit hands it as a string: keys typed just before an emoji, as the joiners of a joined one, can land after
+    // it. So that sequence is left out of its row.
     const std::pair<const char*, std::string> editors[] = {
         {"mousepad", text}, {"gnome-text-editor", text}, {"libreoffice", "😀 naïve 👍🏽 日本 Grüße €\n"}};
     for (const auto& [name, typed] : editors) {
