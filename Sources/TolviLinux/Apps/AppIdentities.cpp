@@ -115,11 +115,12 @@ AppIdentity AppIdentities::identify(const Key& key) {
 }
 
 PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
-    // A password prompt of any program, whatever its browser or title tells. Tolvi's own windows are shown only where
-    // they say so.
-    if (window.kind == XWindow::Kind::dialog && identity.id != AppAliases::ownId) {
+    // A password prompt of any program, whatever its browser or title tells. A menu or tooltip is none. Tolvi's own
+    // windows are shown only where they say so.
+    if (window.isOrdinary() && identity.id != AppAliases::ownId) {
+        const bool isDialog = window.kind == XWindow::Kind::dialog;
         const PrivateMode prompt =
-            prompts().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
+            prompts().of({window.id, window.pid, window.title.value_or(""), window.client(), isDialog}, deadline);
         if (prompt != PrivateMode::inTitle) return prompt;
     }
     return browserMode(window, identity, deadline);
