@@ -24,9 +24,13 @@ bool isDialogRole(const Json& role) {
 constexpr std::string_view speakingLibraries[] = {"/libatk-bridge-2.0.so", "/libgtk-4.so", "/libQt5Gui.so",
                                                   "/libQt6Gui.so"};
 
-/// Whether the process has loaded a library to speak AT-SPI with; one that cannot be read may have.
-bool maySpeak(Pid pid) {
-    if (pid <= 0) return false;
+/// Whether the process may still join the bus: it has started less than `joinTime` ago, and has loaded a library to
+/// speak AT-SPI with, or cannot be read.
+bool mayJoin(Pid pid) {
+    const auto record = Processes::record(pid);
+    if (pid <= 0 || !record) return false;
+    const auto age = static_cast<std::int64_t>(Clock::continuousUs()) - record->startedUs;
+    if (age > std::chrono::duration_cast<std::chrono::microseconds>(joinTime).count()) return false;
     const auto maps = Files::read(Path("/proc") / std::to_string(pid) / "maps");
     return !maps || std::ranges::any_of(speakingLibraries, [&](std::string_view library) {
         return maps->find(library) != std::string::npos;
@@ -39,7 +43,8 @@ bool maySpeak(Pid pid) {
 /// a password and at most a name, as a program that asks in a window of its own does.
 ///
 /// A window is unread while its program may still join the bus, which GTK 4 does only once its first window shows: a
-/// program that has loaded no library to speak AT-SPI with shows its windows at once. A dialog stays unread while its
+/// program that has loaded no library to speak AT-SPI with, or that has run for a while without joining, shows its
+/// windows at once. A dialog stays unread while its
 /// program is on the bus but does not show it there: a program that is slow to, under load, shows the dialog once it
 /// has. A main window that its program does not show there, or that cannot be judged in time, shows once that time has
 /// passed.
@@ -47,7 +52,7 @@ PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
     const Window& window = question.window;
     const bool isLate = Clock::uptime() - question.firstAsked > joinTime;
     const PrivateMode unsure = isLate && !window.isDialog ? PrivateMode::inTitle : PrivateMode::unread;
-    const PrivateMode absent = isLate || !maySpeak(window.pid) ? PrivateMode::inTitle : PrivateMode::unread;
+    const PrivateMode absent = isLate || !mayJoin(window.pid) ? PrivateMode::inTitle : PrivateMode::unread;
     // Without the bus no main window can tell.
     if (!connect()) return window.isDialog ? absent : PrivateMode::inTitle;
     const auto app = appOf(*bus_, window.pid);
