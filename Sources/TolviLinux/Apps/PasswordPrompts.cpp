@@ -3,6 +3,7 @@
 #include "TolviBase/System/Files.h"
 #include "TolviLinux/Apps/Processes.h"
 #include "TolviLinux/Input/AccessibleTree.h"
+#include "TolviLinux/Services/DesktopServices.h"
 
 namespace tolvi {
 namespace {
@@ -55,7 +56,7 @@ PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
     const PrivateMode absent = isLate || !mayJoin(window.pid) ? PrivateMode::inTitle : PrivateMode::unread;
     // Without the bus no main window can tell.
     if (!connect()) return window.isDialog ? absent : PrivateMode::inTitle;
-    const auto app = appOf(*bus_, window.pid);
+    const auto app = appOf(window.pid);
     if (!app) return absent;
     const Deadline deadline(readTimeout);
     const BusReply children = bus_->call(objectOf(*app, "Accessible"), "GetChildren", "", {}, messageTimeout);
@@ -150,6 +151,25 @@ std::optional<PasswordPrompts::Fields> PasswordPrompts::fieldsIn(const Element& 
         }
     }
     return fields;
+}
+
+std::optional<Element> PasswordPrompts::appOf(Pid pid) {
+    if (!apps_) {
+        apps_.emplace();
+        const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
+        const BusReply children = bus_->call(objectOf(registry, "Accessible"), "GetChildren", "", {}, messageTimeout);
+        const std::vector<Element> apps = Accessibility::elementsIn(children);
+        std::vector<BusCall> owners;
+        for (const Element& app : apps) {
+            owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}});
+        }
+        const std::vector<BusReply> pids = bus_->callAll(owners, messageTimeout);
+        for (std::size_t i = 0; i < apps.size(); ++i) {
+            if (const auto owner = pids[i].value().integer()) apps_->emplace(static_cast<Pid>(*owner), apps[i]);
+        }
+    }
+    const auto found = apps_->find(pid);
+    return found == apps_->end() ? std::nullopt : std::optional(found->second);
 }
 
 bool PasswordPrompts::connect() {

@@ -33,11 +33,15 @@ private:
 
     std::optional<bool> holdsPassword(const Accessibility::Element& frame, Deadline deadline);
     std::optional<Fields> fieldsIn(const Accessibility::Element& frame, Deadline deadline);
+    /// The root of the app of that process on the bus, as the round of questions found them first.
+    std::optional<Accessibility::Element> appOf(Pid pid);
     bool connect();
 
     Bus session_{Bus::Kind::session};
     std::optional<Bus> bus_;
+    std::optional<std::map<Pid, Accessibility::Element>> apps_; ///< Only on the verdicts' thread.
     WindowVerdicts verdicts_{"io.tolvi.password-prompts", [this](const auto& questions) {
+                                 apps_.reset();
                                  std::map<WindowId, PrivateMode> modes;
                                  for (const auto& question : questions) modes[question.window.id] = judge(question);
                                  return modes;

@@ -63,10 +63,16 @@ void WindowVerdicts::judgeOpen() {
         told_.notify_all();
     }
     isJudging_ = !open_.empty();
+    if (!isJudging_) return;
+    // Those asked about meanwhile are judged at once.
+    const bool isAskedMeanwhile = std::ranges::any_of(open_, [&](const auto& entry) {
+        return std::ranges::none_of(questions, [&](const Question& asked) { return asked.window.id == entry.first; });
+    });
+    if (isAskedMeanwhile) return queue_.async([this] { judgeOpen(); });
     const bool isEarly = std::ranges::any_of(open_, [now = Clock::uptime()](const auto& entry) {
         return now - entry.second.question.firstAsked < earlyTime;
     });
-    if (isJudging_) again_.once(isEarly ? earlyRetryInterval : retryInterval, [this] { judgeOpen(); });
+    again_.once(isEarly ? earlyRetryInterval : retryInterval, [this] { judgeOpen(); });
 }
 
 } // namespace tolvi
