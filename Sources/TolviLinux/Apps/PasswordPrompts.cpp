@@ -20,22 +20,22 @@ bool isDialogRole(const Json& role) {
     return role == std::int64_t{dialog} || role == alertRole;
 }
 
-/// Where programs speak AT-SPI from: ATK's bridge, which GTK 2 and 3 and the programs built on ATK load, and GTK 4's
-/// and Qt's own.
-constexpr std::string_view speakingLibraries[] = {"/libatk-bridge-2.0.so", "/libgtk-4.so", "/libQt5Gui.so",
-                                                  "/libQt6Gui.so"};
+/// Where programs speak AT-SPI from: ATK's bridge, which GTK 2 and 3 and the programs built on ATK load, and Qt's own
+/// join the bus as they start; GTK 4 only once its first window shows.
+constexpr std::string_view startJoining[] = {"/libatk-bridge-2.0.so", "/libQt5Gui.so", "/libQt6Gui.so"};
+constexpr std::string_view windowJoining = "/libgtk-4.so";
 
-/// Whether the process may still join the bus: it has started less than `joinTime` ago, and has loaded a library to
-/// speak AT-SPI with, or cannot be read.
+/// Whether the process may still join the bus: it has loaded GTK 4, or has started less than `joinTime` ago and loaded
+/// another library to speak AT-SPI with, or cannot be read.
 bool mayJoin(Pid pid) {
     const auto record = Processes::record(pid);
     if (pid <= 0 || !record) return false;
+    const auto maps = Files::read(Path("/proc") / std::to_string(pid) / "maps");
+    if (!maps || maps->find(windowJoining) != std::string::npos) return true;
     const auto age = static_cast<std::int64_t>(Clock::continuousUs()) - record->startedUs;
     if (age > std::chrono::duration_cast<std::chrono::microseconds>(joinTime).count()) return false;
-    const auto maps = Files::read(Path("/proc") / std::to_string(pid) / "maps");
-    return !maps || std::ranges::any_of(speakingLibraries, [&](std::string_view library) {
-        return maps->find(library) != std::string::npos;
-    });
+    return std::ranges::any_of(startJoining,
+                               [&](std::string_view library) { return maps->find(library) != std::string::npos; });
 }
 
 } // namespace
@@ -43,12 +43,11 @@ bool mayJoin(Pid pid) {
 /// A dialog, as X or its frame's role tells, is a prompt when it holds a password field; a main window when it asks for
 /// a password and at most a name, as a program that asks in a window of its own does.
 ///
-/// A window is unread while its program may still join the bus, which GTK 4 does only once its first window shows: a
-/// program that has loaded no library to speak AT-SPI with, or that has run for a while without joining, shows its
-/// windows at once. A dialog stays unread while its
-/// program is on the bus but does not show it there: a program that is slow to, under load, shows the dialog once it
-/// has. A main window that its program does not show there, or that cannot be judged in time, shows once that time has
-/// passed.
+/// A window is unread while its program may still join the bus: a program that has loaded no library to speak AT-SPI
+/// with, or that would have joined as it started and has run for a while without, shows its windows at once. A dialog
+/// stays unread while its program is on the bus but does not show it there: a program that is slow to, under load,
+/// shows the dialog once it has. A main window that its program does not show there, or that cannot be judged in time,
+/// shows once that time has passed.
 PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
     const Window& window = question.window;
     const bool isLate = Clock::uptime() - question.firstAsked > joinTime;

@@ -471,10 +471,11 @@ Asking printing(Desktop& desktop, Words command, const std::string& painted,
             }};
 }
 
-Asking inputDialog(Desktop& desktop, const char* qt, const char* echo, const char* title) {
-    auto program = std::make_shared<Program>(desktop.start(
-        {"/usr/bin/python3", (Paths::sourceFolder() / "Tests/Support/ToolkitFields/input-dialog.py").string(), qt, echo,
-         title, "--color", incognito.css}));
+/// A prompt of a program's own (ToolkitFields/prompt.py), shown once the program has run for `after` seconds.
+Asking ownPrompt(Desktop& desktop, const char* toolkit, const char* echo, const char* title, const char* after = "0") {
+    auto program = std::make_shared<Program>(
+        desktop.start({"/usr/bin/python3", (Paths::sourceFolder() / "Tests/Support/ToolkitFields/prompt.py").string(),
+                       toolkit, echo, title, "--color", incognito.css, "--after", after}));
     return {program, {}, [&desktop, program] {
                 desktop.output({"xdotool", "key", "Return"});
                 return program->readLine();
@@ -584,11 +585,14 @@ TEST(RealAppPrivacy, NoPictureHoldsAPasswordPromptOfAnyProgram) {
          }},
         // Its title ends in the name of its program, which its frame on the bus is named without.
         {"Qt 5 password input dialog", "Qt unlock", true,
-         [](Desktop& desktop) { return inputDialog(desktop, "5", "password", "Qt unlock"); }},
+         [](Desktop& desktop) { return ownPrompt(desktop, "qt5", "password", "Qt unlock"); }},
         {"Qt 6 password input dialog", "Qt unlock", true,
-         [](Desktop& desktop) { return inputDialog(desktop, "6", "password", "Qt unlock"); }},
+         [](Desktop& desktop) { return ownPrompt(desktop, "qt6", "password", "Qt unlock"); }},
         {"Qt 6 input dialog", "Qt name", false,
-         [](Desktop& desktop) { return inputDialog(desktop, "6", "text", "Qt name"); }},
+         [](Desktop& desktop) { return ownPrompt(desktop, "qt6", "text", "Qt name"); }},
+        // GTK 4 joins the accessibility bus only once its first window shows, here long after it started.
+        {"GTK 4 password window of a program that has run a while", "Gtk unlock", true,
+         [](Desktop& desktop) { return ownPrompt(desktop, "gtk4", "password", "Gtk unlock", "3"); }},
         {"LibreOffice opening a locked document", "Enter Password - locked.odt - LibreOffice", true, officePrompt},
     };
     for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
