@@ -28,8 +28,9 @@ constexpr std::string_view windowJoining = "/libgtk-4.so";
 /// Whether the process may still join the bus: it has loaded GTK 4, or has started less than `joinTime` ago and loaded
 /// another library to speak AT-SPI with, or cannot be read.
 bool mayJoin(Pid pid) {
+    if (pid <= 0) return false;
     const auto record = Processes::record(pid);
-    if (pid <= 0 || !record) return false;
+    if (!record) return false;
     const auto maps = Files::read(Path("/proc") / std::to_string(pid) / "maps");
     if (!maps || maps->find(windowJoining) != std::string::npos) return true;
     const auto age = static_cast<std::int64_t>(Clock::continuousUs()) - record->startedUs;

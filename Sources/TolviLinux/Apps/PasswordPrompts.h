@@ -19,7 +19,7 @@ public:
 
     /// `on` for a prompt, `inTitle` for another window, unread until that is known, waiting for it until `deadline`.
     PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
-    /// Rises each time a dialog has been judged.
+    /// Rises each time a window has been judged.
     std::uint64_t learned() const { return verdicts_.learned(); }
 
 private:
