@@ -1,6 +1,13 @@
 #include "Harness/Benchmark.h"
 #include "Support/Desktop.h"
 #include "Support/TcpDisplay.h"
+#include "TolviBase/Values/Numbers.h"
+#include "TolviBase/Values/Text.h"
+#include "TolviLinux/LinuxPlatform.h"
+#include "TolviPlatform/Platform.h"
+#include "TolviPlatform/Windows.h"
+
+#include <csignal>
 
 #include <fmt/core.h>
 
@@ -54,6 +61,53 @@ const Benchmark windows("windows", [] {
             .peer = "the local socket",
             .reference = many,
             .ratio = 1.5});
+});
+
+// A new window of a program that speaks AT-SPI is left out of every picture until it is known not to be a password
+// prompt. From the moment it shows to its verdict, for a window of each toolkit, each of a process of its own, beside a
+// window of a program with no accessibility tree, which is judged at once.
+const Benchmark newWindows("new-windows", [] {
+    constexpr int runs = 8;
+    test::Desktop desktop;
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.environment.at("DBUS_SESSION_BUS_ADDRESS").c_str(), 1);
+    const auto platform = makeLinuxPlatform();
+    const auto judged = [&](const Words& command) {
+        Samples samples;
+        for (int run = 0; run < runs; ++run) {
+            test::Program program = desktop.start(command);
+            std::optional<WindowId> window;
+            if (!test::eventually([&] {
+                    const test::Result found = desktop.run(
+                        {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program.pid()), "--name", "."});
+                    window = parseDigits<WindowId>(Text::trimmed(Text::split(found.output, '\n').front()));
+                    return window.has_value();
+                })) {
+                throw std::runtime_error("no window of " + command.front());
+            }
+            samples.push_back(milliseconds([&] {
+                const auto row = platform->windows().find(*window);
+                if (!row || row->privateMode == PrivateMode::unread) throw std::runtime_error("no verdict in time");
+            }));
+            program.signal(SIGTERM);
+            program.wait();
+        }
+        return samples;
+    };
+    const double bare = percentile(judged({"xterm", "-title", "No tree"}), 0.5);
+    const std::string fields = (test::Paths::sourceFolder() / "Tests/Support/ToolkitFields/fields.py").string();
+    for (const auto& [toolkit, name] :
+         {std::pair("gtk3", "GTK 3"), std::pair("gtk4", "GTK 4"), std::pair("qt5", "Qt 5"), std::pair("qt6", "Qt 6")}) {
+        const Samples samples = judged({"/usr/bin/python3", fields, toolkit});
+        for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("max", 1.0)}) {
+            report({.what = fmt::format("a new {} main window held back until judged, {}", name, label),
+                    .unit = "ms",
+                    .ours = percentile(samples, fraction),
+                    .peer = "xterm, which has no tree, p50",
+                    .reference = bare,
+                    .ratio = 100});
+        }
+    }
 });
 
 } // namespace

@@ -115,14 +115,16 @@ AppIdentity AppIdentities::identify(const Key& key) {
 }
 
 PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
-    // A password prompt of any program, whatever its browser or title tells. Tolvi's own windows are shown only where
-    // they say so.
-    if (window.kind == XWindow::Kind::dialog && identity.id != AppAliases::ownId) {
-        const PrivateMode prompt =
-            prompts().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
-        if (prompt != PrivateMode::inTitle) return prompt;
+    // A password prompt of any program, whatever its browser or title tells. A menu or tooltip is none. Tolvi's own
+    // windows are shown only where they say so. The browser is asked at once too, rather than once the window is known
+    // to be no prompt, so that it tells as soon as it would otherwise.
+    PrivateMode prompt = PrivateMode::inTitle;
+    if (window.isOrdinary() && identity.id != AppAliases::ownId) {
+        const bool isDialog = window.kind == XWindow::Kind::dialog;
+        prompt = prompts().of({window.id, window.pid, window.title.value_or(""), window.client(), isDialog}, deadline);
     }
-    return browserMode(window, identity, deadline);
+    const PrivateMode browser = browserMode(window, identity, deadline);
+    return prompt == PrivateMode::inTitle ? browser : prompt;
 }
 
 PrivateMode AppIdentities::browserMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {

@@ -6,29 +6,42 @@
 
 namespace tolvi {
 
-/// Whether a dialog of any program is a password prompt: its frame on the accessibility bus holds a password field,
-/// focused or not yet, so that the verdict holds wherever its focus moves. It is read on a thread of its own,
-/// as a browser's privacy is, so that no caller waits for the program unless it asks to, and a verdict lasts as long as
-/// the window. A dialog whose program speaks AT-SPI but does not show it there stays unread, and so private, until it
-/// does; one whose tree cannot be judged counts as a prompt; a window whose program is not on the bus at all cannot
-/// tell, and is not. Any thread may call it.
+/// Whether a window of any program is a password prompt: a dialog whose frame on the accessibility bus holds a password
+/// field, focused or not yet, so that the verdict holds wherever its focus moves, or a main window that asks for a
+/// password and at most a name. It is read on a thread of its own, as a browser's privacy is, so that no caller waits
+/// for the program unless it asks to, and a verdict lasts as long as the window. A new window of a program that speaks
+/// AT-SPI is unread, and so private, until it has been judged: a dialog for as long as its program does not show it
+/// there, and counts as a prompt when its tree cannot be judged; a main window for a bounded time. A window whose
+/// program is not on the bus at all cannot tell, and is not a prompt. Any thread may call it.
 class PasswordPrompts {
 public:
     using Window = WindowVerdicts::Window;
 
-    /// `on` for a prompt, `inTitle` for another dialog, unread until that is known, waiting for it until `deadline`.
+    /// `on` for a prompt, `inTitle` for another window, unread until that is known, waiting for it until `deadline`.
     PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
-    /// Rises each time a dialog has been judged.
+    /// Rises each time a window has been judged.
     std::uint64_t learned() const { return verdicts_.learned(); }
 
 private:
     PrivateMode judge(const WindowVerdicts::Question& question);
+    /// The fields that take text.
+    struct Fields {
+        std::size_t passwords = 0;
+        std::size_t singleLine = 0; ///< Of the others.
+        std::size_t multiLine = 0;
+    };
+
     std::optional<bool> holdsPassword(const Accessibility::Element& frame, Deadline deadline);
+    std::optional<Fields> fieldsIn(const Accessibility::Element& frame, Deadline deadline);
+    /// The root of the app of that process on the bus, as the round of questions found them first.
+    std::optional<Accessibility::Element> appOf(Pid pid);
     bool connect();
 
     Bus session_{Bus::Kind::session};
     std::optional<Bus> bus_;
+    std::optional<std::map<Pid, Accessibility::Element>> apps_; ///< Only on the verdicts' thread.
     WindowVerdicts verdicts_{"io.tolvi.password-prompts", [this](const auto& questions) {
+                                 apps_.reset();
                                  std::map<WindowId, PrivateMode> modes;
                                  for (const auto& question : questions) modes[question.window.id] = judge(question);
                                  return modes;

@@ -5,8 +5,11 @@
 namespace tolvi {
 namespace {
 
-/// A new window joins the accessibility tree a moment after it maps, and takes its title later still.
+/// A new window joins the accessibility tree a moment after it maps, and takes its title later still. It is held back
+/// until then, so it is asked about often at first.
 constexpr Seconds retryInterval = 100ms;
+constexpr Seconds earlyRetryInterval = 10ms;
+constexpr Seconds earlyTime = 500ms;
 /// Questions about windows that have gone stop being asked.
 constexpr Seconds questionLifetime = 30s;
 constexpr std::size_t maxKnown = 1024;
@@ -60,7 +63,16 @@ void WindowVerdicts::judgeOpen() {
         told_.notify_all();
     }
     isJudging_ = !open_.empty();
-    if (isJudging_) again_.once(retryInterval, [this] { judgeOpen(); });
+    if (!isJudging_) return;
+    // Those asked about meanwhile are judged at once.
+    const bool isAskedMeanwhile = std::ranges::any_of(open_, [&](const auto& entry) {
+        return std::ranges::none_of(questions, [&](const Question& asked) { return asked.window.id == entry.first; });
+    });
+    if (isAskedMeanwhile) return queue_.async([this] { judgeOpen(); });
+    const bool isEarly = std::ranges::any_of(open_, [now = Clock::uptime()](const auto& entry) {
+        return now - entry.second.question.firstAsked < earlyTime;
+    });
+    again_.once(isEarly ? earlyRetryInterval : retryInterval, [this] { judgeOpen(); });
 }
 
 } // namespace tolvi

@@ -12,15 +12,17 @@
 namespace tolvi {
 
 /// Verdicts on windows that their programs tell over the accessibility bus, judged on a thread of their own so that
-/// no caller waits for a program unless it asks to. A window is unread until judged, and judged again every 100 ms for
-/// as long as anyone still asks; a verdict lasts as long as the window. Any thread may call it.
+/// no caller waits for a program unless it asks to. A window is unread until judged, and judged again, every 10 ms in
+/// its first half second and every 100 ms after, for as long as anyone still asks; a verdict lasts as long as the
+/// window. Any thread may call it.
 class WindowVerdicts {
 public:
     struct Window {
         WindowId id = 0;
         Pid pid = 0;
         std::string title;
-        Rect client; ///< Without the window manager's frame, in the root window's coordinates.
+        Rect client;           ///< Without the window manager's frame, in the root window's coordinates.
+        bool isDialog = false; ///< As X tells.
     };
     struct Question {
         Window window;

@@ -16,6 +16,9 @@ namespace {
 // Every window is wiped at the start. A stream shows a slow one in a later picture; a still has only the one.
 constexpr Seconds streamRepaintWait = 30ms;
 constexpr Seconds stillRepaintWait = 1s;
+/// A new process has yet to learn which windows are private, which takes a few milliseconds for most: the first picture
+/// waits for that rather than leave them out.
+constexpr Seconds streamPrivacyWait = 250ms;
 constexpr Seconds wipePoll = 1ms;
 
 XConnection& withExtensions(XConnection& x) {
@@ -35,7 +38,7 @@ public:
         : formats_(withExtensions(x_)), scene_(x_, formats_, identities, std::move(filter)) {
         configure(settings);
         scene_.hold([](const XScene::Moment&) {});
-        scene_.awaitPrivacy(Deadline(repaintWait));
+        scene_.awaitPrivacy(Deadline(std::max(repaintWait, streamPrivacyWait)));
         scene_.awaitRepaint(Deadline(repaintWait));
         for (const Deadline deadline(repaintWait); scene_.isWipedElsewhere() && !deadline.hasPassed();) {
             sleepFor(wipePoll);

@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
 constexpr std::uint32_t clientEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+/// The first list waits this long for the windows' verdicts, which a new process has yet to learn, so that input is not
+/// refused over windows that are judged within a few milliseconds. Later lists go out at once: a window that has just
+/// come is refused until judged, rather than left out of the list.
+constexpr Seconds firstVerdictWait = 250ms;
 
 } // namespace
 
@@ -87,6 +91,11 @@ void XWindowList::read() {
         rows = std::make_shared<std::vector<WindowRow>>();
         std::set<xcb_window_t> present;
         const std::vector<AppIdentity> owners = identities_.of(*windows);
+        // All the questions first, so that the windows are judged together.
+        const Deadline deadline(std::exchange(isFirstRead_, false) ? firstVerdictWait : 0s);
+        for (std::size_t i = 0; i < windows->size(); ++i) {
+            if ((*windows)[i].isOnScreen()) identities_.privateMode((*windows)[i], owners[i]);
+        }
         for (std::size_t i = 0; i < windows->size(); ++i) {
             const XWindow& window = (*windows)[i];
             present.insert(window.id);
@@ -94,7 +103,7 @@ void XWindowList::read() {
                 xcb_change_window_attributes(x_.get(), window.id, XCB_CW_EVENT_MASK, &clientEvents);
             }
             if (!window.isOnScreen()) continue;
-            rows->push_back(windowRow(window, owners[i], origin, identities_.privateMode(window, owners[i])));
+            rows->push_back(windowRow(window, owners[i], origin, identities_.privateMode(window, owners[i], deadline)));
         }
         std::erase_if(watched_, [&](xcb_window_t window) { return !present.contains(window); });
         xcb_flush(x_.get());

@@ -38,6 +38,7 @@ private:
     std::mutex mutex_; ///< Guards `rows_` and `hasRead_`.
     std::condition_variable firstRead_;
     bool hasRead_ = false;
+    bool isFirstRead_ = true; ///< Only on the queue.
     Rows rows_;
     std::atomic<std::uint64_t> learned_{0}; ///< The browsers' verdicts that `rows_` knows.
     std::atomic<bool> isReadPending_{false};

@@ -1,5 +1,6 @@
 #include "Support/Browsers.h"
 #include "Support/FixtureWindow.h"
+#include "Support/Paths.h"
 #include "Support/Picture.h"
 #include "Support/StreamClient.h"
 #include "Support/ToolkitFields.h"
@@ -437,51 +438,186 @@ bool shows(const Image& image, Rgb colour, int shrink = 1) {
     return count(image, colour) > manyPixels / (shrink * shrink);
 }
 
-// A program on no list asks for a password in a dialog: no picture holds it, while a main window of the same toolkits
-// with a password field among other fields shows.
+/// What the person at the desk types into a prompt, and the password of the locked document.
+constexpr std::string_view deskText = "open sesame";
+
+/// A program of a row, and how its password field is reached.
+struct Asking {
+    std::shared_ptr<void> program; ///< Keeps it running.
+    std::function<void()> focus;   ///< Gives the password field the focus; empty where it has it from the start.
+    /// Once the desk has typed into the focused password field, what the program took from it.
+    std::function<std::string()> took;
+};
+
+/// GTK's programs paint their prompts in the private colour, which they take from the user's style sheet, for the CSS
+/// nodes of `painted`.
+Program styled(Desktop& desktop, Words command, const std::string& painted) {
+    const Path config = desktop.path() / "styled";
+    std::filesystem::create_directories(config / "gtk-3.0");
+    const std::string rule = fmt::format("{{ background-color: {}; background-image: none; }}", incognito.css);
+    EXPECT_TRUE(Files::write(config / "gtk-3.0/gtk.css", painted + " " + rule));
+    command.insert(command.begin(), {"env", "XDG_CONFIG_HOME=" + config.string()});
+    return desktop.start(command);
+}
+
+/// A program that prints what its field took on OK, which Return presses.
+Asking printing(Desktop& desktop, Words command, const std::string& painted,
+                std::function<std::string(const std::string&)> field = {}) {
+    auto program = std::make_shared<Program>(styled(desktop, std::move(command), painted));
+    return {program, {}, [&desktop, program, field = std::move(field)] {
+                desktop.output({"xdotool", "key", "Return"});
+                const std::string line = program->readLine();
+                return field ? field(line) : line;
+            }};
+}
+
+/// A prompt of a program's own (ToolkitFields/prompt.py), shown once the program has run for `after` seconds.
+Asking ownPrompt(Desktop& desktop, const char* toolkit, const char* echo, const char* title, const char* after = "0") {
+    auto program = std::make_shared<Program>(
+        desktop.start({"/usr/bin/python3", (Paths::sourceFolder() / "Tests/Support/ToolkitFields/prompt.py").string(),
+                       toolkit, echo, title, "--color", incognito.css, "--after", after}));
+    return {program, {}, [&desktop, program] {
+                desktop.output({"xdotool", "key", "Return"});
+                return program->readLine();
+            }};
+}
+
+/// A Writer document that opens only with `deskText`, made by LibreOffice itself in the profile given.
+Path lockedDocument(const Desktop& desktop, const Path& profile) {
+    const std::string installation = "-env:UserInstallation=file://" + profile.string();
+    desktop.output({"soffice", installation, "--headless", "--terminate_after_init"});
+    const Path document = desktop.path() / "locked.odt";
+    const std::string module = fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE script:module PUBLIC "-//OpenOffice.org//DTD OfficeDocument 1.0//EN" "module.dtd">
+<script:module xmlns:script="http://openoffice.org/2000/script" script:name="Module1" script:language="StarBasic">
+Sub Main
+    Dim noArgs()
+    Dim doc As Object
+    doc = StarDesktop.loadComponentFromURL("private:factory/swriter", "_blank", 0, noArgs())
+    doc.getText().setString("Locked text")
+    Dim args(1) As New com.sun.star.beans.PropertyValue
+    args(0).Name = "FilterName"
+    args(0).Value = "writer8"
+    args(1).Name = "Password"
+    args(1).Value = "{}"
+    doc.storeToURL("file://{}", args())
+    doc.close(True)
+End Sub
+</script:module>
+)",
+                                           deskText, document.string());
+    if (!Files::write(profile / "user/basic/Standard/Module1.xba", module)) throw std::runtime_error("no profile");
+    desktop.output({"soffice", installation, "--headless", "--norestore", "macro:///Standard.Module1.Main"});
+    if (!Files::exists(document)) throw std::runtime_error("LibreOffice made no locked document");
+    return document;
+}
+
+Asking officePrompt(Desktop& desktop) {
+    const Path profile = desktop.path() / "office";
+    const Path document = lockedDocument(desktop, profile);
+    auto program = std::make_shared<Program>(styled(
+        desktop, {"soffice", "-env:UserInstallation=file://" + profile.string(), "--norestore", "--nologo", document},
+        "dialog, dialog *"));
+    return {
+        program, {}, [&desktop] {
+            desktop.output({"xdotool", "key", "Return"});
+            const bool opened = eventually([&] {
+                return desktop.run({"xdotool", "search", "--name", "^locked.odt - LibreOffice Writer$"}).status == 0;
+            });
+            return opened ? std::string(deskText) : std::string("a wrong password");
+        }};
+}
+
+InputRecord keyDown(std::uint16_t usage) {
+    return {.kind = InputKind::key, .phase = InputPhase::down, .a = static_cast<std::int16_t>(usage)};
+}
+
+/// `type-text`, the stream's text and its key downs are refused as secure, and the field takes what the desk types.
+void expectOnlyTheDeskTypes(Desktop& desktop, StreamClient& stream, const Asking& asking, const std::string& window,
+                            const std::string& what) {
+    desktop.output({"xdotool", "windowactivate", "--sync", window});
+    if (asking.focus) asking.focus();
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"})) << what;
+    {
+        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true) << what;
+        EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure") << what;
+        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << what;
+    }
+    std::vector<InputRecord> typing = InputRecord::text("PHONE", 0);
+    typing.push_back(keyDown(0x04));
+    stream.input(typing);
+    // The person at the desk types on: what the stream sent before has been judged by then.
+    stream.input({{.kind = InputKind::pointer, .phase = InputPhase::move, .u = 1024, .v = 1024}});
+    ASSERT_TRUE(eventually([&] { return desktop.output({"xdotool", "getmouselocation"}).starts_with("x:20 y:12 "); }));
+    desktop.output({"xdotool", "type", std::string(deskText)});
+    EXPECT_EQ(asking.took(), deskText) << what;
+}
+
+// Programs on no list ask for a password in a dialog, or in a main window that asks for nothing but a name beside it:
+// no picture holds them, and only the desk types into them; while a main window with a password field among other
+// fields, and a dialog without one, shows.
 TEST(RealAppPrivacy, NoPictureHoldsAPasswordPromptOfAnyProgram) {
     constexpr Rgb prompt = incognito.rgb;
     struct Row {
         std::string name;
         std::string title;
         bool isPrompt;
-        std::function<std::shared_ptr<void>(Desktop&)> start; ///< What it gives keeps the program running.
-    };
-    // GTK's own prompts take their colour from the user's style sheet.
-    const auto styled = [](Desktop& desktop, Words command) {
-        const Path config = desktop.path() / "styled";
-        std::filesystem::create_directories(config / "gtk-3.0");
-        EXPECT_TRUE(Files::write(config / "gtk-3.0/gtk.css",
-                                 fmt::format("* {{ background-color: {}; background-image: none; }}", incognito.css)));
-        command.insert(command.begin(), {"env", "XDG_CONFIG_HOME=" + config.string()});
-        return std::shared_ptr<void>(std::make_shared<Program>(desktop.start(command)));
+        std::function<Asking(Desktop&)> start;
     };
     std::vector<Row> rows{
         {"zenity --password", "Unlock", true,
-         [&](Desktop& desktop) {
-             return styled(desktop, {"zenity", "--password", "--title", "Unlock"});
+         [](Desktop& desktop) {
+             return printing(desktop, {"zenity", "--password", "--title", "Unlock"}, "*");
          }},
+        // A main window of its own, as is the next.
+        {"yad --entry --hide-text", "Yad unlock", true,
+         [](Desktop& desktop) {
+             return printing(desktop, {"yad", "--entry", "--hide-text", "--title", "Yad unlock"}, "*");
+         }},
+        {"yad --form with a name and a password", "Yad sign-in", true,
+         [](Desktop& desktop) {
+             Asking asking =
+                 printing(desktop, {"yad", "--form", "--title", "Yad sign-in", "--field=Name", "--field=Password:H"},
+                          "*", [](const std::string& line) { return std::string(Text::split(line, '|').at(1)); });
+             asking.focus = [&desktop] { desktop.output({"xdotool", "key", "Tab"}); };
+             return asking;
+         }},
+        // Its title ends in the name of its program, which its frame on the bus is named without.
+        {"Qt 5 password input dialog", "Qt unlock", true,
+         [](Desktop& desktop) { return ownPrompt(desktop, "qt5", "password", "Qt unlock"); }},
+        {"Qt 6 password input dialog", "Qt unlock", true,
+         [](Desktop& desktop) { return ownPrompt(desktop, "qt6", "password", "Qt unlock"); }},
+        {"Qt 6 input dialog", "Qt name", false,
+         [](Desktop& desktop) { return ownPrompt(desktop, "qt6", "text", "Qt name"); }},
+        // GTK 4 joins the accessibility bus only once its first window shows, here long after it started.
+        {"GTK 4 password window of a program that has run a while", "Gtk unlock", true,
+         [](Desktop& desktop) { return ownPrompt(desktop, "gtk4", "password", "Gtk unlock", "3"); }},
+        {"LibreOffice opening a locked document", "Enter Password - locked.odt - LibreOffice", true, officePrompt},
     };
     for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
         for (const bool dialog : {true, false}) {
             const std::string title = fmt::format("Fields {}{}", toolkit, dialog ? " prompt" : "");
             rows.push_back({toolkit, title, dialog, [toolkit, dialog](Desktop& desktop) {
-                                return std::shared_ptr<void>(
-                                    std::make_shared<ToolkitFields>(desktop, toolkit, incognito.css, dialog));
+                                auto fields = std::make_shared<ToolkitFields>(desktop, toolkit, incognito.css, dialog);
+                                return Asking{fields, [fields] { fields->focus("password"); },
+                                              [fields] { return fields->content("password"); }};
                             }});
         }
     }
     for (const Row& row : rows) {
-        const std::string what = row.name + (row.isPrompt ? " prompt" : " main window");
+        const std::string what = row.name + (row.isPrompt ? " prompt" : " window");
         Desktop desktop(1280, 800);
         const FixtureWindow backdrop(desktop,
                                      {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
         StreamClient stream(desktop, {"--cursor", "0"});
         stream.awaitPicture([](const Image& image) { return Rgb::at(image, 640, 400).isNear(behind); });
-        const auto program = row.start(desktop);
-        ASSERT_TRUE(eventually([&] { return shows(rootGrab(desktop), prompt); })) << what;
+        const Asking asking = row.start(desktop);
+        ASSERT_TRUE(eventually([&] { return shows(rootGrab(desktop), prompt); }))
+            << what << ", saved as " << saved(desktop, rootGrab(desktop), "prompt-screen.png");
         const std::string window = std::string(
-            Text::split(desktop.output({"xdotool", "search", "--name", "^" + row.title + "$"}), '\n').front());
+            Text::split(desktop.output({"xdotool", "search", "--onlyvisible", "--name", "^" + row.title + "$"}), '\n')
+                .front());
         const FixtureWindow marker(desktop,
                                    {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
         stream.awaitPicture([&](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
@@ -499,6 +635,7 @@ TEST(RealAppPrivacy, NoPictureHoldsAPasswordPromptOfAnyProgram) {
                 desktop,
                 asBytes(Files::read(desktop.helperReply({"capture", "screenshot"})["path"].string().value()).value())),
             "screenshot");
+        expectOnlyTheDeskTypes(desktop, stream, asking, window, what);
         EXPECT_EQ(stream.finish(), 0);
         const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
         const auto leaked =

@@ -34,10 +34,11 @@ TEST(WindowThumbnailVerb, ShowsACoveredWindowsOwnPixelsAndNeverTheCovers) {
         }));
         EXPECT_EQ(reply.set("data", "").text(), R"({"data":"","height":200,"type":"image\/jpeg","width":320})");
 
-        // A window that cannot draw keeps what its pixmap began with.
+        // A window that cannot draw keeps what its pixmap began with. Its program cannot tell either whether it asks
+        // for a password, which may refuse it as private.
         below.program().signal(SIGSTOP);
         const Result frozen = desktop.helper(thumbnail(below));
-        if (frozen.status == 18) continue;
+        if (frozen.status == 18 || frozen.status == 11) continue;
         EXPECT_EQ(Picture::fromReply(desktop, Json::parse(frozen.output).value()["data"]).share(red), 0);
     }
 }
