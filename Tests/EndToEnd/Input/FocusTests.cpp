@@ -2,7 +2,6 @@
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
 #include "Support/ToolkitFields.h"
-#include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Numbers.h"
 #include "TolviBase/Values/Text.h"
 #include "TolviLinux/LinuxPlatform.h"
@@ -179,31 +178,6 @@ TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
     EXPECT_FALSE(focus.focusedElement().has_value());
 }
 
-/// A page of a line, a text area and a password field, one under the other, which puts their texts and the focused
-/// one's name in its title. A field that takes the focus puts its caret at its end.
-std::string fieldsPage(const Sandbox& sandbox) {
-    const Path file = sandbox.path() / "fields.html";
-    const char* page = R"(<html><head><title>Fields</title><style>
-body { margin: 0 } .f { position: absolute; left: 0; width: 100%; height: 100px; font-size: 20px }
-</style></head><body>
-<input id="text" class="f" style="top: 200px"><textarea id="area" class="f" style="top: 350px"></textarea>
-<input id="password" type="password" class="f" style="top: 500px">
-<script>
-const fields = ["text", "area", "password"].map((id) => document.getElementById(id));
-const tell = () => {
-  const state = Object.fromEntries(fields.map((f) => [f.id, f.value]));
-  state.focus = document.activeElement.id;
-  document.title = "Fields " + JSON.stringify(state);
-};
-fields.forEach((f) => {
-  f.addEventListener("input", tell);
-  f.addEventListener("focus", () => { setTimeout(() => { f.setSelectionRange(f.value.length, f.value.length); tell(); }); });
-});
-</script></body></html>)";
-    if (!Files::write(file, page)) throw std::runtime_error("cannot write a page");
-    return "file://" + file.string();
-}
-
 // Firefox and Chromium search their own trees: their fields are found and typed into exactly on two layouts, and their
 // password fields take no text of the phone's.
 TEST(AccessibleFocus, FindsTheFieldOfEachBrowser) {
@@ -214,13 +188,7 @@ TEST(AccessibleFocus, FindsTheFieldOfEachBrowser) {
         const std::string window = browser.window("Fields");
         desktop.output(
             {"xdotool", "windowsize", "--sync", window, "900", "900", "windowmove", "--sync", window, "0", "0"});
-        const auto content = [&](const std::string& field) {
-            const std::string title = desktop.output({"xdotool", "getwindowname", window});
-            const auto start = title.find('{');
-            const auto end = title.rfind('}');
-            if (start == std::string::npos || end == std::string::npos) return std::string();
-            return Json::parse(title.substr(start, end - start + 1)).value_or(Json())[field].string().value_or("");
-        };
+        const auto content = [&](const std::string& field) { return fieldOfPage(desktop, window, field); };
         // As a user of the keyboard does: a click on Chromium's page does not move its focus on this desktop.
         const auto focus = [&](const std::string& field) {
             desktop.output({"xdotool", "windowactivate", "--sync", window});
