@@ -86,8 +86,13 @@ std::optional<WindowId> AccessibleFocus::focusedWindow() {
 AccessibleFocus::Answer AccessibleFocus::focusedNow() {
     const auto window = keyboardWindow();
     Answer answer = focusOf(window);
-    lastWindow_ = window.value_or(XCB_NONE);
-    lastFocus_ = answer.found ? std::optional(identityOf(answer.found->element)) : std::nullopt;
+    {
+        const std::scoped_lock told(toldMutex_);
+        told_.window = window.value_or(XCB_NONE);
+        told_.focus = answer.found ? std::optional(identityOf(answer.found->element)) : std::nullopt;
+        // Input is handled in order, so the latest move decides where what follows it goes.
+        if (told_.move) move_ = std::exchange(told_.move, std::nullopt);
+    }
     if (move_ && isSettling(*move_, window, answer)) {
         answer.isSettling = true;
     } else {
@@ -148,16 +153,11 @@ void AccessibleFocus::awaitPostedInput() {
 }
 
 void AccessibleFocus::willMoveFocus(const FocusMove& move) {
-    const std::scoped_lock lock(mutex_);
-    // Judged when next asked, so that a click that nothing types after costs nothing here. The place of a click and the
-    // focus before a key are taken now, as the app may act on the input at once.
-    Move next{.window = lastWindow_, .before = lastFocus_, .until = Deadline(settleTimeout)};
-    if (move.click) {
-        const Point origin = desktopOrigin(x_);
-        next.click = Point{move.click->x + origin.x, move.click->y + origin.y};
-    }
-    // Input is handled in order, so the latest move decides where what follows it goes.
-    move_ = next;
+    // Judged when next asked, and without waiting for a search under way, so that a click costs next to nothing here.
+    // The focus before a key is the one found before it was posted.
+    const std::scoped_lock told(toldMutex_);
+    told_.move =
+        Move{.click = move.click, .window = told_.window, .before = told_.focus, .until = Deadline(settleTimeout)};
 }
 
 /// The app has acted on the move once the focus is seen where it led: in a password field, where the normal rule holds,
@@ -173,10 +173,13 @@ bool AccessibleFocus::isSettling(Move& move, std::optional<xcb_window_t> window,
 
 bool AccessibleFocus::mayReachPassword(Move& move) {
     std::optional<XWindow> front;
+    std::optional<Point> click;
     if (move.click) {
+        const Point origin = desktopOrigin(x_);
+        click = Point{move.click->x + origin.x, move.click->y + origin.y};
         // The window clicked may not have the keyboard yet.
         for (XWindow& client : XWindow::clients(x_)) {
-            if (client.isOnScreen() && client.bounds.contains(*move.click)) {
+            if (client.isOnScreen() && client.bounds.contains(*click)) {
                 front = std::move(client);
                 break;
             }
@@ -186,10 +189,10 @@ bool AccessibleFocus::mayReachPassword(Move& move) {
     }
     if (!front) return false;
     move.window = front->id;
-    const auto fields = passwordFields(*front, move.click.has_value());
+    const auto fields = passwordFields(*front, click.has_value());
     if (!fields) return true;
-    if (!move.click) return !fields->empty();
-    return std::ranges::any_of(*fields, [&](const Rect& field) { return field.contains(*move.click); });
+    if (!click) return !fields->empty();
+    return std::ranges::any_of(*fields, [&](const Rect& field) { return field.contains(*click); });
 }
 
 std::optional<std::vector<Rect>> AccessibleFocus::passwordFields(const XWindow& window, bool needsFrames) {

@@ -77,7 +77,7 @@ private:
 
     /// Input posted that may move the focus into a password field, until the app is seen to have acted on it.
     struct Move {
-        std::optional<Point> click;        ///< In the root window's coordinates.
+        std::optional<Point> click;        ///< In desktop points.
         xcb_window_t window = XCB_NONE;    ///< Clicked, or the keyboard's for a key.
         std::optional<std::string> before; ///< The focused element when the key was pressed.
         Deadline until{0s};
@@ -116,9 +116,16 @@ private:
     };
     std::optional<Unknown> unknown_;
     std::optional<Move> move_;
-    /// The keyboard's window and its focused element, as the last search found them.
-    xcb_window_t lastWindow_ = XCB_NONE;
-    std::optional<std::string> lastFocus_;
+
+    /// What is handed over without waiting for a search that may be under way: a move told and not yet taken, and the
+    /// keyboard's window and its focused element as the last search found them.
+    struct Told {
+        std::optional<Move> move;
+        xcb_window_t window = XCB_NONE;
+        std::optional<std::string> focus;
+    };
+    std::mutex toldMutex_; ///< Guards `told_`, and may be taken under the other.
+    Told told_;
 };
 
 } // namespace tolvi
