@@ -264,47 +264,53 @@ void awaitEditable(StreamClient& stream, bool editable) {
 // The same in a real browser's page, which takes the click in another process: a click on its password field and
 // typing in one packet.
 TEST(RemoteInput, TypesNothingIntoABrowsersPasswordFieldThatTheSamePacketClickedInto) {
-    Desktop desktop(1280, 1000);
-    const Browser browser(desktop, Browser::Kind::firefox, fieldsPage(desktop), false, "0,0,900,900", "Fields");
-    const std::string window = browser.window("Fields");
-    desktop.output({"xdotool", "windowactivate", "--sync", window});
-    const auto content = [&](const std::string& field) { return fieldOfPage(desktop, window, field); };
-    std::map<std::string, Point> fields;
-    ASSERT_TRUE(eventually([&] {
-        for (const Accessibles::Element& element : Accessibles(desktop).showing()) {
-            if (element.frame.width > 0 && (element.name == "text" || element.name == "password"))
-                fields[element.name] = element.frame.center();
-        }
-        return fields.size() == 2;
-    }));
-    StreamClient stream(desktop, {"--cursor", "0"});
-    ASSERT_EQ(stream.ready()["input"], true);
-    const Phone phone{1280, 1000};
-    using enum InputKind;
-    using enum InputPhase;
-    const auto click = [&](const std::string& field) {
-        const Point at = fields.at(field);
-        return std::vector<InputRecord>{phone.at(pointer, down, at.x, at.y, 1), phone.at(pointer, up, at.x, at.y)};
-    };
-    send(stream, click("text"));
-    ASSERT_TRUE(eventually([&] { return content("focus") == "text"; }));
-    awaitEditable(stream, true);
-    std::vector<InputRecord> records = click("password");
-    for (const InputRecord& one : InputRecord::text("secret", 0)) records.push_back(one);
-    records.insert(records.end(), {Phone::key(0x04, down), Phone::key(0x04, up)});
-    send(stream, records);
-    ASSERT_TRUE(eventually([&] { return content("focus") == "password"; }));
-    awaitEditable(stream, false);
-    desktop.output({"xdotool", "type", "user"});
-    EXPECT_TRUE(eventually([&] { return content("password") == "user"; })) << content("password");
-    EXPECT_EQ(content("text"), "");
+    for (const Browser::Kind kind : {Browser::Kind::chromium, Browser::Kind::firefox}) {
+        const char* name = kind == Browser::Kind::firefox ? "firefox" : "chromium";
+        Desktop desktop(1280, 1000);
+        const Browser browser(desktop, kind, fieldsPage(desktop), false, "0,0,900,900", "Fields");
+        const std::string window = browser.window("Fields");
+        desktop.output({"xdotool", "windowactivate", "--sync", window});
+        const auto content = [&](const std::string& field) { return fieldOfPage(desktop, window, field); };
+        std::map<std::string, Point> fields;
+        ASSERT_TRUE(eventually([&] {
+            for (const Accessibles::Element& element : Accessibles(desktop).showing()) {
+                if (element.frame.width > 0 && (element.name == "text" || element.name == "password"))
+                    fields[element.name] = element.frame.center();
+            }
+            return fields.size() == 2;
+        })) << name;
+        StreamClient stream(desktop, {"--cursor", "0"});
+        ASSERT_EQ(stream.ready()["input"], true) << name;
+        const Phone phone{1280, 1000};
+        using enum InputKind;
+        using enum InputPhase;
+        const auto click = [&](const std::string& field) {
+            const Point at = fields.at(field);
+            return std::vector<InputRecord>{phone.at(pointer, down, at.x, at.y, 1), phone.at(pointer, up, at.x, at.y)};
+        };
+        // Chromium's window is protected until the stream has read that it is not private.
+        ASSERT_TRUE(eventually([&] {
+            send(stream, click("text"));
+            return pollUntil(1s, 20ms, [&] { return content("focus") == "text"; });
+        })) << name;
+        awaitEditable(stream, true);
+        std::vector<InputRecord> records = click("password");
+        for (const InputRecord& one : InputRecord::text("secret", 0)) records.push_back(one);
+        records.insert(records.end(), {Phone::key(0x04, down), Phone::key(0x04, up)});
+        send(stream, records);
+        ASSERT_TRUE(eventually([&] { return content("focus") == "password"; })) << name;
+        awaitEditable(stream, false);
+        desktop.output({"xdotool", "type", "user"});
+        EXPECT_TRUE(eventually([&] { return content("password") == "user"; })) << name << ": " << content("password");
+        EXPECT_EQ(content("text"), "") << name;
 
-    // Once the person at the desk has moved the focus to the line, the phone types there again.
-    desktop.output({"xdotool", "key", "shift+Tab", "shift+Tab"});
-    ASSERT_TRUE(eventually([&] { return content("focus") == "text"; }));
-    awaitEditable(stream, true);
-    send(stream, InputRecord::text("plain", 0));
-    EXPECT_TRUE(eventually([&] { return content("text") == "plain"; })) << content("text");
+        // Once the person at the desk has moved the focus to the line, the phone types there again.
+        desktop.output({"xdotool", "key", "shift+Tab", "shift+Tab"});
+        ASSERT_TRUE(eventually([&] { return content("focus") == "text"; })) << name;
+        awaitEditable(stream, true);
+        send(stream, InputRecord::text("plain", 0));
+        EXPECT_TRUE(eventually([&] { return content("text") == "plain"; })) << name << ": " << content("text");
+    }
 }
 
 TEST(RemoteInput, SaysWhereTheCaretIsAndThatAPasswordTakesNoText) {
