@@ -130,6 +130,42 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
     }
 }
 
+// A click or Tab that the app has still to act on, as a browser's page acts late, may take the focus into a password
+// field. Here they are only told of and never posted, so the app never acts: a click on the password field counts as
+// secure in each toolkit, GTK 4 with its places in the window too, and one elsewhere does not; Tab counts in a window
+// that holds a password field until the focus moves, or for a second at most, and not in one without.
+TEST(AccessibleFocus, CountsInputAsSecureWhileAClickOrTabMayStillTakeTheFocusIntoAPasswordField) {
+    for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
+        Desktop desktop;
+        const auto platform = platformOf(desktop);
+        Focus& focus = platform->focus();
+        ToolkitFields fields(desktop, toolkit);
+        fields.focus("text");
+        ASSERT_TRUE(eventually([&] {
+            const auto element = focus.focusedElement();
+            return element && element->role == "AXTextField" && !focus.isSecureInput();
+        })) << toolkit;
+        focus.willMoveFocus({.click = fields.frameOf("password").center()});
+        EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", a click on the password field";
+        focus.willMoveFocus({.click = fields.frameOf("area").center()});
+        EXPECT_FALSE(focus.isSecureInput()) << toolkit << ", a click on the text area";
+        focus.willMoveFocus({});
+        EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Tab";
+        fields.focus("area");
+        EXPECT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit << ", Tab once the focus moved";
+        focus.willMoveFocus({});
+        EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Tab again";
+        EXPECT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit << ", Tab a while after";
+    }
+    Desktop desktop;
+    const auto platform = platformOf(desktop);
+    Focus& focus = platform->focus();
+    FixtureWindow window(desktop, {"--plain"});
+    ASSERT_TRUE(eventually([&] { return focus.focusedPid() == window.program().pid() && !focus.isSecureInput(); }));
+    focus.willMoveFocus({});
+    EXPECT_FALSE(focus.isSecureInput()) << "Tab in a window without a password field";
+}
+
 // An app that speaks AT-SPI and stops answering, here stopped by a signal, has no focus known to be safe: while it is
 // stopped the phone's text and key downs are refused as secure and type-text refuses, and once it answers again they
 // go in. Each question to it has its deadline, so the input queue never waits for the app.
