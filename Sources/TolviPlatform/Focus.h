@@ -25,8 +25,11 @@ struct FocusPlace {
 
 /// Input about to be posted that may move the focus.
 struct FocusMove {
-    /// Where a button goes down, in desktop points; nothing for a key that moves the focus on, as Tab does.
+    /// Where a button goes down, in desktop points; nothing for a key that moves the focus on: Tab, or Return, which a
+    /// form may take as a step to its next field.
     std::optional<Point> click;
+    /// Return or Enter, which moves nothing out of a text of many lines.
+    bool isReturn = false;
 };
 
 /// Where keyboard input goes. An app that does not answer is given up after a quarter of a second. Any thread may

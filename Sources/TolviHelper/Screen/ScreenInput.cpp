@@ -23,6 +23,8 @@ constexpr Seconds firstFocusLook = 500ms;
 constexpr Seconds focusInterval = 250ms;
 constexpr double maxLineHeight = 64;
 constexpr KeyCode tabKey = 48;
+constexpr KeyCode returnKey = 36;
+constexpr KeyCode enterKey = 76;
 
 std::optional<EventFlags> modifierMask(KeyCode code) {
     switch (code) {
@@ -251,8 +253,11 @@ void ScreenInput::apply(const InputRecord& record, const Holds& held) {
     const bool isPointer = record.kind == InputKind::pointer || record.kind == InputKind::pen;
     const bool isDown = record.phase == InputPhase::down;
     if (injects() && isDown && isPointer) ports_.focus.willMoveFocus({.click = point});
-    if (injects() && isDown && record.kind == InputKind::key && keyCode(record) == tabKey)
-        ports_.focus.willMoveFocus({});
+    if (injects() && isDown && record.kind == InputKind::key) {
+        const auto code = keyCode(record);
+        const bool isReturn = code == returnKey || code == enterKey;
+        if (code == tabKey || isReturn) ports_.focus.willMoveFocus({.isReturn = isReturn});
+    }
     act(record, point);
     const bool mayMoveFocus =
         (isPointer && (isDown || record.phase == InputPhase::up)) || (record.kind == InputKind::key && isDown);

@@ -90,6 +90,7 @@ AccessibleFocus::Answer AccessibleFocus::focusedNow() {
         const std::scoped_lock told(toldMutex_);
         told_.window = window.value_or(XCB_NONE);
         told_.focus = answer.found ? std::optional(identityOf(answer.found->element)) : std::nullopt;
+        told_.isMultiLine = answer.found && (answer.found->states & multiLine);
         // Input is handled in order, so the latest move decides where what follows it goes.
         if (told_.move) move_ = std::exchange(told_.move, std::nullopt);
     }
@@ -156,6 +157,7 @@ void AccessibleFocus::willMoveFocus(const FocusMove& move) {
     // Judged when next asked, and without waiting for a search under way, so that a click costs next to nothing here.
     // The focus before a key is the one found before it was posted.
     const std::scoped_lock told(toldMutex_);
+    if (move.isReturn && told_.isMultiLine) return;
     told_.move =
         Move{.click = move.click, .window = told_.window, .before = told_.focus, .until = Deadline(settleTimeout)};
 }

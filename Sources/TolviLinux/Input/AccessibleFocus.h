@@ -123,6 +123,7 @@ private:
         std::optional<Move> move;
         xcb_window_t window = XCB_NONE;
         std::optional<std::string> focus;
+        bool isMultiLine = false; ///< Of that element.
     };
     std::mutex toldMutex_; ///< Guards `told_`, and may be taken under the other.
     Told told_;

@@ -133,8 +133,9 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
 // A click or Tab that the app has still to act on, as a browser's page acts late, may take the focus into a password
 // field. Here they are only told of and never posted, so the app never acts: a click on the password field counts as
 // secure in each toolkit, GTK 4 with its places in the window too, and one elsewhere does not; Tab counts in a window
-// that holds a password field until the focus moves, or for a second at most, and not in one without.
-TEST(AccessibleFocus, CountsInputAsSecureWhileAClickOrTabMayStillTakeTheFocusIntoAPasswordField) {
+// that holds a password field until the focus moves, or for a second at most, and not in one without; so does Return,
+// but in a text area, where it starts a line.
+TEST(AccessibleFocus, CountsInputAsSecureWhileAClickOrAKeyMayStillTakeTheFocusIntoAPasswordField) {
     for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
         Desktop desktop;
         const auto platform = platformOf(desktop);
@@ -153,9 +154,15 @@ TEST(AccessibleFocus, CountsInputAsSecureWhileAClickOrTabMayStillTakeTheFocusInt
         EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Tab";
         fields.focus("area");
         EXPECT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit << ", Tab once the focus moved";
+        focus.willMoveFocus({.isReturn = true});
+        EXPECT_FALSE(focus.isSecureInput()) << toolkit << ", Return in the text area";
         focus.willMoveFocus({});
         EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Tab again";
         EXPECT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit << ", Tab a while after";
+        fields.focus("text");
+        ASSERT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit;
+        focus.willMoveFocus({.isReturn = true});
+        EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Return in the line";
     }
     Desktop desktop;
     const auto platform = platformOf(desktop);

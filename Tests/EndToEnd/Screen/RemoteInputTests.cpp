@@ -213,6 +213,12 @@ TEST(RemoteInput, TypesNothingIntoAPasswordFieldThatTheSamePacketClickedInto) {
     EXPECT_EQ(form.content("text"), "");
 }
 
+/// Reads the stream's reports of the focus until one says that.
+void awaitEditable(StreamClient& stream, bool editable) {
+    while (stream.nextMessage("helper.focus")["editable"] != editable) {
+    }
+}
+
 // A browser answers the window manager at once and its page takes a click or a key in another process later: here the
 // fixture hands its widgets each click and key 300 ms after they came. Text and a key down that follow a click on its
 // password field, or a Shift+Tab into it, in the same packet reach nothing there, and the person at the desk still
@@ -248,16 +254,9 @@ TEST(RemoteInput, TypesNothingIntoAPasswordFieldThatTheAppFocusesLate) {
         EXPECT_EQ(form.content("text"), "") << way;
 
         form.focus("text");
-        Json focus = stream.nextMessage("helper.focus");
-        while (focus["editable"] != true) focus = stream.nextMessage("helper.focus");
+        awaitEditable(stream, true);
         send(stream, InputRecord::text("plain", 0));
         EXPECT_TRUE(eventually([&] { return form.content("text") == "plain"; })) << way << ": " << form.content("text");
-    }
-}
-
-/// Reads the stream's reports of the focus until one says that.
-void awaitEditable(StreamClient& stream, bool editable) {
-    while (stream.nextMessage("helper.focus")["editable"] != editable) {
     }
 }
 
