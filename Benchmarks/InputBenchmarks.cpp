@@ -5,6 +5,8 @@
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/Services/DesktopServices.h"
+#include "TolviLinux/X11/XOrigin.h"
+#include "TolviLinux/X11/XWindow.h"
 
 #include <X11/keysym.h>
 #include <fmt/core.h>
@@ -143,6 +145,25 @@ void reportFocusSearch(test::Desktop& desktop, test::Program& app, const std::st
                 .peer = "one AT-SPI question, p50",
                 .reference = once,
                 .ratio = 200});
+    }
+    // A click amid the window, and the question of what follows it, which first tells whether it was on a password
+    // field.
+    XConnection x;
+    const auto window = XWindow::read(x, focus.keyboardWindow().value_or(XCB_NONE));
+    if (!window) throw std::runtime_error(name + " has no window");
+    const Point origin = desktopOrigin(x);
+    const Point middle = window->client().center();
+    const Samples clicks = sample(100, [&] {
+        focus.willMoveFocus({.click = Point{middle.x - origin.x, middle.y - origin.y}});
+        static_cast<void>(focus.isSecureInput());
+    });
+    for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
+        report({.what = fmt::format("secure input of {} after a click, {}", name, label),
+                .unit = "ms",
+                .ours = percentile(clicks, fraction),
+                .peer = "one AT-SPI question, p50",
+                .reference = once,
+                .ratio = 400});
     }
 }
 

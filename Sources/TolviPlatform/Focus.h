@@ -23,6 +23,15 @@ struct FocusPlace {
     std::optional<Rect> caret; ///< Often zero wide.
 };
 
+/// Input about to be posted that may move the focus.
+struct FocusMove {
+    /// Where a button goes down, in desktop points; nothing for a key that moves the focus on: Tab, or Return, which a
+    /// form may take as a step to its next field.
+    std::optional<Point> click;
+    /// Return or Enter, which moves nothing out of a text of many lines.
+    bool isReturn = false;
+};
+
 /// Where keyboard input goes. An app that does not answer is given up after a quarter of a second. Any thread may
 /// call it.
 class Focus {
@@ -40,6 +49,11 @@ public:
     /// Waits, within a bound, until the app that has the keyboard has handled the input posted so far, so that the
     /// focus that a click or a key moved is the one told after.
     virtual void awaitPostedInput() {}
+    /// Told before input that may move the focus is posted. An app can act on it well after it has answered the wait
+    /// above, as a browser's page does, so until its focus is seen to have followed, input counts as secure where it
+    /// may have put the focus in a password field: after a click on one, until a password field has the focus; after
+    /// the key in a window that holds one, until the focus has moved. Either for a second at most.
+    virtual void willMoveFocus(const FocusMove&) {}
     /// Asks apps that describe their interface only on request to start. They take a moment.
     virtual void enableAccessibility() = 0;
     /// A desktop that cannot tell gives nothing.

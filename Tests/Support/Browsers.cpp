@@ -46,6 +46,38 @@ std::string colourPage(const Sandbox& sandbox, const std::string& title, const s
     return "file://" + file.string();
 }
 
+std::string fieldsPage(const Sandbox& sandbox) {
+    const Path file = sandbox.path() / "fields.html";
+    const char* page = R"(<html><head><title>Fields</title><style>
+body { margin: 0 } .f { position: absolute; left: 0; width: 100%; height: 100px; font-size: 20px }
+</style></head><body>
+<input id="text" aria-label="text" class="f" style="top: 200px">
+<textarea id="area" aria-label="area" class="f" style="top: 350px"></textarea>
+<input id="password" aria-label="password" type="password" class="f" style="top: 500px">
+<script>
+const fields = ["text", "area", "password"].map((id) => document.getElementById(id));
+const tell = () => {
+  const state = Object.fromEntries(fields.map((f) => [f.id, f.value]));
+  state.focus = document.activeElement.id;
+  document.title = "Fields " + JSON.stringify(state);
+};
+fields.forEach((f) => {
+  f.addEventListener("input", tell);
+  f.addEventListener("focus", () => { setTimeout(() => { f.setSelectionRange(f.value.length, f.value.length); tell(); }); });
+});
+</script></body></html>)";
+    if (!Files::write(file, page)) throw std::runtime_error("cannot write a page");
+    return "file://" + file.string();
+}
+
+std::string fieldOfPage(const Desktop& desktop, const std::string& window, const std::string& field) {
+    const std::string title = desktop.output({"xdotool", "getwindowname", window});
+    const auto start = title.find('{');
+    const auto end = title.rfind('}');
+    if (start == std::string::npos || end == std::string::npos) return {};
+    return Json::parse(title.substr(start, end - start + 1)).value_or(Json())[field].string().value_or("");
+}
+
 Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
                  const std::string& title, const std::string& language, bool isForcedAccessible)
     : desktop_(desktop), kind_(kind),

@@ -9,6 +9,13 @@ namespace tolvi::test {
 std::string colourPage(const Sandbox& sandbox, const std::string& title, const std::string& colour,
                        const std::string& file = {});
 
+/// A page of a line, a text area and a password field ("text", "area", "password", also their accessible names), one
+/// under the other, which puts their texts and the focused one's name in its title. A field that takes the focus puts
+/// its caret at its end.
+std::string fieldsPage(const Sandbox& sandbox);
+/// A field's text, or the focused one's name ("focus"), from the title of that page's window.
+std::string fieldOfPage(const Desktop& desktop, const std::string& window, const std::string& field);
+
 /// One of Debian's browsers on a desktop: a fresh profile in the sandbox, no network but the loopback, and its
 /// accessibility on. It runs until the sandbox ends.
 class Browser {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/Desktop.h"
+#include "TolviBase/Values/Geometry.h"
 
 namespace tolvi::test {
 
@@ -16,6 +17,8 @@ public:
     void focus(std::string_view field);
     /// Once the desktop's events up to now have reached it.
     std::string content(std::string_view field);
+    /// Where a field lies on the screen.
+    Rect frameOf(std::string_view field);
 
 private:
     Desktop& desktop_;

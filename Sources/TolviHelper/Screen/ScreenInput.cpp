@@ -22,6 +22,9 @@ constexpr Seconds accessInterval = 2s;
 constexpr Seconds firstFocusLook = 500ms;
 constexpr Seconds focusInterval = 250ms;
 constexpr double maxLineHeight = 64;
+constexpr KeyCode tabKey = 48;
+constexpr KeyCode returnKey = 36;
+constexpr KeyCode enterKey = 76;
 
 std::optional<EventFlags> modifierMask(KeyCode code) {
     switch (code) {
@@ -246,11 +249,18 @@ void ScreenInput::apply(const InputRecord& record, const Holds& held) {
         return;
     }
     stripModifiers_ = std::get<InputVerdict::Allow>(verdict.value).stripModifiers;
-    act(record, point);
     // A click or a key can move the focus into a password field, and what follows in the batch must not go there.
-    const bool isPress = record.phase == InputPhase::down || record.phase == InputPhase::up;
-    const bool mayMoveFocus = ((record.kind == InputKind::pointer || record.kind == InputKind::pen) && isPress) ||
-                              (record.kind == InputKind::key && record.phase == InputPhase::down);
+    const bool isPointer = record.kind == InputKind::pointer || record.kind == InputKind::pen;
+    const bool isDown = record.phase == InputPhase::down;
+    if (injects() && isDown && isPointer) ports_.focus.willMoveFocus({.click = point});
+    if (injects() && isDown && record.kind == InputKind::key) {
+        const auto code = keyCode(record);
+        const bool isReturn = code == returnKey || code == enterKey;
+        if (code == tabKey || isReturn) ports_.focus.willMoveFocus({.isReturn = isReturn});
+    }
+    act(record, point);
+    const bool mayMoveFocus =
+        (isPointer && (isDown || record.phase == InputPhase::up)) || (record.kind == InputKind::key && isDown);
     if (mayMoveFocus) {
         isSecureKnown_ = false;
         mayHaveMovedFocus_ = injects();

@@ -19,6 +19,9 @@ using namespace AccessibleTree;
 constexpr Seconds searchTimeout = 500ms;
 /// How long a window whose focus could not be known stays so before it is searched again.
 constexpr Seconds unknownPause = 500ms;
+/// How long input that may have put the focus in a password field counts as secure at most, while the focus is not seen
+/// to follow: a browser's page may act on it tens of milliseconds after the browser has answered, more under load.
+constexpr Seconds settleTimeout = 1s;
 
 constexpr std::string_view secureSubrole = "AXSecureTextField";
 
@@ -51,6 +54,10 @@ bool isQtTextArea(std::int64_t role, std::uint64_t states, bool isQt) {
     return isQt && role == text && (states & editable) && (states & multiLine);
 }
 
+std::string identityOf(const Accessibility::Element& element) {
+    return element.service + element.path;
+}
+
 } // namespace
 
 std::optional<xcb_window_t> AccessibleFocus::keyboardWindow() {
@@ -78,6 +85,24 @@ std::optional<WindowId> AccessibleFocus::focusedWindow() {
 
 AccessibleFocus::Answer AccessibleFocus::focusedNow() {
     const auto window = keyboardWindow();
+    Answer answer = focusOf(window);
+    {
+        const std::scoped_lock told(toldMutex_);
+        told_.window = window.value_or(XCB_NONE);
+        told_.focus = answer.found ? std::optional(identityOf(answer.found->element)) : std::nullopt;
+        told_.isMultiLine = answer.found && (answer.found->states & multiLine);
+        // Input is handled in order, so the latest move decides where what follows it goes.
+        if (told_.move) move_ = std::exchange(told_.move, std::nullopt);
+    }
+    if (move_ && isSettling(*move_, window, answer)) {
+        answer.isSettling = true;
+    } else {
+        move_.reset();
+    }
+    return answer;
+}
+
+AccessibleFocus::Answer AccessibleFocus::focusOf(std::optional<xcb_window_t> window) {
     if (!window || !connect()) return {};
     // Each question to an app that does not answer waits out its time, and the input queue and the watch of secure
     // input both ask: without a pause between the searches, one of them would wait its turn for as long as the app
@@ -126,6 +151,80 @@ std::optional<FocusedElement> AccessibleFocus::focusedElement() {
 void AccessibleFocus::awaitPostedInput() {
     static const std::atomic<bool> isNeverCut{false};
     awaitActiveWindow(isNeverCut);
+}
+
+void AccessibleFocus::willMoveFocus(const FocusMove& move) {
+    // Judged when next asked, and without waiting for a search under way, so that a click costs next to nothing here.
+    // The focus before a key is the one found before it was posted.
+    const std::scoped_lock told(toldMutex_);
+    if (move.isReturn && told_.isMultiLine) return;
+    told_.move =
+        Move{.click = move.click, .window = told_.window, .before = told_.focus, .until = Deadline(settleTimeout)};
+}
+
+/// The app has acted on the move once the focus is seen where it led: in a password field, where the normal rule holds,
+/// or for a key, anywhere but where it was.
+bool AccessibleFocus::isSettling(Move& move, std::optional<xcb_window_t> window, const Answer& answer) {
+    if (move.until.hasPassed()) return false;
+    if (!move.mayReachPassword) move.mayReachPassword = mayReachPassword(move);
+    if (!*move.mayReachPassword) return false;
+    if (window != move.window || answer.isUnknown) return true;
+    if (answer.hasPasswordFocused()) return false;
+    return move.click || !answer.found || identityOf(answer.found->element) == move.before;
+}
+
+bool AccessibleFocus::mayReachPassword(Move& move) {
+    std::optional<XWindow> front;
+    std::optional<Point> click;
+    if (move.click) {
+        const Point origin = desktopOrigin(x_);
+        click = Point{move.click->x + origin.x, move.click->y + origin.y};
+        // The window clicked may not have the keyboard yet.
+        for (XWindow& client : XWindow::clients(x_)) {
+            if (client.isOnScreen() && client.bounds.contains(*click)) {
+                front = std::move(client);
+                break;
+            }
+        }
+    } else if (move.window != XCB_NONE) {
+        front = XWindow::read(x_, move.window);
+    }
+    if (!front) return false;
+    move.window = front->id;
+    const auto fields = passwordFields(*front, click.has_value());
+    if (!fields) return true;
+    if (!click) return !fields->empty();
+    return std::ranges::any_of(*fields, [&](const Rect& field) { return field.contains(*click); });
+}
+
+std::optional<std::vector<Rect>> AccessibleFocus::passwordFields(const XWindow& window, bool needsFrames) {
+    // An app with no tree has no known focus, and is not held to one.
+    if (window.pid == 0 || !connect()) return std::vector<Rect>{};
+    const Deadline deadline(searchTimeout);
+    const auto app = appOf(*bus_, window.pid);
+    if (!app) return std::vector<Rect>{};
+    const auto frame = frameShowing(*app, window, deadline);
+    if (!frame || !*frame) return std::nullopt;
+    const auto found = focusableOfRole(*bus_, **frame, passwordText, deadline);
+    if (!found) return std::nullopt;
+    std::vector<Rect> frames(found->size());
+    if (!needsFrames || found->empty()) return frames;
+    constexpr int screenCoordinates = 0;
+    std::vector<BusCall> calls{{objectOf(**frame, "Component"), "GetExtents", "u", {screenCoordinates}}};
+    for (const Element& field : *found)
+        calls.push_back({objectOf(field, "Component"), "GetExtents", "u", {screenCoordinates}});
+    const std::vector<BusReply> replies = bus_->callAll(calls, std::min(deadline.remaining(), messageTimeout));
+    const auto whole = Accessibility::extentsIn(replies[0]);
+    if (!whole) return std::nullopt;
+    // GTK 4 counts from the window's corner, as it cannot know where the window is: its frame lies at the origin.
+    const Rect client = window.client();
+    const bool isLocal = whole->x == 0 && whole->y == 0 && (client.x != 0 || client.y != 0);
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        const auto box = Accessibility::extentsIn(replies[i + 1]);
+        if (!box) return std::nullopt;
+        frames[i] = isLocal ? Rect{box->x + client.x, box->y + client.y, box->width, box->height} : *box;
+    }
+    return frames;
 }
 
 bool AccessibleFocus::isSecureInput() {

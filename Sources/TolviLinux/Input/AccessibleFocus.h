@@ -16,6 +16,7 @@ public:
     std::optional<FocusedElement> focusedElement() override;
     bool isSecureInput() override;
     void awaitPostedInput() override;
+    void willMoveFocus(const FocusMove& move) override;
     void enableAccessibility() override;
     FocusPlace focusPlace() override;
 
@@ -58,10 +59,13 @@ private:
         /// Its app speaks AT-SPI but did not answer in time, or in a way that can be read. Nothing is then known to
         /// be safe.
         bool isUnknown = false;
+        /// Input posted before may still put the focus in a password field.
+        bool isSettling = false;
 
-        bool isSecure() const {
-            return isUnknown || (found && (found->isSecure || found->role == AccessibleTree::passwordText));
+        bool hasPasswordFocused() const {
+            return found && (found->isSecure || found->role == AccessibleTree::passwordText);
         }
+        bool isSecure() const { return isUnknown || isSettling || hasPasswordFocused(); }
     };
     /// A focused element, and how far below its window it lies.
     using Candidate = AccessibleTree::Node;
@@ -71,8 +75,24 @@ private:
     BusReply ask(const Element& element, const char* interface, const char* method, std::string_view signature = "",
                  const Json::Array& values = {});
 
-    /// The focus of the keyboard's window, searched afresh unless the last answer still holds. Needs the lock.
+    /// Input posted that may move the focus into a password field, until the app is seen to have acted on it.
+    struct Move {
+        std::optional<Point> click;        ///< In desktop points.
+        xcb_window_t window = XCB_NONE;    ///< Clicked, or the keyboard's for a key.
+        std::optional<std::string> before; ///< The focused element when the key was pressed.
+        Deadline until{0s};
+        std::optional<bool> mayReachPassword; ///< Once judged.
+    };
+
+    /// The focus of the keyboard's window, searched afresh unless the last answer still holds, and counted as secure
+    /// while a move may still take it into a password field. Needs the lock.
     Answer focusedNow();
+    Answer focusOf(std::optional<xcb_window_t> window);
+    bool isSettling(Move& move, std::optional<xcb_window_t> window, const Answer& answer);
+    /// Whether the click lies on a password field, or the key's window holds one; true when that cannot be told.
+    bool mayReachPassword(Move& move);
+    /// The frames of the password fields that show in the window, on the root window; nothing when they cannot be told.
+    std::optional<std::vector<Rect>> passwordFields(const XWindow& window, bool needsFrames);
     Answer search(const XWindow& front);
     /// Nothing when the app cannot tell; no element when it has no frame for the window.
     std::optional<std::optional<Element>> frameShowing(const Element& app, const XWindow& front, Deadline deadline);
@@ -95,6 +115,18 @@ private:
         Deadline until{0s};
     };
     std::optional<Unknown> unknown_;
+    std::optional<Move> move_;
+
+    /// What is handed over without waiting for a search that may be under way: a move told and not yet taken, and the
+    /// keyboard's window and its focused element as the last search found them.
+    struct Told {
+        std::optional<Move> move;
+        xcb_window_t window = XCB_NONE;
+        std::optional<std::string> focus;
+        bool isMultiLine = false; ///< Of that element.
+    };
+    std::mutex toldMutex_; ///< Guards `told_`, and may be taken under the other.
+    Told told_;
 };
 
 } // namespace tolvi

@@ -119,6 +119,26 @@ std::optional<std::vector<Element>> matches(Bus& bus, const Element& under, std:
     return matchesIn(bus.callAll({matching(under, states, role)}, timeout).front());
 }
 
+std::optional<std::vector<Element>> focusableOfRole(Bus& bus, const Element& under, std::int64_t role,
+                                                    Deadline deadline) {
+    const std::vector<BusReply> first =
+        bus.callAll({matching(under, showing | focusable, role), {objectOf(under, "Accessible"), "GetChildren"}},
+                    timeoutWithin(deadline));
+    if (auto found = matchesIn(first[0])) return found;
+    if (!first[1]) return std::nullopt;
+    // GTK 4 marks only the window itself showing, and the rest visible.
+    const auto kept = walk(
+        bus, Accessibility::elementsIn(first[1]), deadline,
+        [](std::uint64_t states) { return (states & focusable) != 0; },
+        [](std::uint64_t states) { return (states & (showing | visible)) != 0 && !(states & managesDescendants); });
+    if (!kept) return std::nullopt;
+    std::vector<Element> found;
+    for (const Node& node : *kept) {
+        if (node.role == role && (node.states & (showing | visible))) found.push_back(node.element);
+    }
+    return found;
+}
+
 std::optional<std::vector<int>> depthsBelow(Bus& bus, const std::vector<Element>& elements, const Element& top,
                                             Deadline deadline) {
     std::vector<int> depths(elements.size(), 0);

@@ -61,6 +61,11 @@ std::optional<std::vector<Element>> matches(Bus& bus, const Element& under, std:
 BusCall matching(const Element& under, std::uint64_t states, std::optional<std::int64_t> role);
 std::optional<std::vector<Element>> matchesIn(const BusReply& reply);
 
+/// The descendants of `under` of that role that show and can take the focus, found by the toolkit where it can search
+/// and else by a walk. Nothing when neither tells in time.
+std::optional<std::vector<Element>> focusableOfRole(Bus& bus, const Element& under, std::int64_t role,
+                                                    Deadline deadline);
+
 /// How far each lies below `top`, climbing together; nothing when one does not reach it in time or climbs in a loop.
 std::optional<std::vector<int>> depthsBelow(Bus& bus, const std::vector<Element>& elements, const Element& top,
                                             Deadline deadline);

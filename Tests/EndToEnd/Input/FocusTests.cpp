@@ -2,7 +2,6 @@
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
 #include "Support/ToolkitFields.h"
-#include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Numbers.h"
 #include "TolviBase/Values/Text.h"
 #include "TolviLinux/LinuxPlatform.h"
@@ -131,6 +130,49 @@ TEST(AccessibleFocus, FindsTheFieldOfEveryToolkitAndKeepsThePhoneOutOfItsPasswor
     }
 }
 
+// A click or Tab that the app has still to act on, as a browser's page acts late, may take the focus into a password
+// field. Here they are only told of and never posted, so the app never acts: a click on the password field counts as
+// secure in each toolkit, GTK 4 with its places in the window too, and one elsewhere does not; Tab counts in a window
+// that holds a password field until the focus moves, or for a second at most, and not in one without; so does Return,
+// but in a text area, where it starts a line.
+TEST(AccessibleFocus, CountsInputAsSecureWhileAClickOrAKeyMayStillTakeTheFocusIntoAPasswordField) {
+    for (const char* toolkit : {"gtk3", "gtk4", "qt5", "qt6"}) {
+        Desktop desktop;
+        const auto platform = platformOf(desktop);
+        Focus& focus = platform->focus();
+        ToolkitFields fields(desktop, toolkit);
+        fields.focus("text");
+        ASSERT_TRUE(eventually([&] {
+            const auto element = focus.focusedElement();
+            return element && element->role == "AXTextField" && !focus.isSecureInput();
+        })) << toolkit;
+        focus.willMoveFocus({.click = fields.frameOf("password").center()});
+        EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", a click on the password field";
+        focus.willMoveFocus({.click = fields.frameOf("area").center()});
+        EXPECT_FALSE(focus.isSecureInput()) << toolkit << ", a click on the text area";
+        focus.willMoveFocus({});
+        EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Tab";
+        fields.focus("area");
+        EXPECT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit << ", Tab once the focus moved";
+        focus.willMoveFocus({.isReturn = true});
+        EXPECT_FALSE(focus.isSecureInput()) << toolkit << ", Return in the text area";
+        focus.willMoveFocus({});
+        EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Tab again";
+        EXPECT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit << ", Tab a while after";
+        fields.focus("text");
+        ASSERT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit;
+        focus.willMoveFocus({.isReturn = true});
+        EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Return in the line";
+    }
+    Desktop desktop;
+    const auto platform = platformOf(desktop);
+    Focus& focus = platform->focus();
+    FixtureWindow window(desktop, {"--plain"});
+    ASSERT_TRUE(eventually([&] { return focus.focusedPid() == window.program().pid() && !focus.isSecureInput(); }));
+    focus.willMoveFocus({});
+    EXPECT_FALSE(focus.isSecureInput()) << "Tab in a window without a password field";
+}
+
 // An app that speaks AT-SPI and stops answering, here stopped by a signal, has no focus known to be safe: while it is
 // stopped the phone's text and key downs are refused as secure and type-text refuses, and once it answers again they
 // go in. Each question to it has its deadline, so the input queue never waits for the app.
@@ -179,31 +221,6 @@ TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
     EXPECT_FALSE(focus.focusedElement().has_value());
 }
 
-/// A page of a line, a text area and a password field, one under the other, which puts their texts and the focused
-/// one's name in its title. A field that takes the focus puts its caret at its end.
-std::string fieldsPage(const Sandbox& sandbox) {
-    const Path file = sandbox.path() / "fields.html";
-    const char* page = R"(<html><head><title>Fields</title><style>
-body { margin: 0 } .f { position: absolute; left: 0; width: 100%; height: 100px; font-size: 20px }
-</style></head><body>
-<input id="text" class="f" style="top: 200px"><textarea id="area" class="f" style="top: 350px"></textarea>
-<input id="password" type="password" class="f" style="top: 500px">
-<script>
-const fields = ["text", "area", "password"].map((id) => document.getElementById(id));
-const tell = () => {
-  const state = Object.fromEntries(fields.map((f) => [f.id, f.value]));
-  state.focus = document.activeElement.id;
-  document.title = "Fields " + JSON.stringify(state);
-};
-fields.forEach((f) => {
-  f.addEventListener("input", tell);
-  f.addEventListener("focus", () => { setTimeout(() => { f.setSelectionRange(f.value.length, f.value.length); tell(); }); });
-});
-</script></body></html>)";
-    if (!Files::write(file, page)) throw std::runtime_error("cannot write a page");
-    return "file://" + file.string();
-}
-
 // Firefox and Chromium search their own trees: their fields are found and typed into exactly on two layouts, and their
 // password fields take no text of the phone's.
 TEST(AccessibleFocus, FindsTheFieldOfEachBrowser) {
@@ -214,13 +231,7 @@ TEST(AccessibleFocus, FindsTheFieldOfEachBrowser) {
         const std::string window = browser.window("Fields");
         desktop.output(
             {"xdotool", "windowsize", "--sync", window, "900", "900", "windowmove", "--sync", window, "0", "0"});
-        const auto content = [&](const std::string& field) {
-            const std::string title = desktop.output({"xdotool", "getwindowname", window});
-            const auto start = title.find('{');
-            const auto end = title.rfind('}');
-            if (start == std::string::npos || end == std::string::npos) return std::string();
-            return Json::parse(title.substr(start, end - start + 1)).value_or(Json())[field].string().value_or("");
-        };
+        const auto content = [&](const std::string& field) { return fieldOfPage(desktop, window, field); };
         // As a user of the keyboard does: a click on Chromium's page does not move its focus on this desktop.
         const auto focus = [&](const std::string& field) {
             desktop.output({"xdotool", "windowactivate", "--sync", window});

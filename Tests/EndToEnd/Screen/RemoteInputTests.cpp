@@ -1,3 +1,5 @@
+#include "Support/Accessibles.h"
+#include "Support/Browsers.h"
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
 #include "TolviLinux/LinuxPlatform.h"
@@ -209,6 +211,105 @@ TEST(RemoteInput, TypesNothingIntoAPasswordFieldThatTheSamePacketClickedInto) {
     EXPECT_EQ(stream.nextMessage("helper.focus")["editable"], false) << "the password field has the focus";
     EXPECT_EQ(form.content("password"), "");
     EXPECT_EQ(form.content("text"), "");
+}
+
+/// Reads the stream's reports of the focus until one says that.
+void awaitEditable(StreamClient& stream, bool editable) {
+    while (stream.nextMessage("helper.focus")["editable"] != editable) {
+    }
+}
+
+// A browser answers the window manager at once and its page takes a click or a key in another process later: here the
+// fixture hands its widgets each click and key 300 ms after they came. Text and a key down that follow a click on its
+// password field, or a Shift+Tab into it, in the same packet reach nothing there, and the person at the desk still
+// types into it. Once the focus has truly gone elsewhere, the phone's text goes in again.
+TEST(RemoteInput, TypesNothingIntoAPasswordFieldThatTheAppFocusesLate) {
+    Desktop desktop;
+    const Phone phone;
+    using enum InputKind;
+    using enum InputPhase;
+    // Once the pointer has moved, the stream has judged all before it, and the person at the desk may type.
+    const auto thenTyping = [&](std::vector<InputRecord> records, double x) {
+        for (const InputRecord& one : InputRecord::text("secret", 0)) records.push_back(one);
+        records.insert(records.end(), {Phone::key(0x04, down), Phone::key(0x04, up), phone.at(pointer, move, x, 6)});
+        return records;
+    };
+    for (const std::string way : {"a click", "Shift+Tab"}) {
+        const bool clicks = way == "a click";
+        FixtureWindow form(desktop, {"--focus", clicks ? "text" : "button", "--late", "300"});
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+        EXPECT_EQ(stream.nextMessage("helper.focus")["editable"], clicks) << way;
+        const Point field = form.frameOf("password").center();
+        const std::vector<InputRecord> records =
+            clicks ? std::vector{phone.at(pointer, down, field.x, field.y, 1), phone.at(pointer, up, field.x, field.y)}
+                   : std::vector{Phone::key(0xE1, down), Phone::key(0x2B, down), Phone::key(0x2B, up),
+                                 Phone::key(0xE1, up)};
+        const int x = clicks ? 5 : 7;
+        send(stream, thenTyping(records, x));
+        ASSERT_TRUE(eventually([&] {
+            return desktop.output({"xdotool", "getmouselocation"}).starts_with(fmt::format("x:{} y:6 ", x));
+        }));
+        desktop.output({"xdotool", "type", "user"});
+        EXPECT_EQ(form.content("password"), "user") << way;
+        EXPECT_EQ(form.content("text"), "") << way;
+
+        form.focus("text");
+        awaitEditable(stream, true);
+        send(stream, InputRecord::text("plain", 0));
+        EXPECT_TRUE(eventually([&] { return form.content("text") == "plain"; })) << way << ": " << form.content("text");
+    }
+}
+
+// The same in a real browser's page, which takes the click in another process: a click on its password field and
+// typing in one packet.
+TEST(RemoteInput, TypesNothingIntoABrowsersPasswordFieldThatTheSamePacketClickedInto) {
+    for (const Browser::Kind kind : {Browser::Kind::chromium, Browser::Kind::firefox}) {
+        const char* name = kind == Browser::Kind::firefox ? "firefox" : "chromium";
+        Desktop desktop(1280, 1000);
+        const Browser browser(desktop, kind, fieldsPage(desktop), false, "0,0,900,900", "Fields");
+        const std::string window = browser.window("Fields");
+        desktop.output({"xdotool", "windowactivate", "--sync", window});
+        const auto content = [&](const std::string& field) { return fieldOfPage(desktop, window, field); };
+        std::map<std::string, Point> fields;
+        ASSERT_TRUE(eventually([&] {
+            for (const Accessibles::Element& element : Accessibles(desktop).showing()) {
+                if (element.frame.width > 0 && (element.name == "text" || element.name == "password"))
+                    fields[element.name] = element.frame.center();
+            }
+            return fields.size() == 2;
+        })) << name;
+        StreamClient stream(desktop, {"--cursor", "0"});
+        ASSERT_EQ(stream.ready()["input"], true) << name;
+        const Phone phone{1280, 1000};
+        using enum InputKind;
+        using enum InputPhase;
+        const auto click = [&](const std::string& field) {
+            const Point at = fields.at(field);
+            return std::vector<InputRecord>{phone.at(pointer, down, at.x, at.y, 1), phone.at(pointer, up, at.x, at.y)};
+        };
+        // Chromium's window is protected until the stream has read that it is not private.
+        ASSERT_TRUE(eventually([&] {
+            send(stream, click("text"));
+            return pollUntil(1s, 20ms, [&] { return content("focus") == "text"; });
+        })) << name;
+        awaitEditable(stream, true);
+        std::vector<InputRecord> records = click("password");
+        for (const InputRecord& one : InputRecord::text("secret", 0)) records.push_back(one);
+        records.insert(records.end(), {Phone::key(0x04, down), Phone::key(0x04, up)});
+        send(stream, records);
+        ASSERT_TRUE(eventually([&] { return content("focus") == "password"; })) << name;
+        awaitEditable(stream, false);
+        desktop.output({"xdotool", "type", "user"});
+        EXPECT_TRUE(eventually([&] { return content("password") == "user"; })) << name << ": " << content("password");
+        EXPECT_EQ(content("text"), "") << name;
+
+        // Once the person at the desk has moved the focus to the line, the phone types there again.
+        desktop.output({"xdotool", "key", "shift+Tab", "shift+Tab"});
+        ASSERT_TRUE(eventually([&] { return content("focus") == "text"; })) << name;
+        awaitEditable(stream, true);
+        send(stream, InputRecord::text("plain", 0));
+        EXPECT_TRUE(eventually([&] { return content("text") == "plain"; })) << name << ": " << content("text");
+    }
 }
 
 TEST(RemoteInput, SaysWhereTheCaretIsAndThatAPasswordTakesNoText) {

@@ -8,7 +8,9 @@
 //   state   text, password: the answer to the command "state", after all earlier X events
 //
 // Options: --title, --class, --color, --frame x,y,w,h, --focus text|password|button, --plain (no widgets),
-// --tabs (the widgets on the first page of a tab widget), --frameless, --deaf (never answers _NET_WM_PING). Commands on
+// --tabs (the widgets on the first page of a tab widget), --frameless, --deaf (never answers _NET_WM_PING), --late ms
+// (hands its widgets each click and key that long after it came, as a browser's page in another process takes them,
+// while it answers the window manager at once). Commands on
 // standard input: "state", "focus <widget>", "title <text>", "window <title>" (opens another, empty one), "round" (cuts
 // the corners away).
 
@@ -17,6 +19,7 @@
 #include "TolviBase/Values/Json.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -24,6 +27,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,7 +97,7 @@ void reportWheel(const QWheelEvent& event) {
 
 class Fixture final : public QWidget {
 public:
-    explicit Fixture(const QCommandLineParser& options) {
+    explicit Fixture(const QCommandLineParser& options) : late_(options.value("late").toInt()) {
         setWindowTitle(options.value("title"));
         setWindowFlag(Qt::FramelessWindowHint, options.isSet("frameless"));
         QPalette colors = palette();
@@ -118,6 +122,7 @@ public:
         const QStringList frame = options.value("frame").split(',');
         setGeometry(frame.value(0).toInt(), frame.value(1).toInt(), frame.value(2).toInt(), frame.value(3).toInt());
 
+        clock_.start();
         show();
         windowHandle()->installEventFilter(this);
     }
@@ -145,6 +150,11 @@ public:
     }
 
     void reportState() {
+        // What came before the question is answered for once it has reached the widgets.
+        if (!held_.empty()) {
+            isStateAsked_ = true;
+            return;
+        }
         report("state", Json::object({{"text", text_.toPlainText().toStdString()},
                                       {"password", password_.text().toStdString()}}));
     }
@@ -182,6 +192,11 @@ private:
     void closeEvent(QCloseEvent*) override { report("closed"); }
 
     bool eventFilter(QObject*, QEvent* event) override {
+        if (late_ > 0 && !isReplaying_ && isInput(event->type())) {
+            held_.push_back({clock_.elapsed() + late_, std::unique_ptr<QEvent>(event->clone())});
+            if (held_.size() == 1) QTimer::singleShot(late_, this, &Fixture::replay);
+            return true;
+        }
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: reportKey(*static_cast<QKeyEvent*>(event)); break;
@@ -193,6 +208,45 @@ private:
         }
         return false;
     }
+
+    static bool isInput(QEvent::Type type) {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel: return true;
+        default: return false;
+        }
+    }
+
+    void replay() {
+        while (!held_.empty() && held_.front().due <= clock_.elapsed()) {
+            const std::unique_ptr<QEvent> event = std::move(held_.front().event);
+            held_.pop_front();
+            isReplaying_ = true;
+            QCoreApplication::sendEvent(windowHandle(), event.get());
+            isReplaying_ = false;
+        }
+        if (!held_.empty()) {
+            QTimer::singleShot(static_cast<int>(std::max<qint64>(held_.front().due - clock_.elapsed(), 0)), this,
+                               &Fixture::replay);
+        } else if (std::exchange(isStateAsked_, false)) {
+            reportState();
+        }
+    }
+
+    struct Held {
+        qint64 due = 0;
+        std::unique_ptr<QEvent> event;
+    };
+    const int late_ = 0;
+    QElapsedTimer clock_;
+    std::deque<Held> held_;
+    bool isReplaying_ = false;
+    bool isStateAsked_ = false;
 
     QPlainTextEdit text_;
     QLineEdit password_;
@@ -239,7 +293,8 @@ int main(int argc, char** argv) {
                         {"plain", "No widgets"},
                         {"tabs", "The widgets in a tab widget"},
                         {"frameless", "No decoration"},
-                        {"deaf", "Never answers the window manager's ping"}});
+                        {"deaf", "Never answers the window manager's ping"},
+                        {"late", "", "ms", "0"}});
     if (!options.parse(words)) qFatal("%s", qPrintable(options.errorText()));
 
     // Qt makes WM_CLASS of these two, and must not take the options above for its own.

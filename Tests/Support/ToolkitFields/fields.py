@@ -6,7 +6,8 @@
 It shows a line ("text"), a text area ("area") and a password field ("password") on a flat colour. With --dialog
 they lie in a dialog, transient for a plain window of the toolkit's own colours. Once shown it writes "ready"; then each
 line of standard input is a command: "focus <field>" gives that field the focus and answers "focused",
-"state" answers a JSON object of the fields' texts.
+"state" answers a JSON object of the fields' texts, "frame <field>" one of where the field lies in its window
+(x, y, width, height).
 """
 
 import json
@@ -77,6 +78,15 @@ def run_gtk(version, options):
             say("focused")
         elif words[0] == "state":
             say(json.dumps({name: text_of(name) for name in fields}))
+        elif words[0] == "frame":
+            widget = fields[words[1]]
+            if gtk4:
+                x, y = widget.translate_coordinates(widget.get_root(), 0, 0)
+                width, height = widget.get_width(), widget.get_height()
+            else:
+                x, y = widget.translate_coordinates(widget.get_toplevel(), 0, 0)
+                width, height = widget.get_allocated_width(), widget.get_allocated_height()
+            say(json.dumps({"x": x, "y": y, "width": width, "height": height}))
 
     def styled(window):
         if gtk4:
@@ -169,6 +179,10 @@ def run_qt(version, options):
             say("focused")
         elif words[0] == "state":
             say(json.dumps({name: text_of(name) for name in fields}))
+        elif words[0] == "frame":
+            widget = fields[words[1]]
+            origin = widget.mapTo(widget.window(), QtCore.QPoint(0, 0))
+            say(json.dumps({"x": origin.x(), "y": origin.y(), "width": widget.width(), "height": widget.height()}))
 
     main = QtWidgets.QWidget()
     main.setWindowTitle(options["--title"])
