@@ -43,9 +43,12 @@ TEST(ImageCodec, WritesPngsThatAnotherProgramReadsPixelForPixel) {
             for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 0xFF;
         }
         const Bytes file = codec.png(image.view()).value();
-        const std::string read = sandbox.output(
+        // Raw pixels, whose last byte may be a line feed: read whole.
+        const auto decoded = sandbox.run(
             {"ffmpeg", "-v", "error", "-i", "-", "-f", "rawvideo", "-pix_fmt", one.isOpaque ? "rgb24" : "rgba", "-"},
             asText(file));
+        ASSERT_EQ(decoded.status, 0) << decoded.errors;
+        const std::string& read = decoded.output;
         std::string expected;
         for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
             expected += {static_cast<char>(image.pixels[i + 2]), static_cast<char>(image.pixels[i + 1]),

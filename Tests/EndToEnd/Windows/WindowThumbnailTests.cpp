@@ -19,14 +19,18 @@ Words thumbnail(const FixtureWindow& window) {
 TEST(WindowThumbnailVerb, ShowsACoveredWindowsOwnPixelsAndNeverTheCovers) {
     for (const char* coverClass : {"Fixture", "KeePassXC"}) {
         Desktop desktop;
-        FixtureWindow below(desktop, {"--plain", "--color", "#00ff00", "--frame", "100,100,638,375"});
+        // Off the accessibility bus, so that its program need not answer to be judged once it is frozen.
+        FixtureWindow below(desktop, {"--plain", "--off-bus", "--color", "#00ff00", "--frame", "100,100,638,375"});
         const FixtureWindow cover(desktop,
                                   {"--plain", "--color", "red", "--frame", "300,50,600,600", "--class", coverClass});
 
         Json reply;
         // On a busy machine the window may draw too late for one attempt.
         EXPECT_TRUE(eventually([&] {
-            reply = desktop.helperReply(thumbnail(below));
+            // Private until its program has run for long enough that it no longer may join the bus.
+            const Result shot = desktop.helper(thumbnail(below));
+            if (shot.status == 11) return false;
+            reply = Json::parse(shot.output).value_or(nullptr);
             const auto picture = Picture::fromReply(desktop, reply["data"]);
             EXPECT_EQ(picture.format(), "mjpeg,320,200");
             EXPECT_EQ(picture.share(red), 0);
@@ -34,11 +38,10 @@ TEST(WindowThumbnailVerb, ShowsACoveredWindowsOwnPixelsAndNeverTheCovers) {
         }));
         EXPECT_EQ(reply.set("data", "").text(), R"({"data":"","height":200,"type":"image\/jpeg","width":320})");
 
-        // A window that cannot draw keeps what its pixmap began with. Its program cannot tell either whether it asks
-        // for a password, which may refuse it as private.
+        // A window that cannot draw keeps what its pixmap began with.
         below.program().signal(SIGSTOP);
         const Result frozen = desktop.helper(thumbnail(below));
-        if (frozen.status == 18 || frozen.status == 11) continue;
+        if (frozen.status == 18) continue;
         EXPECT_EQ(Picture::fromReply(desktop, Json::parse(frozen.output).value()["data"]).share(red), 0);
     }
 }

@@ -10,8 +10,8 @@
 // Options: --title, --class, --color, --frame x,y,w,h, --focus text|password|button, --plain (no widgets),
 // --tabs (the widgets on the first page of a tab widget), --frameless, --deaf (never answers _NET_WM_PING), --late ms
 // (hands its widgets each click and key that long after it came, as a browser's page in another process takes them,
-// while it answers the window manager at once). Commands on
-// standard input: "state", "focus <widget>", "title <text>", "window <title>" (opens another, empty one), "round" (cuts
+// while it answers the window manager at once), --off-bus (never joins the accessibility bus). Commands on standard
+// input: "state", "focus <widget>", "title <text>", "window <title>" (opens another, empty one), "round" (cuts
 // the corners away).
 
 #include "TolviBase/System/FileDescriptor.h"
@@ -294,11 +294,13 @@ int main(int argc, char** argv) {
                         {"tabs", "The widgets in a tab widget"},
                         {"frameless", "No decoration"},
                         {"deaf", "Never answers the window manager's ping"},
-                        {"late", "", "ms", "0"}});
+                        {"late", "", "ms", "0"},
+                        {"off-bus", "Never speaks AT-SPI, as a program without an accessible tree"}});
     if (!options.parse(words)) qFatal("%s", qPrintable(options.errorText()));
 
     // Qt makes WM_CLASS of these two, and must not take the options above for its own.
     qputenv("RESOURCE_NAME", options.value("class").toUtf8());
+    if (options.isSet("off-bus")) qputenv("AT_SPI_BUS_ADDRESS", "unix:path=/nonexistent");
     QApplication::setApplicationName(options.value("class"));
     int qtArgc = 1;
     const QApplication application(qtArgc, argv);
