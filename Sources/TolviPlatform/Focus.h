@@ -23,6 +23,13 @@ struct FocusPlace {
     std::optional<Rect> caret; ///< Often zero wide.
 };
 
+/// What one look at the focus tells.
+struct FocusState {
+    std::int32_t pid = 0; ///< Of the app that has the keyboard, or 0.
+    std::optional<FocusedElement> element;
+    bool isSecure = false;
+};
+
 /// Input about to be posted that may move the focus.
 struct FocusMove {
     /// Where a button goes down, in desktop points; nothing for a key that moves the focus on: Tab, or Return, which a
@@ -46,6 +53,8 @@ public:
     virtual std::optional<FocusedElement> focusedElement() = 0;
     /// Whether the user is entering a secret.
     virtual bool isSecureInput() = 0;
+    /// The three answers above, from one look where the desktop can give them so.
+    virtual FocusState focusState() { return {focusedPid(), focusedElement(), isSecureInput()}; }
     /// Waits, within a bound, until the app that has the keyboard has handled the input posted so far, so that the
     /// focus that a click or a key moved is the one told after.
     virtual void awaitPostedInput() {}

@@ -11,11 +11,12 @@ std::string identity(const FocusedElement& element) {
 }
 
 FocusSnapshot snapshot(Focus& focus) {
-    const std::int32_t appPid = focus.focusedPid();
+    const FocusState state = focus.focusState();
+    const std::int32_t appPid = state.pid;
+    // An app that starts to describe itself takes a moment, so the next look finds what it tells.
     if (appPid > 0) focus.enableAccessibility();
-    const bool isSecure = focus.isSecureInput();
-    const auto element = focus.focusedElement();
-    const TypingSafety::Flags flags = TypingSafety::focusFlags(isSecure, element);
+    const auto& element = state.element;
+    const TypingSafety::Flags flags = TypingSafety::focusFlags(state.isSecure, element);
     return {.identity = element ? identity(*element) : fmt::format("{}:none", appPid),
             .editable = flags.editable,
             .password = flags.password,

@@ -140,12 +140,25 @@ void AccessibleFocus::forget() {
 
 std::optional<FocusedElement> AccessibleFocus::focusedElement() {
     const std::scoped_lock lock(mutex_);
-    const auto found = focusedNow().found;
+    return elementOf(focusedNow());
+}
+
+std::optional<FocusedElement> AccessibleFocus::elementOf(const Answer& answer) {
+    const auto& found = answer.found;
     if (!found) return std::nullopt;
     FocusedElement result = describe(found->role, found->states);
     result.pid = found->pid;
     result.hash = std::hash<std::string>{}(found->element.service + found->element.path);
     return result;
+}
+
+/// One search where the three questions would make three, as a watch of the focus asks them several times a second.
+FocusState AccessibleFocus::focusState() {
+    const std::scoped_lock lock(mutex_);
+    const Answer answer = focusedNow();
+    FocusState state{.element = elementOf(answer), .isSecure = answer.isSecure()};
+    state.pid = state.element && state.element->pid > 0 ? state.element->pid : focusedPid();
+    return state;
 }
 
 void AccessibleFocus::awaitPostedInput() {

@@ -15,6 +15,7 @@ public:
     std::optional<WindowId> focusedWindow() override;
     std::optional<FocusedElement> focusedElement() override;
     bool isSecureInput() override;
+    FocusState focusState() override;
     void awaitPostedInput() override;
     void willMoveFocus(const FocusMove& move) override;
     void enableAccessibility() override;
@@ -87,6 +88,7 @@ private:
     /// The focus of the keyboard's window, searched afresh unless the last answer still holds, and counted as secure
     /// while a move may still take it into a password field. Needs the lock.
     Answer focusedNow();
+    static std::optional<FocusedElement> elementOf(const Answer& answer);
     Answer focusOf(std::optional<xcb_window_t> window);
     bool isSettling(Move& move, std::optional<xcb_window_t> window, const Answer& answer);
     /// Whether the click lies on a password field, or the key's window holds one; true when that cannot be told.
