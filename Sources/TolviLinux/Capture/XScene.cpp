@@ -18,6 +18,9 @@ constexpr int classifyAttempts = 3;
 /// thousands of windows holds no picture back.
 constexpr Seconds laterTime = 5ms;
 constexpr std::size_t maxLaterBatch = 64;
+/// And in no more than this share of the time, which bounds what they cost the server each second: a window manager
+/// frames each client in dozens of windows, all of which are read.
+constexpr double laterShare = 0.04;
 /// A layer under more than so many pieces of others is taken to show.
 constexpr std::size_t maxPieces = 32;
 constexpr Seconds privacyPoll = 2ms;
@@ -132,11 +135,12 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
 bool XScene::hasNews() {
     drainEvents();
     learnPrivacy();
-    return isStackOutdated_ || !isClassified() || std::ranges::any_of(shown_, [&](const XSurface& surface) {
-               const auto* area = std::get_if<Rect>(&target_);
-               const Rect damage = layers_.at(surface.window).damage();
-               return area ? area->intersects(damage) : !damage.isEmpty();
-           });
+    const auto isDue = [&](const XSurface& surface) {
+        const XLayer& one = layers_.at(surface.window);
+        const auto* area = std::get_if<Rect>(&target_);
+        return !one.isClassified() || (area ? area->intersects(one.damage()) : !one.damage().isEmpty());
+    };
+    return isStackOutdated_ || std::ranges::any_of(shown_, isDue) || (laterDue_.hasPassed() && !isClassified());
 }
 
 void XScene::hold(const std::function<void(const Moment&)>& paint) {
@@ -174,7 +178,7 @@ void XScene::classifyShowing() {
         }
         // The first pictures wait for nothing that cannot show.
         std::size_t later = 0;
-        if (round == 0 && moments_ > 1) {
+        if (round == 0 && moments_ > 1 && laterDue_.hasPassed()) {
             for (auto& [top, one] : layers_) {
                 if (later == laterBatch_) break;
                 if (one.isClassified() || std::ranges::find(due, &one) != due.end()) continue;
@@ -189,6 +193,7 @@ void XScene::classifyShowing() {
             const Seconds taken = Clock::uptime() - start;
             if (taken > laterTime) laterBatch_ = std::max<std::size_t>(laterBatch_ / 2, 1);
             if (taken < laterTime / 2 && later == laterBatch_) laterBatch_ = std::min(laterBatch_ * 2, maxLaterBatch);
+            laterDue_ = Deadline(taken * (1 / laterShare - 1));
         }
         for (const Pid owner : owners) judgeOwner(owner);
     }
@@ -440,10 +445,12 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
         const XLayer& one = found->second;
         const XSurface& surface = one.surface();
         // One window is captured whole, whatever lies above it.
-        if (!area || isUncovered(surface.frame.intersection(*area), covers)) shown.insert(*top);
+        const bool shows = !area || isUncovered(surface.frame.intersection(*area), covers);
+        if (shows) shown.insert(*top);
         const bool isUnknown = !one.isClassified() || (one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner()));
         const bool isAllowed = !withheld.contains(*top) || (isHopeful && isUnknown);
-        if (area && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.push_back(surface.frame);
+        // One that is covered already covers nothing more.
+        if (area && shows && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.push_back(surface.frame);
     }
     return shown;
 }

@@ -12,7 +12,8 @@ namespace tolvi {
 /// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
 ///
 /// Only what shows is classified, redirected and wiped before a picture: a layer under opaque, allowed layers adds no
-/// pixel. The others are classified a few at a time in later moments, and get a pixmap when they come to show.
+/// pixel. The others are classified a few at a time in later moments, in a small share of the time so that a desktop of
+/// thousands of windows costs the server little each second, and get a pixmap when they come to show.
 ///
 /// Each moment takes its picture in one of four modes, the first of these that holds:
 ///
@@ -142,6 +143,7 @@ private:
     std::uint64_t privacyLearned_ = 0;
     int moments_ = 0;
     std::size_t laterBatch_ = 4;           ///< Of the layers that cannot show yet, classified in a moment.
+    Deadline laterDue_{0s};                ///< When the next of them may be.
     std::map<Pid, bool> ownerVerdicts_;    ///< Whether each has a hidden window.
     std::set<Pid> unjudgedOwners_;         ///< Of menus that are withheld for want of a verdict.
     std::set<xcb_window_t> ownersWindows_; ///< Those that the verdicts rest on.
