@@ -258,8 +258,8 @@ double serverStartLoad(pid_t server, Seconds time, const std::function<void()>& 
     return 100 * (processorTime(server) - before) / time;
 }
 
-// A thousand windows that the window manager frames, some 78,000 X windows, under the scene, which is still while the X
-// server's work is measured, so that what is measured is the capture's alone.
+// A thousand windows that the window manager frames, some 78,000 X windows, under the scene. The X server's work is
+// measured on the still scene, where it is the capture's alone, and on the moving one, where it is also the drawing.
 const Benchmark many("screen-many", [] {
     constexpr Seconds startSpan = 10s;
     const Words options{"--width", "1920", "--height", "1080", "--max-long-side", "1920"};
@@ -272,17 +272,21 @@ const Benchmark many("screen-many", [] {
     report({"screen: " + where + ", moving", "fps", ours.fps, peerName, theirs.fps, fpsBound, Figure::Goal::atLeast});
     report({"screen: " + where + ", first frame", "ms", ours.firstMs, peerName, theirs.firstMs, 0.5});
 
-    std::optional<test::StreamClient> stream;
-    const double ourLoad = serverStartLoad(
-        server, startSpan, [&] { stream.emplace(desktop, options).nextFrame(); },
-        [&](Seconds time) { follow(*stream, time); });
-    stream->finish();
-    std::optional<test::Program> peer;
-    const double peerLoad = serverStartLoad(
-        server, startSpan, [&] { awaitPeerFrame(peer.emplace(startCountedPeer(desktop))); },
-        [&](Seconds time) { follow(*peer, time); });
-    peer.reset();
-    report({"screen: " + where + ", X server's CPU over the first 10 s", "%", ourLoad, peerName, peerLoad, 1});
+    for (const char* const scene : {"still", "moving"}) {
+        std::optional<test::StreamClient> stream;
+        const double ourLoad = serverStartLoad(
+            server, startSpan, [&] { stream.emplace(desktop, options).nextFrame(); },
+            [&](Seconds time) { follow(*stream, time); });
+        stream->finish();
+        std::optional<test::Program> peer;
+        const double peerLoad = serverStartLoad(
+            server, startSpan, [&] { awaitPeerFrame(peer.emplace(startCountedPeer(desktop))); },
+            [&](Seconds time) { follow(*peer, time); });
+        peer.reset();
+        report({"screen: " + where + ", X server's CPU over the first 10 s, " + scene, "%", ourLoad, peerName, peerLoad,
+                1});
+        scenery.toggleMotion();
+    }
 });
 
 // Ten thousand windows that bypass the window manager, as menus and tooltips do, over the scene, where most of them
