@@ -155,10 +155,7 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         if (std::exchange(isStackOutdated_, false)) restack();
         const std::set<xcb_window_t> hidden = withheld();
         const std::set<xcb_window_t> shown = showing(hidden, false);
-        const bool isKnown = std::ranges::all_of(shown, [&](xcb_window_t top) {
-            const XLayer& one = layers_.at(top);
-            return one.isClassified() && !(one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner()));
-        });
+        const bool isKnown = std::ranges::none_of(shown, [&](xcb_window_t top) { return isUnknown(layers_.at(top)); });
         if (isKnown || attempt == classifyAttempts) {
             ++moments_;
             return paint(settle(hidden, shown));
@@ -447,8 +444,7 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
         // One window is captured whole, whatever lies above it.
         const bool shows = !area || isUncovered(surface.frame.intersection(*area), covers);
         if (shows) shown.insert(*top);
-        const bool isUnknown = !one.isClassified() || (one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner()));
-        const bool isAllowed = !withheld.contains(*top) || (isHopeful && isUnknown);
+        const bool isAllowed = !withheld.contains(*top) || (isHopeful && isUnknown(one));
         // One that is covered already covers nothing more.
         if (area && shows && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.push_back(surface.frame);
     }
@@ -457,7 +453,11 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
 
 XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::set<xcb_window_t>& shown) {
     const Since since = std::exchange(since_, {});
-    const bool showsHidden = !hidden.empty();
+    // A layer that is yet to be judged and does not show is left out like a hidden one, but asks for no composing
+    // meanwhile: it is judged before it comes to show, and one that goes away unclassified is taken for a hidden one
+    // that may have shown.
+    const bool showsHidden = std::ranges::any_of(
+        hidden, [&](xcb_window_t top) { return shown.contains(top) || !isUnknown(layers_.at(top)); });
     const bool hasShownHidden = showsHidden || mode_ == Mode::hiding || since.mayHaveShownHidden;
     if (hasShownHidden) remnantsGone_ = Deadline(remnantLifetime);
     // A pixmap made since the moment before may hold a hidden window's pixels if they were on screen at either end.
@@ -541,6 +541,10 @@ void XScene::tellWipe(xcb_window_t top, std::uint32_t phase) {
     message.data.data32[2] = self_;
     xcb_send_event(x_.get(), false, x_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
+}
+
+bool XScene::isUnknown(const XLayer& layer) const {
+    return !layer.isClassified() || (layer.popupOwner() && unjudgedOwners_.contains(*layer.popupOwner()));
 }
 
 bool XScene::isAimedAt(const XLayer& layer) const {

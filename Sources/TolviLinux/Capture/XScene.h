@@ -116,6 +116,8 @@ private:
     std::set<xcb_window_t> showing(const std::set<xcb_window_t>& withheld, bool isHopeful) const;
     Moment settle(const std::set<xcb_window_t>& withheld, const std::set<xcb_window_t>& shown);
     bool isAimedAt(const XLayer& layer) const;
+    /// Not classified yet, or a menu whose owner is not judged yet.
+    bool isUnknown(const XLayer& layer) const;
 
     XConnection& x_;
     const XPictureFormats& formats_;
