@@ -17,7 +17,7 @@ namespace tolvi {
 ///
 /// Each moment takes its picture in one of four modes, the first of these that holds:
 ///
-///     hiding     something hidden or unknown shows
+///     hiding     something hidden or unknown shows, or something judged hidden is anywhere
 ///     fading     something did at the moment before, may have since, or did less than a second before
 ///     composing  the target is one window
 ///     straight   the target is a piece of the desktop
@@ -64,7 +64,7 @@ public:
 
 private:
     enum class Mode {
-        hiding,    ///< Something hidden or unknown shows in the moment.
+        hiding,    ///< Something hidden or unknown shows in the moment, or a window judged hidden is anywhere.
         fading,    ///< None shows, but one showed less than a second before, and its pixels may linger.
         composing, ///< None for a while, and the target is a window, which is always taken from its own pixmap.
         straight,  ///< None for a while: the windows are out of redirection, and the picture is a copy of the screen.
