@@ -140,7 +140,8 @@ bool XScene::hasNews() {
         const auto* area = std::get_if<Rect>(&target_);
         return !one.isClassified() || (area ? area->intersects(one.damage()) : !one.damage().isEmpty());
     };
-    return isStackOutdated_ || std::ranges::any_of(shown_, isDue) || (laterDue_.hasPassed() && !isClassified());
+    return isStackOutdated_ || isUnknownShown_ || std::ranges::any_of(shown_, isDue) ||
+           (laterDue_.hasPassed() && !isClassified());
 }
 
 void XScene::hold(const std::function<void(const Moment&)>& paint) {
@@ -158,6 +159,7 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         const bool isKnown = std::ranges::none_of(shown, [&](xcb_window_t top) { return isUnknown(layers_.at(top)); });
         if (isKnown || attempt == classifyAttempts) {
             ++moments_;
+            isUnknownShown_ = !isKnown;
             return paint(settle(hidden, shown));
         }
     }

@@ -146,6 +146,7 @@ private:
     int moments_ = 0;
     std::size_t laterBatch_ = 4;           ///< Of the layers that cannot show yet, classified in a moment.
     Deadline laterDue_{0s};                ///< When the next of them may be.
+    bool isUnknownShown_ = false;          ///< The last moment left out a layer that showed unjudged.
     std::map<Pid, bool> ownerVerdicts_;    ///< Whether each has a hidden window.
     std::set<Pid> unjudgedOwners_;         ///< Of menus that are withheld for want of a verdict.
     std::set<xcb_window_t> ownersWindows_; ///< Those that the verdicts rest on.
