@@ -529,6 +529,8 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
         if (!damage.isEmpty() && std::none_of(surface + 1, shown_.end(), hidesDamage)) moment.dirty.push_back(damage);
         one.clearDamage();
     }
+    // From the end of the moment, which over thousands of windows to redirect can itself take longer.
+    if (hasShownHidden) remnantsGone_ = Deadline(remnantLifetime);
     return moment;
 }
 
