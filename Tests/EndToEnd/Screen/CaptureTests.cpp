@@ -251,9 +251,10 @@ TEST(ScreenPrivacy, AWindowThatComesOutFromUnderAnotherIsWipedBeforeItShows) {
     EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
 }
 
-// The windows that do not show are judged a few at a time while the stream goes on, and the screen may meanwhile be
-// taken as it is. One that comes out before its turn is judged before it shows.
-TEST(ScreenPrivacy, AWindowThatComesOutBeforeItsTurnIsJudgedFirst) {
+// The windows that do not show are judged a few at a time while the stream goes on, and meanwhile the screen is taken
+// as it is. A hidden one among them that comes out is in no frame, whether its turn came first or it is judged as it
+// shows.
+TEST(ScreenPrivacy, AHiddenWindowUnderOthersIsInNoFrameWhenItComesOut) {
     Desktop desktop(640, 400);
     // Under a page over the whole screen, with a hundred windows to judge before it.
     std::optional<Scenery> scenery(std::in_place, desktop, "text", 100);
