@@ -236,7 +236,7 @@ Throughput peerThroughput(test::Desktop& desktop, test::Scenery& scenery) {
 
 // The same moving scene over more and more other windows, and on larger and larger screens, streamed at its own size.
 const Benchmark scale("screen-scale", [] {
-    for (const int others : {0, 20, 200, 1000}) {
+    for (const int others : {0, 20, 200}) {
         test::Desktop desktop(1920, 1080);
         test::Scenery scenery(desktop, "text", others);
         const Throughput ours =
@@ -264,6 +264,65 @@ const Benchmark scale("screen-scale", [] {
                 {where + "CPU with the X server's, a frame", "ms", ours.perFrame(), peerName, theirs.perFrame(), 0.6});
         }
     }
+});
+
+/// The X server's processor time over the first `time` of a capture that `start` begins, on a desktop at rest, in
+/// percent of one core. `pass` reads what the capture writes for as long as it is given.
+double serverStartLoad(pid_t server, Seconds time, const std::function<void()>& start,
+                       const std::function<void(Seconds)>& pass) {
+    sleepFor(restBeforeStart);
+    const Seconds begin = Clock::uptime();
+    const Seconds before = processorTime(server);
+    start();
+    pass(time - (Clock::uptime() - begin));
+    return 100 * (processorTime(server) - before) / time;
+}
+
+// A thousand windows that the window manager frames, some 78,000 X windows, under the scene. The X server's work is
+// measured on the still scene, where it is the capture's alone, and on the moving one, where it is also the drawing.
+const Benchmark many("screen-many", [] {
+    constexpr Seconds startSpan = 10s;
+    const Words options{"--width", "1920", "--height", "1080", "--max-long-side", "1920"};
+    test::Desktop desktop(1920, 1080);
+    test::Scenery scenery(desktop, "text", 1000);
+    const pid_t server = serverOf(desktop);
+    const Throughput ours = ourThroughput(desktop, scenery, options);
+    const Throughput theirs = peerThroughput(desktop, scenery);
+    const std::string where = "1080p60 with 1000 other windows";
+    report({"screen: " + where + ", moving", "fps", ours.fps, peerName, theirs.fps, fpsBound, Figure::Goal::atLeast});
+    report({"screen: " + where + ", first frame", "ms", ours.firstMs, peerName, theirs.firstMs, 0.5});
+
+    for (const char* const scene : {"still", "moving"}) {
+        std::optional<test::StreamClient> stream;
+        const double ourLoad = serverStartLoad(
+            server, startSpan, [&] { stream.emplace(desktop, options).nextFrame(); },
+            [&](Seconds time) { follow(*stream, time); });
+        stream->finish();
+        std::optional<test::Program> peer;
+        const double peerLoad = serverStartLoad(
+            server, startSpan, [&] { awaitPeerFrame(peer.emplace(startCountedPeer(desktop))); },
+            [&](Seconds time) { follow(*peer, time); });
+        peer.reset();
+        report({"screen: " + where + ", X server's CPU over the first 10 s, " + scene, "%", ourLoad, peerName, peerLoad,
+                1});
+        scenery.toggleMotion();
+    }
+});
+
+// Ten thousand windows that bypass the window manager, as menus and tooltips do, over the scene, where most of them
+// show.
+const Benchmark unmanaged("screen-unmanaged", [] {
+    const Words options{"--width", "1920", "--height", "1080", "--max-long-side", "1920"};
+    test::Desktop desktop(1920, 1080);
+    test::Scenery scenery(desktop, "text", 10'000, test::Scenery::Others::unmanaged);
+    Samples starts;
+    for (int run = 0; run < 3; ++run) {
+        sleepFor(restBeforeStart);
+        std::optional<test::StreamClient> stream;
+        starts.push_back(milliseconds([&] { stream.emplace(desktop, options).nextFrame(); }));
+    }
+    report({"screen: 1080p60 under 10,000 windows that bypass the window manager, first frame", "ms",
+            percentile(starts, 0.5), "budget", 500, 1});
 });
 
 // The clock scene's band: the microseconds of the monotonic clock when it was drawn, one square for each bit.

@@ -18,6 +18,9 @@ constexpr int classifyAttempts = 3;
 /// thousands of windows holds no picture back.
 constexpr Seconds laterTime = 5ms;
 constexpr std::size_t maxLaterBatch = 64;
+/// And in no more than this share of the time, which bounds what they cost the server each second: a window manager
+/// frames each client in dozens of windows, all of which are read.
+constexpr double laterShare = 0.04;
 /// A layer under more than so many pieces of others is taken to show.
 constexpr std::size_t maxPieces = 32;
 constexpr Seconds privacyPoll = 2ms;
@@ -132,11 +135,13 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
 bool XScene::hasNews() {
     drainEvents();
     learnPrivacy();
-    return isStackOutdated_ || !isClassified() || std::ranges::any_of(shown_, [&](const XSurface& surface) {
-               const auto* area = std::get_if<Rect>(&target_);
-               const Rect damage = layers_.at(surface.window).damage();
-               return area ? area->intersects(damage) : !damage.isEmpty();
-           });
+    const auto isDue = [&](const XSurface& surface) {
+        const XLayer& one = layers_.at(surface.window);
+        const auto* area = std::get_if<Rect>(&target_);
+        return !one.isClassified() || (area ? area->intersects(one.damage()) : !one.damage().isEmpty());
+    };
+    return isStackOutdated_ || isUnknownShown_ || std::ranges::any_of(shown_, isDue) ||
+           (laterDue_.hasPassed() && !isClassified());
 }
 
 void XScene::hold(const std::function<void(const Moment&)>& paint) {
@@ -151,12 +156,10 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         if (std::exchange(isStackOutdated_, false)) restack();
         const std::set<xcb_window_t> hidden = withheld();
         const std::set<xcb_window_t> shown = showing(hidden, false);
-        const bool isKnown = std::ranges::all_of(shown, [&](xcb_window_t top) {
-            const XLayer& one = layers_.at(top);
-            return one.isClassified() && !(one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner()));
-        });
+        const bool isKnown = std::ranges::none_of(shown, [&](xcb_window_t top) { return isUnknown(layers_.at(top)); });
         if (isKnown || attempt == classifyAttempts) {
             ++moments_;
+            isUnknownShown_ = !isKnown;
             return paint(settle(hidden, shown));
         }
     }
@@ -174,7 +177,7 @@ void XScene::classifyShowing() {
         }
         // The first pictures wait for nothing that cannot show.
         std::size_t later = 0;
-        if (round == 0 && moments_ > 1) {
+        if (round == 0 && moments_ > 1 && laterDue_.hasPassed()) {
             for (auto& [top, one] : layers_) {
                 if (later == laterBatch_) break;
                 if (one.isClassified() || std::ranges::find(due, &one) != due.end()) continue;
@@ -189,6 +192,7 @@ void XScene::classifyShowing() {
             const Seconds taken = Clock::uptime() - start;
             if (taken > laterTime) laterBatch_ = std::max<std::size_t>(laterBatch_ / 2, 1);
             if (taken < laterTime / 2 && later == laterBatch_) laterBatch_ = std::min(laterBatch_ * 2, maxLaterBatch);
+            laterDue_ = Deadline(taken * (1 / laterShare - 1));
         }
         for (const Pid owner : owners) judgeOwner(owner);
     }
@@ -440,17 +444,22 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
         const XLayer& one = found->second;
         const XSurface& surface = one.surface();
         // One window is captured whole, whatever lies above it.
-        if (!area || isUncovered(surface.frame.intersection(*area), covers)) shown.insert(*top);
-        const bool isUnknown = !one.isClassified() || (one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner()));
-        const bool isAllowed = !withheld.contains(*top) || (isHopeful && isUnknown);
-        if (area && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.push_back(surface.frame);
+        const bool shows = !area || isUncovered(surface.frame.intersection(*area), covers);
+        if (shows) shown.insert(*top);
+        const bool isAllowed = !withheld.contains(*top) || (isHopeful && isUnknown(one));
+        // One that is covered already covers nothing more.
+        if (area && shows && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.push_back(surface.frame);
     }
     return shown;
 }
 
 XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::set<xcb_window_t>& shown) {
     const Since since = std::exchange(since_, {});
-    const bool showsHidden = !hidden.empty();
+    // A layer that is yet to be judged and does not show is left out like a hidden one, but asks for no composing
+    // meanwhile: it is judged before it comes to show, and one that goes away unclassified is taken for a hidden one
+    // that may have shown.
+    const bool showsHidden = std::ranges::any_of(
+        hidden, [&](xcb_window_t top) { return shown.contains(top) || !isUnknown(layers_.at(top)); });
     const bool hasShownHidden = showsHidden || mode_ == Mode::hiding || since.mayHaveShownHidden;
     if (hasShownHidden) remnantsGone_ = Deadline(remnantLifetime);
     // A pixmap made since the moment before may hold a hidden window's pixels if they were on screen at either end.
@@ -520,6 +529,8 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
         if (!damage.isEmpty() && std::none_of(surface + 1, shown_.end(), hidesDamage)) moment.dirty.push_back(damage);
         one.clearDamage();
     }
+    // From the end of the moment, which over thousands of windows to redirect can itself take longer.
+    if (hasShownHidden) remnantsGone_ = Deadline(remnantLifetime);
     return moment;
 }
 
@@ -534,6 +545,10 @@ void XScene::tellWipe(xcb_window_t top, std::uint32_t phase) {
     message.data.data32[2] = self_;
     xcb_send_event(x_.get(), false, x_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
+}
+
+bool XScene::isUnknown(const XLayer& layer) const {
+    return !layer.isClassified() || (layer.popupOwner() && unjudgedOwners_.contains(*layer.popupOwner()));
 }
 
 bool XScene::isAimedAt(const XLayer& layer) const {

@@ -12,11 +12,12 @@ namespace tolvi {
 /// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
 ///
 /// Only what shows is classified, redirected and wiped before a picture: a layer under opaque, allowed layers adds no
-/// pixel. The others are classified a few at a time in later moments, and get a pixmap when they come to show.
+/// pixel. The others are classified a few at a time in later moments, in a small share of the time so that a desktop of
+/// thousands of windows costs the server little each second, and get a pixmap when they come to show.
 ///
 /// Each moment takes its picture in one of four modes, the first of these that holds:
 ///
-///     hiding     something hidden or unknown shows
+///     hiding     something hidden or unknown shows, or something judged hidden is anywhere
 ///     fading     something did at the moment before, may have since, or did less than a second before
 ///     composing  the target is one window
 ///     straight   the target is a piece of the desktop
@@ -63,7 +64,7 @@ public:
 
 private:
     enum class Mode {
-        hiding,    ///< Something hidden or unknown shows in the moment.
+        hiding,    ///< Something hidden or unknown shows in the moment, or a window judged hidden is anywhere.
         fading,    ///< None shows, but one showed less than a second before, and its pixels may linger.
         composing, ///< None for a while, and the target is a window, which is always taken from its own pixmap.
         straight,  ///< None for a while: the windows are out of redirection, and the picture is a copy of the screen.
@@ -115,6 +116,8 @@ private:
     std::set<xcb_window_t> showing(const std::set<xcb_window_t>& withheld, bool isHopeful) const;
     Moment settle(const std::set<xcb_window_t>& withheld, const std::set<xcb_window_t>& shown);
     bool isAimedAt(const XLayer& layer) const;
+    /// Not classified yet, or a menu whose owner is not judged yet.
+    bool isUnknown(const XLayer& layer) const;
 
     XConnection& x_;
     const XPictureFormats& formats_;
@@ -142,6 +145,8 @@ private:
     std::uint64_t privacyLearned_ = 0;
     int moments_ = 0;
     std::size_t laterBatch_ = 4;           ///< Of the layers that cannot show yet, classified in a moment.
+    Deadline laterDue_{0s};                ///< When the next of them may be.
+    bool isUnknownShown_ = false;          ///< The last moment left out a layer that showed unjudged.
     std::map<Pid, bool> ownerVerdicts_;    ///< Whether each has a hidden window.
     std::set<Pid> unjudgedOwners_;         ///< Of menus that are withheld for want of a verdict.
     std::set<xcb_window_t> ownersWindows_; ///< Those that the verdicts rest on.

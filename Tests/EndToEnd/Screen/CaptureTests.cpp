@@ -251,6 +251,29 @@ TEST(ScreenPrivacy, AWindowThatComesOutFromUnderAnotherIsWipedBeforeItShows) {
     EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
 }
 
+// The windows that do not show are judged a few at a time while the stream goes on, and meanwhile the screen is taken
+// as it is. A hidden one among them that comes out is in no frame, whether its turn came first or it is judged as it
+// shows.
+TEST(ScreenPrivacy, AHiddenWindowUnderOthersIsInNoFrameWhenItComesOut) {
+    Desktop desktop(640, 400);
+    // Under a page over the whole screen, with a hundred windows to judge before it.
+    std::optional<Scenery> scenery(std::in_place, desktop, "text", 100);
+    const FixtureWindow vault(desktop, plain("#ff00ff", "100,100,200,150", {"--class", "KeePassXC"}));
+    StreamClient stream(desktop, {});
+    stream.awaitPicture([](const Image& image) { return !hasMagenta(image); });
+    ASSERT_FALSE(hasMagenta(rootGrab(desktop, 640, 400)));
+    // The pointer's move brings a picture after a second without anything hidden, which is taken as the screen is.
+    desktop.output({"xdotool", "sleep", "1.2", "mousemove", "300", "300"});
+    scenery.reset();
+    ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
+    stream.awaitPicture(shows({{150, 150, black}}));
+
+    EXPECT_EQ(stream.finish(), 0);
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    EXPECT_EQ(pictures.size(), stream.frames.size());
+    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+}
+
 TEST(ScreenPrivacy, AMenuIsHiddenWithItsWindow) {
     Desktop desktop(640, 400);
     FixtureWindow marker(desktop, plain("#00a000", "540,0,100,100"));

@@ -1,6 +1,7 @@
 // Fills the screen with something for an encoder to work on: a page of "text" that scrolls, or "noise" that jumps,
-// over as many other windows as its second argument asks for, all titled and mapped. A "clock" is the page of text with
-// a band along its top that tells, in black and white squares, the microseconds of the monotonic clock when it was
+// over as many other windows as its second argument asks for, all titled and mapped: for the window manager to frame,
+// or, when the third argument is "unmanaged", bypassing it as menus do, and above it. A "clock" is the page of text
+// with a band along its top that tells, in black and white squares, the microseconds of the monotonic clock when it was
 // drawn. It starts at rest. Each line on standard input starts or stops it, and is answered with a line, as is the
 // start.
 
@@ -24,8 +25,8 @@ constexpr std::uint16_t stampSide = 24;
 
 class Scenery {
 public:
-    Scenery(bool isNoise, bool isClock, int others) : isNoise_(isNoise), isClock_(isClock) {
-        openOthers(others);
+    Scenery(bool isNoise, bool isClock, int others, bool areManaged) : isNoise_(isNoise), isClock_(isClock) {
+        if (areManaged) openOthers(others, areManaged);
         const std::uint32_t windowValues[] = {true, XCB_EVENT_MASK_EXPOSURE};
         xcb_create_window(x_, XCB_COPY_FROM_PARENT, window_, screen_.root, 0, 0, width_, height_, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
@@ -40,6 +41,7 @@ public:
         }
         xcb_map_window(x_, window_);
         show();
+        if (!areManaged) openOthers(others, areManaged);
     }
 
     int descriptor() const { return xcb_get_file_descriptor(x_); }
@@ -77,18 +79,18 @@ private:
         }
     }
 
-    void openOthers(int count) {
+    void openOthers(int count, bool areManaged) {
         constexpr char windowClass[] = "scenery\0Scenery";
         const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(x_, screen_.root, XCB_CW_EVENT_MASK, &rootEvents);
         xcb_window_t last = XCB_NONE;
         for (int i = 0; i < count; ++i) {
             const xcb_window_t window = xcb_generate_id(x_);
-            const std::uint32_t background[] = {screen_.white_pixel};
+            const std::uint32_t values[] = {screen_.white_pixel, !areManaged};
             xcb_create_window(x_, XCB_COPY_FROM_PARENT, window, screen_.root,
                               static_cast<std::int16_t>(i * 37 % width_), static_cast<std::int16_t>(i * 23 % height_),
-                              240, 160, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
-                              background);
+                              240, 160, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                              XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
             const std::string title = "Window " + std::to_string(i);
             xcb_change_property(x_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                                 static_cast<std::uint32_t>(title.size()), title.data());
@@ -97,7 +99,8 @@ private:
             xcb_map_window(x_, window);
             last = window;
         }
-        if (count > 0) awaitManaged(last);
+        if (count > 0 && areManaged) awaitManaged(last);
+        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
     }
 
     /// The window manager takes windows in the order they were mapped, and takes its time over many: a stream
@@ -175,7 +178,8 @@ private:
 int main(int argc, char** argv) {
     using namespace tolvi;
     const std::string_view kind = argc > 1 ? argv[1] : "";
-    Scenery scenery(kind == "noise", kind == "clock", argc > 2 ? std::atoi(argv[2]) : 0);
+    const bool areManaged = argc <= 3 || std::string_view(argv[3]) != "unmanaged";
+    Scenery scenery(kind == "noise", kind == "clock", argc > 2 ? std::atoi(argv[2]) : 0, areManaged);
     SerialQueue queue("scenery");
     const ReadWatch exposures(queue, scenery.descriptor(), [&] { scenery.show(); });
     Timer motion(queue);
