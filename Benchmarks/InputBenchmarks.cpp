@@ -130,22 +130,12 @@ void reportFocusSearch(test::Desktop& desktop, test::Program& app, const std::st
     const Samples checks = sample(100, [&] {
         if (!found()) throw std::runtime_error(name + " lost its focus");
     });
-    for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
-        report({.what = fmt::format("focused element of {}, while it stays, {}", name, label),
-                .unit = "ms",
-                .ours = percentile(checks, fraction),
-                .peer = "one AT-SPI question, p50",
-                .reference = once,
-                .ratio = 10});
-    }
-    for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
-        report({.what = fmt::format("focused element of {}, searched afresh, {}", name, label),
-                .unit = "ms",
-                .ours = percentile(searches, fraction),
-                .peer = "one AT-SPI question, p50",
-                .reference = once,
-                .ratio = 200});
-    }
+    const auto row = [&](const std::string& what, double ratio) {
+        return Figure{
+            .what = what, .unit = "ms", .peer = "one AT-SPI question, p50", .reference = once, .ratio = ratio};
+    };
+    reportPercentiles(row(fmt::format("focused element of {}, while it stays", name), 10), checks);
+    reportPercentiles(row(fmt::format("focused element of {}, searched afresh", name), 200), searches);
     // A click amid the window, and the question of what follows it, which first tells whether it was on a password
     // field.
     XConnection x;
@@ -157,14 +147,7 @@ void reportFocusSearch(test::Desktop& desktop, test::Program& app, const std::st
         focus.willMoveFocus({.click = Point{middle.x - origin.x, middle.y - origin.y}});
         static_cast<void>(focus.isSecureInput());
     });
-    for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("p95", 0.95)}) {
-        report({.what = fmt::format("secure input of {} after a click, {}", name, label),
-                .unit = "ms",
-                .ours = percentile(clicks, fraction),
-                .peer = "one AT-SPI question, p50",
-                .reference = once,
-                .ratio = 400});
-    }
+    reportPercentiles(row(fmt::format("secure input of {} after a click", name), 400), clicks);
 }
 
 const Benchmark focusSearch("focus", [] {

@@ -99,14 +99,12 @@ const Benchmark newWindows("new-windows", [] {
     for (const auto& [toolkit, name] :
          {std::pair("gtk3", "GTK 3"), std::pair("gtk4", "GTK 4"), std::pair("qt5", "Qt 5"), std::pair("qt6", "Qt 6")}) {
         const Samples samples = judged({"/usr/bin/python3", fields, toolkit});
-        for (const auto& [label, fraction] : {std::pair("p50", 0.5), std::pair("max", 1.0)}) {
-            report({.what = fmt::format("a new {} main window held back until judged, {}", name, label),
-                    .unit = "ms",
-                    .ours = percentile(samples, fraction),
-                    .peer = "xterm, which has no tree, p50",
-                    .reference = bare,
-                    .ratio = 100});
-        }
+        reportPercentiles({.what = fmt::format("a new {} main window held back until judged", name),
+                           .unit = "ms",
+                           .peer = "xterm, which has no tree, p50",
+                           .reference = bare,
+                           .ratio = 100},
+                          samples, {p50, {"max", 1.0}});
     }
 });
 

@@ -58,6 +58,15 @@ double percentile(Samples samples, double fraction) {
     return samples.at(roundedCast<std::size_t>(fraction * static_cast<double>(samples.size() - 1)));
 }
 
+void reportPercentiles(const Figure& row, const Samples& samples, std::initializer_list<Percentile> at) {
+    for (const Percentile& one : at) {
+        Figure figure = row;
+        figure.what = fmt::format("{}, {}", row.what, one.label);
+        figure.ours = percentile(samples, one.fraction);
+        report(figure);
+    }
+}
+
 namespace {
 
 constexpr int runs = 100;

@@ -39,6 +39,15 @@ Samples sample(int count, const std::function<void()>& action);
 /// `fraction` is 0.5 for the median.
 double percentile(Samples samples, double fraction);
 
+/// A row of each of these percentiles of `samples`, named "`what`, p50" and so on, against `row`'s peer and bound.
+struct Percentile {
+    const char* label;
+    double fraction;
+};
+inline constexpr Percentile p50{"p50", 0.5};
+inline constexpr Percentile p95{"p95", 0.95};
+void reportPercentiles(const Figure& row, const Samples& samples, std::initializer_list<Percentile> at = {p50, p95});
+
 /// The median milliseconds of a whole process. It is started directly: the sandbox's wrapper would add the same time
 /// to both sides and blur the ratio.
 double medianRun(const test::Sandbox& sandbox, const Words& words);
