@@ -62,6 +62,9 @@ TEST(ListenRecords, HaveTheirWireFormAndRefuseDamage) {
               hex("0403000000100000000100000000000000020003ffff"));
     EXPECT_THROW(ListenAudio::parse({4, 0, Bytes(15)}), ListenProtocolError);
     EXPECT_EQ(ListenPCM::encode(SoundSamples{1, -1, 0.5, -0.5, 2, NAN}), hex("ff7f0080004000c0ff7fff7f"));
+    // Eight and more are taken at once, and round and saturate alike.
+    EXPECT_EQ(ListenPCM::encode(SoundSamples{1, -1, 0.5, -0.5, 2, NAN, -2, 1e-5F, -1e-5F, 0.25F}),
+              hex("ff7f0080004000c0ff7fff7f0080000000000020"));
     EXPECT_EQ(ListenPCM::decode(hex("0080ff7f01")), (SoundSamples{-1, 1}));
 }
 
