@@ -141,11 +141,13 @@ TEST(AccessibleFocus, CountsInputAsSecureWhileAClickOrAKeyMayStillTakeTheFocusIn
         const auto platform = platformOf(desktop);
         Focus& focus = platform->focus();
         ToolkitFields fields(desktop, toolkit);
-        fields.focus("text");
-        ASSERT_TRUE(eventually([&] {
+        // The focus is known to be in the line only once its element says so: the text area is not secure either.
+        const auto isOnTheLine = [&] {
             const auto element = focus.focusedElement();
             return element && element->role == "AXTextField" && !focus.isSecureInput();
-        })) << toolkit;
+        };
+        fields.focus("text");
+        ASSERT_TRUE(eventually(isOnTheLine)) << toolkit;
         focus.willMoveFocus({.click = fields.frameOf("password").center()});
         EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", a click on the password field";
         focus.willMoveFocus({.click = fields.frameOf("area").center()});
@@ -160,7 +162,7 @@ TEST(AccessibleFocus, CountsInputAsSecureWhileAClickOrAKeyMayStillTakeTheFocusIn
         EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Tab again";
         EXPECT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit << ", Tab a while after";
         fields.focus("text");
-        ASSERT_TRUE(eventually([&] { return !focus.isSecureInput(); })) << toolkit;
+        ASSERT_TRUE(eventually(isOnTheLine)) << toolkit;
         focus.willMoveFocus({.isReturn = true});
         EXPECT_TRUE(focus.isSecureInput()) << toolkit << ", Return in the line";
     }
