@@ -58,4 +58,8 @@ bool isPrivate(std::optional<std::string_view> bundleId, std::optional<std::stri
     return isSensitiveApp(bundleId) || looksPrivate(title);
 }
 
+bool isPromptWindow(const TextFields& fields) {
+    return fields.passwords > 0 && fields.singleLine <= 1 && fields.multiLine == 0;
+}
+
 } // namespace tolvi::WindowPrivacy

@@ -93,9 +93,7 @@ PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
             if (!holds || *holds) return PrivateMode::on;
         } else {
             const auto fields = fieldsIn(frames[i], deadline);
-            if (fields && fields->passwords > 0 && fields->multiLine == 0 && fields->singleLine <= 1) {
-                return PrivateMode::on;
-            }
+            if (fields && WindowPrivacy::isPromptWindow(*fields)) return PrivateMode::on;
             isUnsure |= !fields;
         }
     }
@@ -115,12 +113,12 @@ std::optional<bool> PasswordPrompts::holdsPassword(const Element& frame, Deadlin
 
 /// In hidden pages too. Nothing when the tree cannot be judged; a tree with more fields than a search may find has
 /// many of each kind.
-std::optional<PasswordPrompts::Fields> PasswordPrompts::fieldsIn(const Element& frame, Deadline deadline) {
+std::optional<WindowPrivacy::TextFields> PasswordPrompts::fieldsIn(const Element& frame, Deadline deadline) {
     std::vector<std::pair<std::int64_t, std::uint64_t>> found; // Each field's role and states.
     const BusReply searched = bus_->callAll({matching(frame, editable, std::nullopt)}, messageTimeout).front();
     if (searched) {
         const std::vector<Element> elements = Accessibility::elementsIn(searched);
-        if (elements.size() > maxMatches) return Fields{maxMatches, maxMatches, maxMatches};
+        if (elements.size() > maxMatches) return WindowPrivacy::TextFields{maxMatches, maxMatches, maxMatches};
         std::vector<BusCall> calls;
         for (const Element& element : elements) {
             calls.push_back({objectOf(element, "Accessible"), "GetRole"});
@@ -140,7 +138,7 @@ std::optional<PasswordPrompts::Fields> PasswordPrompts::fieldsIn(const Element& 
         if (!nodes) return std::nullopt;
         for (const Node& node : *nodes) found.emplace_back(node.role.value_or(0), node.states);
     }
-    Fields fields;
+    WindowPrivacy::TextFields fields;
     for (const auto& [role, states] : found) {
         if (role == passwordText) {
             ++fields.passwords;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviCore/Windows/WindowPrivacy.h"
 #include "TolviLinux/Apps/WindowVerdicts.h"
 #include "TolviLinux/Services/Accessibility.h"
 #include "TolviPlatform/Windows.h"
@@ -24,15 +25,8 @@ public:
 
 private:
     PrivateMode judge(const WindowVerdicts::Question& question);
-    /// The fields that take text.
-    struct Fields {
-        std::size_t passwords = 0;
-        std::size_t singleLine = 0; ///< Of the others.
-        std::size_t multiLine = 0;
-    };
-
     std::optional<bool> holdsPassword(const Accessibility::Element& frame, Deadline deadline);
-    std::optional<Fields> fieldsIn(const Accessibility::Element& frame, Deadline deadline);
+    std::optional<WindowPrivacy::TextFields> fieldsIn(const Accessibility::Element& frame, Deadline deadline);
     /// The root of the app of that process on the bus, as the round of questions found them first.
     std::optional<Accessibility::Element> appOf(Pid pid);
     bool connect();

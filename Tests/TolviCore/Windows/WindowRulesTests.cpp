@@ -68,6 +68,25 @@ TEST(WindowPrivacy, MatchesInAnyCaseNormalFormAndLanguage) {
     EXPECT_TRUE(WindowPrivacy::isPrivate("com.Bitwarden.Desktop", std::nullopt));
 }
 
+// A prompt asks for a password and at most a name; a login form with more, a text or no password at all is a main
+// window.
+TEST(WindowPrivacy, TakesAWindowForAPromptOnlyWhenItAsksForAPasswordAndAtMostAName) {
+    using WindowPrivacy::TextFields;
+    const std::pair<TextFields, bool> cases[] = {
+        {{.passwords = 1}, true},
+        {{.passwords = 1, .singleLine = 1}, true},
+        {{.passwords = 2}, true},
+        {{.passwords = 1, .singleLine = 2}, false},
+        {{.passwords = 1, .multiLine = 1}, false},
+        {{.singleLine = 1}, false},
+        {{}, false},
+    };
+    for (const auto& [fields, isPrompt] : cases) {
+        EXPECT_EQ(WindowPrivacy::isPromptWindow(fields), isPrompt)
+            << fields.passwords << " " << fields.singleLine << " " << fields.multiLine;
+    }
+}
+
 TEST(WindowArgs, ReadsBoundedDigitsAndFitsThumbnails) {
     EXPECT_EQ(WindowArgs::windowId("0000000042"), 42U);
     EXPECT_EQ(WindowArgs::windowId("4294967295"), 4294967295U);
