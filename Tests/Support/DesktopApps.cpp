@@ -28,13 +28,20 @@ void awaitShowing(const Desktop& desktop, Program& program, const std::string& n
     if (!isShown) throw std::runtime_error("no " + name + " showed: " + program.errors());
 }
 
+/// The active window's title; nothing while none is active, as for a moment while a dialog opens.
+std::optional<std::string> activeTitle(const Desktop& desktop) {
+    const Result active = desktop.run({"xdotool", "getactivewindow", "getwindowname"});
+    if (active.status != 0) return std::nullopt;
+    return active.output.ends_with('\n') ? active.output.substr(0, active.output.size() - 1) : active.output;
+}
+
 /// Until a window whose title holds `words` is active: GTK 4 shows a screen reader its window alone, and LibreOffice's
 /// window is of a process that the program started.
 void awaitTitled(const Desktop& desktop, Program& program, const std::string& words) {
     const bool isShown = eventually([&] {
         if (!program.isRunning()) throw std::runtime_error("it ended: " + program.errors());
-        const Result active = desktop.run({"xdotool", "getactivewindow", "getwindowname"});
-        return active.status == 0 && active.output.find(words) != std::string::npos;
+        const auto title = activeTitle(desktop);
+        return title && title->find(words) != std::string::npos;
     });
     if (!isShown) throw std::runtime_error("no window titled " + words + " showed: " + program.errors());
 }
@@ -86,11 +93,16 @@ TextEditor::TextEditor(Desktop& desktop, const std::string& name)
 
 std::string TextEditor::saved() {
     const auto before = std::filesystem::last_write_time(file_);
-    const std::string title = desktop_.output({"xdotool", "getactivewindow", "getwindowname"});
+    std::optional<std::string> title;
+    if (!eventually([&] { return (title = activeTitle(desktop_)).has_value(); }))
+        throw std::runtime_error("no window is active");
     desktop_.output({"xdotool", "key", "ctrl+s"});
     // LibreOffice asks whether to keep a plain text file plain; its first answer does.
     if (isOffice_) {
-        if (!eventually([&] { return desktop_.output({"xdotool", "getactivewindow", "getwindowname"}) != title; }))
+        if (!eventually([&] {
+                const auto now = activeTitle(desktop_);
+                return now && now != title;
+            }))
             throw std::runtime_error("it asked nothing");
         desktop_.output({"xdotool", "key", "Return"});
     }
