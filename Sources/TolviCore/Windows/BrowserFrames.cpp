@@ -4,6 +4,7 @@
 #include "TolviCore/Windows/WindowPrivacy.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace tolvi::BrowserFrames {
@@ -54,13 +55,25 @@ std::optional<BrowserFrame> frameOf(const Window& window, std::span<const Browse
         if (isTheWindows(window.title, frame)) named.push_back(&frame);
     }
     // A window whose frame has not appeared yet would lend its title to the frame of another.
-    if (named.size() < window.sameTitled) return std::nullopt;
-    // Two windows can show the same page.
-    if (named.size() > 1) {
-        std::erase_if(named, [&](const BrowserFrame* frame) { return frame->extents != window.client; });
+    if (named.size() < window.others.size() + 1) return std::nullopt;
+    if (window.others.empty()) {
+        if (named.size() == 1) return *named.front();
     }
-    if (named.size() != 1) return std::nullopt;
-    return *named.front();
+    const auto at = [&](const Rect& place) {
+        std::vector<const BrowserFrame*> found;
+        std::ranges::copy_if(named, std::back_inserter(found),
+                             [&](const BrowserFrame* frame) { return frame->extents == place; });
+        return found;
+    };
+    // Two windows can show the same page: then each must have a frame of its own where it lies, so that no frame can be
+    // another's.
+    const std::vector<const BrowserFrame*> mine = at(window.client);
+    if (mine.size() != 1) return std::nullopt;
+    for (const Rect& other : window.others) {
+        const std::vector<const BrowserFrame*> theirs = at(other);
+        if (theirs.size() != 1 || theirs.front() == mine.front()) return std::nullopt;
+    }
+    return *mine.front();
 }
 
 PrivateMode modeOf(std::string_view title, const BrowserFrame& frame) {

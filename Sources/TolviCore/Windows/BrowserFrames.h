@@ -25,14 +25,15 @@ namespace BrowserFrames {
 struct Window {
     std::string_view title;
     Rect client; ///< Without the window manager's frame.
-    /// The browser's X windows that have this title, this one among them.
-    std::size_t sameTitled = 1;
+    /// Where the browser's other X windows of this title lie.
+    std::span<const Rect> others = {};
 };
 
 /// The name is the title with the browser's private marker, in any language it ships in.
 bool isMarkedPrivate(std::string_view title, std::string_view name);
 /// Nothing when no frame is surely the window's: none has its title and place, or more than one, or another window
-/// with its title has no frame yet.
+/// with its title has no frame of its own in its place yet. A browser moves its frames a moment after its windows, so a
+/// frame may lie where another window was.
 std::optional<BrowserFrame> frameOf(const Window& window, std::span<const BrowserFrame> frames);
 /// Unread when the frame's name is neither the title nor the title marked private.
 PrivateMode modeOf(std::string_view title, const BrowserFrame& frame);

@@ -16,10 +16,12 @@ std::map<WindowId, PrivateMode> BrowserPrivacy::judge(const std::vector<WindowVe
             frames[window.pid] = browser_.frames(window.pid);
         }
         const auto& all = frames[window.pid];
-        const auto sameTitled = std::ranges::count_if(windows[window.pid], [&](const XWindow& other) {
-            return other.id != window.id && other.isOrdinary() && other.title.value_or("") == window.title;
-        });
-        const BrowserFrames::Window asked{window.title, window.client, static_cast<std::size_t>(sameTitled) + 1};
+        std::vector<Rect> others;
+        for (const XWindow& other : windows[window.pid]) {
+            if (other.id != window.id && other.isOrdinary() && other.title.value_or("") == window.title)
+                others.push_back(other.client());
+        }
+        const BrowserFrames::Window asked{window.title, window.client, others};
         const auto frame = all ? BrowserFrames::frameOf(asked, *all) : std::nullopt;
         const PrivateMode mode = frame ? BrowserFrames::modeOf(window.title, *frame) : PrivateMode::unread;
         learned[window.id] = mode;

@@ -45,11 +45,14 @@ ScriptResult BrowserScripting::frontWindowOf(std::string_view id) {
         return WindowPrivacy::looksPrivate(title) || !BrowserFrames::isFirefoxTitleSettled(title) ? answer("incognito")
                                                                                                   : ScriptResult{};
     }
-    const auto sameTitled = static_cast<std::size_t>(std::ranges::count_if(
-        *windows, [&](const XWindow& window) { return window.pid == front->pid && window.title == front->title; }));
+    std::vector<Rect> others;
+    for (const XWindow& window : *windows) {
+        if (window.id != front->id && window.pid == front->pid && window.title == front->title)
+            others.push_back(window.client());
+    }
     AccessibleBrowser browser;
     const auto frames = browser.frames(front->pid);
-    const auto frame = frames ? BrowserFrames::frameOf({title, front->client(), sameTitled}, *frames) : std::nullopt;
+    const auto frame = frames ? BrowserFrames::frameOf({title, front->client(), others}, *frames) : std::nullopt;
     if (!frame) return {};
     switch (BrowserFrames::modeOf(title, *frame)) {
     case PrivateMode::on: return answer("incognito");

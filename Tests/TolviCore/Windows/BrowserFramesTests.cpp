@@ -8,11 +8,12 @@ namespace {
 TEST(BrowserFrames, TellsAWindowsFrameByItsTitlePlaceAndTheWindowsSharingItsTitle) {
     const Rect here{10, 10, 600, 400};
     const Rect there{700, 10, 600, 400};
+    const Rect elsewhere{0, 420, 600, 400};
     struct Case {
         const char* title;
         std::vector<BrowserFrame> frames;
         PrivateMode mode;
-        std::size_t sameTitled = 1;
+        std::vector<Rect> others = {}; ///< Where the browser's other windows of that title lie.
     };
     const Case cases[] = {
         {"Page - Chromium", {{.name = "Page - Chromium (Incognito)"}}, PrivateMode::on},
@@ -37,11 +38,21 @@ TEST(BrowserFrames, TellsAWindowsFrameByItsTitlePlaceAndTheWindowsSharingItsTitl
          {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = there}},
          PrivateMode::unread},
         // Another window with this title has no frame yet: the one frame may be the other's, wherever it lies.
-        {"Page - Chromium", {{.name = "Page - Chromium", .extents = here}}, PrivateMode::unread, 2},
+        {"Page - Chromium", {{.name = "Page - Chromium", .extents = here}}, PrivateMode::unread, {there}},
         {"Page - Chromium",
          {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
          PrivateMode::off,
-         2},
+         {there}},
+        // The other window has moved and its frame not yet: the frame here may be the other's.
+        {"Page - Chromium",
+         {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = elsewhere}},
+         PrivateMode::unread,
+         {there}},
+        // Both windows lie here: the one frame here can be either's.
+        {"Page - Chromium",
+         {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
+         PrivateMode::unread,
+         {here}},
         {"Page - Chromium",
          {{.name = "Page - Chromium and more"}, {.name = "Page - Chromium ()"}},
          PrivateMode::unread},
@@ -51,9 +62,9 @@ TEST(BrowserFrames, TellsAWindowsFrameByItsTitlePlaceAndTheWindowsSharingItsTitl
         {"", {{.name = " (Incognito)"}}, PrivateMode::unread},
     };
     for (const Case& test : cases) {
-        const auto frame = BrowserFrames::frameOf({test.title, here, test.sameTitled}, test.frames);
+        const auto frame = BrowserFrames::frameOf({test.title, here, test.others}, test.frames);
         EXPECT_EQ(frame ? BrowserFrames::modeOf(test.title, *frame) : PrivateMode::unread, test.mode)
-            << test.title << " beside " << test.sameTitled - 1;
+            << test.title << " beside " << test.others.size();
     }
 }
 
