@@ -20,6 +20,7 @@ public:
 
     /// `on` for a prompt, `inTitle` for another window, unread until that is known, waiting for it until `deadline`.
     PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
+    /// The same for many, in their order, asked together so that they are judged in one round.
     std::vector<PrivateMode> of(std::span<const Window> windows, Deadline deadline) {
         return verdicts_.of(windows, deadline);
     }
