@@ -127,6 +127,30 @@ PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity&
     return prompt == PrivateMode::inTitle ? browser : prompt;
 }
 
+std::vector<PrivateMode> AppIdentities::privateModes(std::span<const XWindow> windows,
+                                                     std::span<const AppIdentity> identities, Deadline deadline) {
+    std::vector<PasswordPrompts::Window> asked;
+    std::vector<std::size_t> askedFor;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const XWindow& window = windows[i];
+        browserMode(window, identities[i], Deadline(0s));
+        if (!window.isOrdinary() || identities[i].id == AppAliases::ownId) continue;
+        asked.push_back(
+            {window.id, window.pid, window.title.value_or(""), window.client(), window.kind == XWindow::Kind::dialog});
+        askedFor.push_back(i);
+    }
+    std::vector<PrivateMode> modes(windows.size(), PrivateMode::inTitle);
+    if (!asked.empty()) {
+        const std::vector<PrivateMode> prompts = this->prompts().of(asked, deadline);
+        for (std::size_t j = 0; j < askedFor.size(); ++j) modes[askedFor[j]] = prompts[j];
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const PrivateMode browser = browserMode(windows[i], identities[i], deadline);
+        if (modes[i] == PrivateMode::inTitle) modes[i] = browser;
+    }
+    return modes;
+}
+
 PrivateMode AppIdentities::browserMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
     // A menu or tooltip has no frame, and hides with its app while any window of the app is hidden.
     if (window.kind == XWindow::Kind::floating) return PrivateMode::inTitle;

@@ -34,6 +34,9 @@ public:
     /// through accessibility is waited for until `deadline`; without a deadline this never waits, and is safe inside a
     /// server grab too.
     PrivateMode privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline = Deadline(0s));
+    /// The same for many windows, in their order, asked together so that they are judged together.
+    std::vector<PrivateMode> privateModes(std::span<const XWindow> windows, std::span<const AppIdentity> identities,
+                                          Deadline deadline = Deadline(0s));
     /// Rises each time a browser has told a window's mode.
     std::uint64_t privacyLearned();
 

@@ -41,6 +41,11 @@ bool mayJoin(Pid pid) {
 
 } // namespace
 
+bool PasswordPrompts::mayJoinNow(Pid pid) {
+    const auto known = joining_.find(pid);
+    return known != joining_.end() ? known->second : joining_.emplace(pid, mayJoin(pid)).first->second;
+}
+
 /// A dialog, as X or its frame's role tells, is a prompt when it holds a password field; a main window when it asks for
 /// a password and at most a name, as a program that asks in a window of its own does.
 ///
@@ -53,7 +58,7 @@ PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
     const Window& window = question.window;
     const bool isLate = Clock::uptime() - question.firstAsked > joinTime;
     const PrivateMode unsure = isLate && !window.isDialog ? PrivateMode::inTitle : PrivateMode::unread;
-    const PrivateMode absent = isLate || !mayJoin(window.pid) ? PrivateMode::inTitle : PrivateMode::unread;
+    const PrivateMode absent = isLate || !mayJoinNow(window.pid) ? PrivateMode::inTitle : PrivateMode::unread;
     // Without the bus no main window can tell.
     if (!connect()) return window.isDialog ? absent : PrivateMode::inTitle;
     const auto app = appOf(window.pid);

@@ -20,6 +20,10 @@ public:
 
     /// `on` for a prompt, `inTitle` for another window, unread until that is known, waiting for it until `deadline`.
     PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
+    /// The same for many, in their order, asked together so that they are judged in one round.
+    std::vector<PrivateMode> of(std::span<const Window> windows, Deadline deadline) {
+        return verdicts_.of(windows, deadline);
+    }
     /// Rises each time a window has been judged.
     std::uint64_t learned() const { return verdicts_.learned(); }
 
@@ -30,12 +34,16 @@ private:
     /// The root of the app of that process on the bus, as the round of questions found them first.
     std::optional<Accessibility::Element> appOf(Pid pid);
     bool connect();
+    /// Whether the process may still join the bus, read once a round: a program can have a thousand windows.
+    bool mayJoinNow(Pid pid);
 
     Bus session_{Bus::Kind::session};
     std::optional<Bus> bus_;
     std::optional<std::map<Pid, Accessibility::Element>> apps_; ///< Only on the verdicts' thread.
+    std::map<Pid, bool> joining_;                               ///< Likewise.
     WindowVerdicts verdicts_{"io.tolvi.password-prompts", [this](const auto& questions) {
                                  apps_.reset();
+                                 joining_.clear();
                                  std::map<WindowId, PrivateMode> modes;
                                  for (const auto& question : questions) modes[question.window.id] = judge(question);
                                  return modes;

@@ -12,28 +12,42 @@ constexpr Seconds earlyRetryInterval = 10ms;
 constexpr Seconds earlyTime = 500ms;
 /// Questions about windows that have gone stop being asked.
 constexpr Seconds questionLifetime = 30s;
-constexpr std::size_t maxKnown = 1024;
+/// A desktop can hold thousands of windows, and a verdict forgotten while its window stays is asked for again.
+constexpr std::size_t maxKnown = 65'536;
 
 } // namespace
 
 WindowVerdicts::WindowVerdicts(std::string_view label, Judge judge) : judge_(std::move(judge)), queue_(label) {}
 
-PrivateMode WindowVerdicts::of(const Window& window, Deadline deadline) {
+std::vector<PrivateMode> WindowVerdicts::of(std::span<const Window> windows, Deadline deadline) {
     std::unique_lock lock(mutex_);
-    const auto verdict = [&] {
+    const auto verdict = [&](const Window& window) {
         const auto found = known_.find(window.id);
         return found != known_.end() && found->second.pid == window.pid ? found->second.mode : PrivateMode::unread;
     };
-    if (const PrivateMode mode = verdict(); mode != PrivateMode::unread) return mode;
-    // A number that a new process has taken is a new window.
-    const auto asked = open_.find(window.id);
-    const Seconds firstAsked = asked != open_.end() && asked->second.question.window.pid == window.pid
-                                   ? asked->second.question.firstAsked
-                                   : Clock::uptime();
-    open_.insert_or_assign(window.id, Open{{window, firstAsked}, Deadline(questionLifetime)});
-    if (!std::exchange(isJudging_, true)) queue_.async([this] { judgeOpen(); });
-    told_.wait_for(lock, deadline.remaining(), [&] { return verdict() != PrivateMode::unread; });
-    return verdict();
+    const Seconds now = Clock::uptime();
+    bool isAsked = false;
+    for (const Window& window : windows) {
+        if (verdict(window) != PrivateMode::unread) continue;
+        // A number that a new process has taken is a new window.
+        const auto asked = open_.find(window.id);
+        const Seconds firstAsked = asked != open_.end() && asked->second.question.window.pid == window.pid
+                                       ? asked->second.question.firstAsked
+                                       : now;
+        open_.insert_or_assign(window.id, Open{{window, firstAsked}, Deadline(questionLifetime)});
+        isAsked = true;
+    }
+    if (isAsked) {
+        if (!std::exchange(isJudging_, true)) queue_.async([this] { judgeOpen(); });
+        told_.wait_for(lock, deadline.remaining(), [&] {
+            return std::ranges::none_of(windows,
+                                        [&](const Window& window) { return verdict(window) == PrivateMode::unread; });
+        });
+    }
+    std::vector<PrivateMode> modes;
+    modes.reserve(windows.size());
+    for (const Window& window : windows) modes.push_back(verdict(window));
+    return modes;
 }
 
 void WindowVerdicts::judgeOpen() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 
 namespace tolvi {
 
@@ -39,7 +40,11 @@ public:
     ~WindowVerdicts() { queue_.stop(); }
 
     /// Unread until judged, waiting for that until `deadline`.
-    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s));
+    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) {
+        return of(std::span(&window, 1), deadline).front();
+    }
+    /// The same for many, in their order, asked together so that they are judged together.
+    std::vector<PrivateMode> of(std::span<const Window> windows, Deadline deadline = Deadline(0s));
     /// Rises with each verdict.
     std::uint64_t learned() const { return learned_.load(); }
 

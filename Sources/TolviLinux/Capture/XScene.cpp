@@ -24,6 +24,8 @@ constexpr double laterShare = 0.04;
 /// A layer under more than so many pieces of others is taken to show.
 constexpr std::size_t maxPieces = 32;
 constexpr Seconds privacyPoll = 2ms;
+/// Before the first picture, the verdicts on the windows of a menu's owner are waited for this long at most.
+constexpr Seconds firstOwnerWait = 100ms;
 constexpr std::uint8_t sentEvent = 0x80;
 // What a wipe message says.
 constexpr std::uint32_t wipeBegins = 1;
@@ -209,6 +211,9 @@ void XScene::judgeOwner(Pid owner) {
     for (const xcb_window_t id : ids) xcb_change_window_attributes(x_.get(), id, XCB_CW_EVENT_MASK, &events);
     ownersWindows_.insert(ids.begin(), ids.end());
     const std::vector<XWindow> windows = XWindow::readNames(x_, ids);
+    // All asked at once, so that they are judged together rather than one a moment, and waited for before the first
+    // picture, as the first window list waits for its windows.
+    identities_.privateModes(windows, identities_.of(windows), Deadline(moments_ == 0 ? firstOwnerWait : 0s));
     ownerVerdicts_[owner] = windows.size() != ids.size() || XLayer::isAnyHidden(windows, identities_, filter_);
 }
 

@@ -91,19 +91,24 @@ void XWindowList::read() {
         rows = std::make_shared<std::vector<WindowRow>>();
         std::set<xcb_window_t> present;
         const std::vector<AppIdentity> owners = identities_.of(*windows);
-        // All the questions first, so that the windows are judged together.
-        const Deadline deadline(std::exchange(isFirstRead_, false) ? firstVerdictWait : 0s);
+        // All the questions at once, so that the windows are judged together.
+        std::vector<XWindow> shown;
+        std::vector<AppIdentity> shownOwners;
         for (std::size_t i = 0; i < windows->size(); ++i) {
-            if ((*windows)[i].isOnScreen()) identities_.privateMode((*windows)[i], owners[i]);
+            if (!(*windows)[i].isOnScreen()) continue;
+            shown.push_back((*windows)[i]);
+            shownOwners.push_back(owners[i]);
         }
-        for (std::size_t i = 0; i < windows->size(); ++i) {
+        const Deadline deadline(std::exchange(isFirstRead_, false) ? firstVerdictWait : 0s);
+        const std::vector<PrivateMode> modes = identities_.privateModes(shown, shownOwners, deadline);
+        for (std::size_t i = 0, j = 0; i < windows->size(); ++i) {
             const XWindow& window = (*windows)[i];
             present.insert(window.id);
             if (watched_.insert(window.id).second) {
                 xcb_change_window_attributes(x_.get(), window.id, XCB_CW_EVENT_MASK, &clientEvents);
             }
             if (!window.isOnScreen()) continue;
-            rows->push_back(windowRow(window, owners[i], origin, identities_.privateMode(window, owners[i], deadline)));
+            rows->push_back(windowRow(window, owners[i], origin, modes[j++]));
         }
         std::erase_if(watched_, [&](xcb_window_t window) { return !present.contains(window); });
         xcb_flush(x_.get());

@@ -133,6 +133,16 @@ TEST(ScreenCapture, SharpensAStillScreenOnceAndThenRests) {
     }
 }
 
+// The page bypasses the window manager, as a menu does, and shows only once every other window of its program is judged
+// not hidden: all of them together, not one a moment.
+TEST(ScreenCapture, ShowsAMenuOverAHundredWindowsOfItsProgramFromTheFirstPicture) {
+    Desktop desktop(960, 540);
+    Scenery scenery(desktop, "text", 100);
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.nextFrame();
+    EXPECT_GT(likeness(stream.picture(0), rootGrab(desktop, 960, 540)), 20.0);
+}
+
 TEST(ScreenCapture, ResumesAfterABacklogWithTheConfigurationItDropped) {
     Desktop desktop(960, 540);
     Scenery scenery(desktop, "noise");
