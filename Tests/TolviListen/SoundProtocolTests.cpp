@@ -60,6 +60,9 @@ TEST(ListenRecords, HaveTheirWireFormAndRefuseDamage) {
 
     EXPECT_EQ((ListenAudio{1, 2, 3, 70000, true, true, {9}}.packet().encoded()),
               hex("0403000000100000000100000000000000020003ffff"));
+    for (const ListenAudio& audio :
+         {ListenAudio{1, 2, 3, 70000, true, true, {9}}, ListenAudio{4, 5, 6, 480, false, false, {7, 8}}})
+        EXPECT_EQ(audio.encoded(), audio.packet().encoded());
     EXPECT_THROW(ListenAudio::parse({4, 0, Bytes(15)}), ListenProtocolError);
     EXPECT_EQ(ListenPCM::encode(SoundSamples{1, -1, 0.5, -0.5, 2, NAN}), hex("ff7f0080004000c0ff7fff7f"));
     // Eight and more are taken at once, and round and saturate alike.
