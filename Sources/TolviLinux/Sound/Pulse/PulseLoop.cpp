@@ -17,6 +17,7 @@ struct PulseLoop::Event {
     void* userdata;
     bool isEnabled = true;
     bool isDead = false;
+    bool isCollected = false; ///< Its destroy callback has run.
     int fd = -1;
     pa_io_event_flags_t flags = PA_IO_EVENT_NULL;
     timeval due{};
@@ -80,6 +81,13 @@ PulseLoop& loopOf(pa_mainloop_api* api) {
 
 } // namespace
 
+/// It is let go of once nothing holds it, after the event that is being handled.
+template <class Handle>
+void PulseLoop::free(Handle* handle) {
+    eventOf(handle)->isDead = true;
+    eventOf(handle)->loop->hasDead_ = true;
+}
+
 PulseLoop::PulseLoop() : api_{} {
     api_.userdata = this;
     api_.io_new = [](pa_mainloop_api* api, int fd, pa_io_event_flags_t flags, pa_io_event_cb_t callback,
@@ -93,10 +101,7 @@ PulseLoop::PulseLoop() : api_{} {
         return handleOf<pa_io_event>(event.get());
     };
     api_.io_enable = [](pa_io_event* event, pa_io_event_flags_t flags) { eventOf(event)->flags = flags; };
-    api_.io_free = [](pa_io_event* event) {
-        eventOf(event)->isDead = true;
-        eventOf(event)->loop->hasDead_ = true;
-    };
+    api_.io_free = free<pa_io_event>;
     api_.io_set_destroy = [](pa_io_event* event, pa_io_event_destroy_cb_t callback) {
         eventOf(event)->onIoFreed = callback;
     };
@@ -115,10 +120,7 @@ PulseLoop::PulseLoop() : api_{} {
         event.due = *due;
         event.dueUs = monotonicUs(*due);
     };
-    api_.time_free = [](pa_time_event* event) {
-        eventOf(event)->isDead = true;
-        eventOf(event)->loop->hasDead_ = true;
-    };
+    api_.time_free = free<pa_time_event>;
     api_.time_set_destroy = [](pa_time_event* event, pa_time_event_destroy_cb_t callback) {
         eventOf(event)->onTimeFreed = callback;
     };
@@ -130,10 +132,7 @@ PulseLoop::PulseLoop() : api_{} {
         return handleOf<pa_defer_event>(event.get());
     };
     api_.defer_enable = [](pa_defer_event* event, int isEnabled) { eventOf(event)->isEnabled = isEnabled != 0; };
-    api_.defer_free = [](pa_defer_event* event) {
-        eventOf(event)->isDead = true;
-        eventOf(event)->loop->hasDead_ = true;
-    };
+    api_.defer_free = free<pa_defer_event>;
     api_.defer_set_destroy = [](pa_defer_event* event, pa_defer_event_destroy_cb_t callback) {
         eventOf(event)->onDeferFreed = callback;
     };
@@ -147,16 +146,16 @@ PulseLoop::~PulseLoop() {
 
 void PulseLoop::collect() {
     hasDead_ = false;
-    // A destroy callback may free other events, which are then collected as well.
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        Event& event = *events_[i];
-        if (!event.isDead) continue;
-        if (event.onIoFreed) event.onIoFreed(&api_, handleOf<pa_io_event>(&event), event.userdata);
-        if (event.onTimeFreed) event.onTimeFreed(&api_, handleOf<pa_time_event>(&event), event.userdata);
-        if (event.onDeferFreed) event.onDeferFreed(&api_, handleOf<pa_defer_event>(&event), event.userdata);
-        event.onIoFreed = nullptr;
-        event.onTimeFreed = nullptr;
-        event.onDeferFreed = nullptr;
+    // A destroy callback may free other events, before or after it, which are then collected as well.
+    for (bool isFreeing = true; std::exchange(isFreeing, false);) {
+        for (std::size_t i = 0; i < events_.size(); ++i) {
+            Event& event = *events_[i];
+            if (!event.isDead || std::exchange(event.isCollected, true)) continue;
+            isFreeing = true;
+            if (event.onIoFreed) event.onIoFreed(&api_, handleOf<pa_io_event>(&event), event.userdata);
+            if (event.onTimeFreed) event.onTimeFreed(&api_, handleOf<pa_time_event>(&event), event.userdata);
+            if (event.onDeferFreed) event.onDeferFreed(&api_, handleOf<pa_defer_event>(&event), event.userdata);
+        }
     }
     std::erase_if(events_, [](const auto& event) { return event->isDead; });
 }

@@ -27,6 +27,8 @@ public:
     struct Event;
 
 private:
+    template <class Handle>
+    static void free(Handle* handle);
     /// Frees the events that were freed, once nothing holds them.
     void collect();
 
