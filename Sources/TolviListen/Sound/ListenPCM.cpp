@@ -24,9 +24,9 @@ using Shorts = std::int16_t __attribute__((vector_size(2 * lanes)));
 /// part plus the fraction less the sample, and the comparisons that round it are exact wherever they can hold.
 [[gnu::always_inline]] inline Shorts quantized(Floats value) {
     const Floats one = Floats{} + 1.0F;
-    Floats sample = value != value ? one : value;
-    sample = sample < -one ? -one : sample;
-    sample = sample > one ? one : sample;
+    // A NaN is not less than one, and so becomes it.
+    Floats sample = value < one ? value : one;
+    sample = sample > -one ? sample : -one;
     const Floats scaled = sample * fullScale(true);
     const Ints whole = __builtin_convertvector(scaled, Ints);
     const Floats fraction = scaled - __builtin_convertvector(whole, Floats);
@@ -38,7 +38,7 @@ using Shorts = std::int16_t __attribute__((vector_size(2 * lanes)));
 }
 
 /// Little-endian, four at a time.
-void convert(const float* in, std::uint8_t* out) {
+[[gnu::always_inline]] inline void convert(const float* in, std::uint8_t* out) {
     Floats values;
     std::memcpy(&values, in, sizeof values);
     Shorts shorts = quantized(values);
