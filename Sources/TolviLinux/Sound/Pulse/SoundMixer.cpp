@@ -18,9 +18,13 @@ constexpr std::uint64_t maxCatchUpUs = 200'000;
 void SoundMixer::add(std::uint32_t player, std::span<const float> samples, std::uint64_t nowUs) {
     Lane& lane = lanes_[player];
     lane.liveUntilUs = nowUs + liveUs;
-    // Straight into the block that it fills, which is copied no more until it is mixed.
+    // Straight into the block that it fills, which is copied no more until it is mixed, and then filled again.
     while (!samples.empty()) {
-        if (lane.filled == 0) lane.blocks.emplace_back();
+        if (lane.filled == 0 && spare_.empty()) {
+            lane.blocks.emplace_back();
+        } else if (lane.filled == 0) {
+            lane.blocks.splice(lane.blocks.end(), spare_, spare_.begin());
+        }
         Block& block = lane.blocks.back();
         block.timeUs = nowUs;
         const std::size_t taken = std::min(block.samples.size() - lane.filled, samples.size());
@@ -69,7 +73,7 @@ const SoundMixer::Block* SoundMixer::next(std::uint64_t nowUs) {
         } else {
             std::ranges::transform(mix_.samples, samples, mix_.samples.begin(), std::plus());
         }
-        lane.blocks.pop_front();
+        spare_.splice(spare_.end(), lane.blocks, lane.blocks.begin());
     }
     if (isFirst) mix_.samples.fill(0);
     return &mix_;

@@ -3,7 +3,7 @@
 #include "TolviPlatform/SoundCapture.h"
 
 #include <array>
-#include <deque>
+#include <list>
 #include <map>
 
 namespace tolvi {
@@ -32,7 +32,7 @@ public:
 private:
     struct Lane {
         /// With the times of their arrival. While `filled` is not 0 the last is still being filled.
-        std::deque<Block> blocks;
+        std::list<Block> blocks;
         std::size_t filled = 0;
         std::uint64_t liveUntilUs = 0;
 
@@ -42,6 +42,7 @@ private:
     std::map<std::uint32_t, Lane> lanes_;
     std::uint64_t nextUs_;
     Block mix_;
+    std::list<Block> spare_; ///< Blocks that were mixed, to be filled again without allocating.
 };
 
 } // namespace tolvi
