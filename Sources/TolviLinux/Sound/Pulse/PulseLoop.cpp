@@ -10,11 +10,9 @@
 namespace tolvi {
 
 struct PulseLoop::Event {
-    enum class Kind { io, time, defer };
-
-    Kind kind;
-    PulseLoop* loop;
-    void* userdata;
+    Kind kind = Kind::io;
+    PulseLoop* loop = nullptr;
+    void* userdata = nullptr;
     bool isEnabled = true;
     bool isDead = false;
     bool isCollected = false; ///< Its destroy callback has run.
@@ -92,13 +90,11 @@ PulseLoop::PulseLoop() : api_{} {
     api_.userdata = this;
     api_.io_new = [](pa_mainloop_api* api, int fd, pa_io_event_flags_t flags, pa_io_event_cb_t callback,
                      void* userdata) {
-        PulseLoop& loop = loopOf(api);
-        auto& event =
-            loop.events_.emplace_back(new Event{.kind = Event::Kind::io, .loop = &loop, .userdata = userdata});
+        Event* event = loopOf(api).add(Kind::io, userdata);
         event->fd = fd;
         event->flags = flags;
         event->onIo = callback;
-        return handleOf<pa_io_event>(event.get());
+        return handleOf<pa_io_event>(event);
     };
     api_.io_enable = [](pa_io_event* event, pa_io_event_flags_t flags) { eventOf(event)->flags = flags; };
     api_.io_free = free<pa_io_event>;
@@ -106,12 +102,10 @@ PulseLoop::PulseLoop() : api_{} {
         eventOf(event)->onIoFreed = callback;
     };
     api_.time_new = [](pa_mainloop_api* api, const timeval* due, pa_time_event_cb_t callback, void* userdata) {
-        PulseLoop& loop = loopOf(api);
-        auto& event =
-            loop.events_.emplace_back(new Event{.kind = Event::Kind::time, .loop = &loop, .userdata = userdata});
+        Event* event = loopOf(api).add(Kind::time, userdata);
         event->onTime = callback;
-        loop.api_.time_restart(handleOf<pa_time_event>(event.get()), due);
-        return handleOf<pa_time_event>(event.get());
+        api->time_restart(handleOf<pa_time_event>(event), due);
+        return handleOf<pa_time_event>(event);
     };
     api_.time_restart = [](pa_time_event* handle, const timeval* due) {
         Event& event = *eventOf(handle);
@@ -125,11 +119,9 @@ PulseLoop::PulseLoop() : api_{} {
         eventOf(event)->onTimeFreed = callback;
     };
     api_.defer_new = [](pa_mainloop_api* api, pa_defer_event_cb_t callback, void* userdata) {
-        PulseLoop& loop = loopOf(api);
-        auto& event =
-            loop.events_.emplace_back(new Event{.kind = Event::Kind::defer, .loop = &loop, .userdata = userdata});
+        Event* event = loopOf(api).add(Kind::defer, userdata);
         event->onDefer = callback;
-        return handleOf<pa_defer_event>(event.get());
+        return handleOf<pa_defer_event>(event);
     };
     api_.defer_enable = [](pa_defer_event* event, int isEnabled) { eventOf(event)->isEnabled = isEnabled != 0; };
     api_.defer_free = free<pa_defer_event>;
@@ -157,19 +149,40 @@ void PulseLoop::collect() {
             if (event.onDeferFreed) event.onDeferFreed(&api_, handleOf<pa_defer_event>(&event), event.userdata);
         }
     }
-    std::erase_if(events_, [](const auto& event) { return event->isDead; });
+    // Kept to be used again, as the library frees and makes its socket's event for nearly every read.
+    std::size_t kept = 0;
+    for (auto& event : events_) {
+        if (event->isDead) {
+            spare_.push_back(std::move(event));
+        } else {
+            std::swap(events_[kept++], event);
+        }
+    }
+    events_.resize(kept);
+}
+
+PulseLoop::Event* PulseLoop::add(Kind kind, void* userdata) {
+    std::unique_ptr<Event> event;
+    if (spare_.empty()) {
+        event = std::make_unique<Event>();
+    } else {
+        event = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    *event = {.kind = kind, .loop = this, .userdata = userdata};
+    return events_.emplace_back(std::move(event)).get();
 }
 
 int PulseLoop::dispatch(Seconds time) {
     int handled = 0;
-    const auto isLive = [](const Event& event, Event::Kind kind) {
+    const auto isLive = [](const Event& event, Kind kind) {
         return event.kind == kind && event.isEnabled && !event.isDead;
     };
     // Work left over goes first, and with no wait: the events it may change are looked at on the next call.
-    if (std::ranges::any_of(events_, [&](const auto& event) { return isLive(*event, Event::Kind::defer); })) {
+    if (std::ranges::any_of(events_, [&](const auto& event) { return isLive(*event, Kind::defer); })) {
         for (std::size_t i = 0; i < events_.size(); ++i) {
             Event& event = *events_[i];
-            if (!isLive(event, Event::Kind::defer)) continue;
+            if (!isLive(event, Kind::defer)) continue;
             event.onDefer(&api_, handleOf<pa_defer_event>(&event), event.userdata);
             ++handled;
         }
@@ -184,11 +197,11 @@ int PulseLoop::dispatch(Seconds time) {
     bool hasTimer = false;
     std::uint64_t nowUs = 0;
     for (const auto& event : events_) {
-        if (isLive(*event, Event::Kind::time)) {
+        if (isLive(*event, Kind::time)) {
             if (!std::exchange(hasTimer, true)) nowUs = microsecondsOf(CLOCK_MONOTONIC);
             waitUs = std::min(waitUs, event->dueUs > nowUs ? event->dueUs - nowUs : 0);
         }
-        if (event->kind != Event::Kind::io || event->isDead) continue;
+        if (event->kind != Kind::io || event->isDead) continue;
         polled_.push_back(event.get());
         fds_.push_back({.fd = event->fd, .events = pollFlagsOf(event->flags), .revents = 0});
     }
@@ -200,7 +213,7 @@ int PulseLoop::dispatch(Seconds time) {
     const std::uint64_t thenUs = hasTimer ? microsecondsOf(CLOCK_MONOTONIC) : 0;
     for (std::size_t i = 0; hasTimer && i < events_.size(); ++i) {
         Event& event = *events_[i];
-        if (!isLive(event, Event::Kind::time) || event.dueUs > thenUs) continue;
+        if (!isLive(event, Kind::time) || event.dueUs > thenUs) continue;
         event.isEnabled = false;
         event.onTime(&api_, handleOf<pa_time_event>(&event), &event.due, event.userdata);
         ++handled;

@@ -27,6 +27,9 @@ public:
     struct Event;
 
 private:
+    enum class Kind { io, time, defer };
+
+    Event* add(Kind kind, void* userdata);
     template <class Handle>
     static void free(Handle* handle);
     /// Frees the events that were freed, once nothing holds them.
@@ -34,6 +37,7 @@ private:
 
     pa_mainloop_api api_;
     std::vector<std::unique_ptr<Event>> events_;
+    std::vector<std::unique_ptr<Event>> spare_;
     bool hasDead_ = false;
     std::vector<Event*> polled_;
     std::vector<pollfd> fds_;
