@@ -1,6 +1,7 @@
 #include "TolviLinux/Sound/Pulse/SoundMixer.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tolvi {
