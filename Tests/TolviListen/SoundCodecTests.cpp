@@ -1,4 +1,5 @@
 #include "TolviLinux/Sound/LinuxSoundCodecs.h"
+#include "TolviListen/Sound/ListenASC.h"
 #include "TolviListen/Sound/ListenCoders.h"
 
 #include <random>
@@ -65,6 +66,35 @@ TEST(ListenEncoder, WithoutAnAudioSpecificConfigIsNotMade) {
         std::unique_ptr<AacDecoder> openDecoder(ByteView, int) override { return nullptr; }
     } codecs;
     EXPECT_THROW(ListenEncoder(codecs, {.codec = ListenCodec::aacEld}), ListenBadInput);
+}
+
+TEST(ListenEncoder, TakesFramesInAnyPiecesAndLosesOnlyTheOneThatFails) {
+    // Each packet is the value of its frame, and a frame of -1 fails.
+    struct Values : AacEncoder {
+        Bytes cookie() const override { return ListenASC::esds(Bytes{0xf8, 0xf0}); }
+        std::vector<Bytes> encode(std::span<const float> frame) override {
+            if (frame.front() < 0) throw SoundCodecError(-1);
+            return {Bytes{static_cast<std::uint8_t>(frame.front())}};
+        }
+    };
+    struct Codecs : SoundCodecs {
+        std::unique_ptr<AacEncoder> openEncoder(const AacEncoder::Format&) override {
+            return std::make_unique<Values>();
+        }
+        std::unique_ptr<AacDecoder> openDecoder(ByteView, int) override { return nullptr; }
+    } codecs;
+    ListenEncoder encoder(codecs, {.codec = ListenCodec::aacEld, .channels = 1});
+    const auto frames = [&](std::initializer_list<float> values) {
+        SoundSamples samples;
+        for (const float value : values) samples.resize(samples.size() + encoder.config().frameSamples / 2, value);
+        return samples;
+    };
+    // In halves of a frame, so that pieces start both on a frame and inside one.
+    EXPECT_EQ(encoder.encode(frames({1, 1, 2})), std::vector<Bytes>{{1}});
+    EXPECT_THROW(encoder.encode(frames({2, -1, -1, 4, 4, 5})), SoundCodecError);
+    EXPECT_EQ(encoder.encode(frames({5})), (std::vector<Bytes>{{4}, {5}}));
+    EXPECT_THROW(encoder.encode(frames({6, 6, -1, -1, 7, 7, 8})), SoundCodecError);
+    EXPECT_EQ(encoder.encode(frames({8})), (std::vector<Bytes>{{7}, {8}}));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "TolviListen/Sound/ListenASC.h"
 #include "TolviListen/Sound/ListenPCM.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <gmock/gmock.h>
@@ -60,12 +62,35 @@ TEST(ListenRecords, HaveTheirWireFormAndRefuseDamage) {
 
     EXPECT_EQ((ListenAudio{1, 2, 3, 70000, true, true, {9}}.packet().encoded()),
               hex("0403000000100000000100000000000000020003ffff"));
+    for (const ListenAudio& audio :
+         {ListenAudio{1, 2, 3, 70000, true, true, {9}}, ListenAudio{4, 5, 6, 480, false, false, {7, 8}}})
+        EXPECT_EQ(audio.encoded(), audio.packet().encoded());
     EXPECT_THROW(ListenAudio::parse({4, 0, Bytes(15)}), ListenProtocolError);
     EXPECT_EQ(ListenPCM::encode(SoundSamples{1, -1, 0.5, -0.5, 2, NAN}), hex("ff7f0080004000c0ff7fff7f"));
-    // Eight and more are taken at once, and round and saturate alike.
+    // Four and more are taken at once, and round and saturate alike, halves away from zero in either half.
     EXPECT_EQ(ListenPCM::encode(SoundSamples{1, -1, 0.5, -0.5, 2, NAN, -2, 1e-5F, -1e-5F, 0.25F}),
               hex("ff7f0080004000c0ff7fff7f0080000000000020"));
+    EXPECT_EQ(ListenPCM::encode(SoundSamples{-0x1.8p-15F, -0x1.7ffffep-15F, 0x1.fffffep-2F, 0.5F, -0.5F}),
+              hex("feffffffff3f004000c0"));
     EXPECT_EQ(ListenPCM::decode(hex("0080ff7f01")), (SoundSamples{-1, 1}));
+}
+
+TEST(ListenPCM, RoundsAsTheExactProductWouldAcrossEveryExponent) {
+    // The sample times its half's scale, which a double holds exactly, rounded halves away from zero and saturated.
+    const auto exact = [](float value) {
+        const double scaled = double{value} * (value < 0 ? 32768 : 32767);
+        return value != value
+                   ? 32767
+                   : static_cast<int>(std::clamp(std::trunc(scaled + std::copysign(0.5, scaled)), -32768.0, 32767.0));
+    };
+    SoundSamples samples;
+    for (std::uint64_t bits = 0; bits < std::uint64_t{1} << 32; bits += 4093)
+        samples.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    const Bytes encoded = ListenPCM::encode(samples);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        wrong += static_cast<std::int16_t>(encoded[2 * i] | encoded[2 * i + 1] << 8) != exact(samples[i]);
+    EXPECT_EQ(wrong, 0U);
 }
 
 TEST(ListenASC, IsFoundOnlyInAWholeDescriptor) {

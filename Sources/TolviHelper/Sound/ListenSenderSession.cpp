@@ -147,8 +147,9 @@ void ListenSenderSession::startTone() {
         // Like captured sound, a frame exists only once all of it has passed.
         const std::scoped_lock lock(soundMutex_);
         for (const auto& [seq, captureUs] : schedule.due(Clock::continuousUs() - frameUs)) {
-            emit({captureUs,
-                  ListenTone::frame(seq, ListenProtocol::frameSamples, ListenProtocol::sampleRate, channels)});
+            const SoundSamples tone =
+                ListenTone::frame(seq, ListenProtocol::frameSamples, ListenProtocol::sampleRate, channels);
+            emit({captureUs, tone});
         }
     });
 }
@@ -162,7 +163,7 @@ void ListenSenderSession::startCapture() {
     const auto onSound = [this](std::span<const float> samples, std::uint64_t captureUs) {
         const std::scoped_lock lock(soundMutex_);
         if (!isStreaming_) return;
-        for (const auto& frame : framer_.push(samples, SoundCapture::channels, captureUs)) emit(frame);
+        framer_.push(samples, SoundCapture::channels, captureUs, [this](const auto& frame) { emit(frame); });
     };
     const auto onStopped = [failWith](const std::string& reason) {
         failWith("unavailable", "capture stopped: " + reason);
@@ -194,7 +195,7 @@ void ListenSenderSession::ready(std::string_view source) {
     isStreaming_ = true;
 }
 
-void ListenSenderSession::emit(const ListenFramer::Frame& frame) {
+void ListenSenderSession::emit(const ListenFramer::FrameView& frame) {
     const ListenConfig& config = encoder_.value().config();
     frames_.enqueue({frame.captureUs, frame.silent, ListenProtocol::frameSamples});
     try {

@@ -30,7 +30,7 @@ private:
     void startTone();
     void startCapture();
     void ready(std::string_view source);
-    void emit(const ListenFramer::Frame& frame);
+    void emit(const ListenFramer::FrameView& frame);
     void setMuted(bool on);
     void keep(const std::optional<ListenMuteState::Report>& remembered);
     void fatal(std::string_view code, const std::string& message);

@@ -21,7 +21,7 @@ public:
 
     void send(const ListenPacket& packet) {
         const std::scoped_lock lock(mutex_);
-        sendLocked(packet);
+        sendLocked(packet.encoded());
     }
 
     void control(const Json& message) {
@@ -32,7 +32,7 @@ public:
     void audio(ListenAudio record) {
         const std::scoped_lock lock(mutex_);
         record.discontinuity = std::exchange(isDropping_, backlog_ >= maxBacklog);
-        if (!isDropping_) sendLocked(record.packet());
+        if (!isDropping_) sendLocked(record.encoded());
     }
 
     /// Takes nothing more, and runs `done` on the writer's thread once all is out.
@@ -48,9 +48,8 @@ public:
 private:
     /// A packet that nothing waits ahead of goes out from the caller's thread, as far as the host has room for it, and
     /// the writer's thread takes the rest.
-    void sendLocked(const ListenPacket& packet) {
+    void sendLocked(Bytes bytes) {
         if (isFinished_) return;
-        Bytes bytes = packet.encoded();
         std::size_t written = 0;
         if (backlog_ == 0) {
             const auto taken = immediate_.write(bytes);

@@ -19,13 +19,39 @@ ListenAudio ListenAudio::parse(const ListenPacket& packet) {
     return audio;
 }
 
+namespace {
+
+ByteWriter& putHeaderAndData(ByteWriter& writer, const ListenAudio& audio) {
+    writer.put<std::uint32_t>(audio.seq)
+        .put<std::uint64_t>(audio.captureUs)
+        .put<std::uint16_t>(audio.configId)
+        .put<std::uint16_t>(clampedCast<std::uint16_t>(audio.samples));
+    if (!audio.silent) writer.append(audio.data);
+    return writer;
+}
+
+std::size_t payloadSize(const ListenAudio& audio) {
+    return ListenProtocol::audioHeaderBytes + (audio.silent ? 0 : audio.data.size());
+}
+
+std::uint8_t flagsOf(const ListenAudio& audio) {
+    return static_cast<std::uint8_t>((audio.discontinuity ? ListenPacket::discontinuityFlag : 0) |
+                                     (audio.silent ? ListenPacket::silentFlag : 0));
+}
+
+} // namespace
+
 ListenPacket ListenAudio::packet() const {
-    ByteWriter writer(ListenProtocol::audioHeaderBytes + data.size());
-    writer.put<std::uint32_t>(seq).put<std::uint64_t>(captureUs).put<std::uint16_t>(configId).put<std::uint16_t>(
-        clampedCast<std::uint16_t>(samples));
-    if (!silent) writer.append(data);
-    const int flags = (discontinuity ? ListenPacket::discontinuityFlag : 0) | (silent ? ListenPacket::silentFlag : 0);
-    return ListenPacket::of(ListenPacketType::audio, writer.take(), static_cast<std::uint8_t>(flags));
+    ByteWriter writer(payloadSize(*this));
+    return ListenPacket::of(ListenPacketType::audio, putHeaderAndData(writer, *this).take(), flagsOf(*this));
+}
+
+Bytes ListenAudio::encoded() const {
+    ByteWriter writer(PacketHeader::size + payloadSize(*this));
+    writer.put<std::uint8_t>(static_cast<std::uint8_t>(ListenPacketType::audio))
+        .put<std::uint8_t>(flagsOf(*this))
+        .put<std::uint32_t>(static_cast<std::uint32_t>(payloadSize(*this)));
+    return putHeaderAndData(writer, *this).take();
 }
 
 } // namespace tolvi

@@ -17,6 +17,8 @@ struct ListenAudio {
     /// Throws `malformed`.
     static ListenAudio parse(const ListenPacket& packet);
     ListenPacket packet() const;
+    /// `packet().encoded()`, made in one piece.
+    Bytes encoded() const;
 
     bool operator==(const ListenAudio&) const = default;
 };

@@ -37,17 +37,32 @@ void ListenEncoder::openAac(SoundCodecs& codecs, std::int64_t bitrate) {
 }
 
 std::vector<Bytes> ListenEncoder::encode(std::span<const float> samples) {
-    pending_.insert(pending_.end(), samples.begin(), samples.end());
     std::vector<Bytes> packets;
-    for (const int size = config_.frameSamples * config_.channels; std::ssize(pending_) >= size;) {
-        // Taken out first, so that a frame that fails is not tried again.
-        const SoundSamples frame(pending_.begin(), pending_.begin() + size);
-        pending_.erase(pending_.begin(), pending_.begin() + size);
+    const auto encodeFrame = [&](std::span<const float> frame) {
         if (aac_) {
             std::ranges::move(aac_->encode(frame), std::back_inserter(packets));
         } else {
             packets.push_back(ListenPCM::encode(frame));
         }
+    };
+    const auto size = static_cast<std::size_t>(config_.frameSamples) * config_.channels;
+    // Whole frames that nothing waits ahead of are encoded where they lie. After one that fails, the rest wait.
+    while (pending_.empty() && samples.size() >= size) {
+        const std::span<const float> frame = samples.first(size);
+        samples = samples.subspan(size);
+        try {
+            encodeFrame(frame);
+        } catch (...) {
+            pending_.assign(samples.begin(), samples.end());
+            throw;
+        }
+    }
+    pending_.insert(pending_.end(), samples.begin(), samples.end());
+    while (pending_.size() >= size) {
+        // Taken out first, so that a frame that fails is not tried again.
+        const SoundSamples frame(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(size));
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(size));
+        encodeFrame(frame);
     }
     return packets;
 }

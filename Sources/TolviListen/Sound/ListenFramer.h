@@ -3,6 +3,7 @@
 #include "TolviPlatform/SoundCodecs.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace tolvi {
@@ -17,16 +18,27 @@ public:
         bool silent = false;
     };
 
+    /// A frame that lasts for the call it is handed to.
+    struct FrameView {
+        std::uint64_t captureUs = 0;
+        std::span<const float> samples;
+        bool silent = false;
+    };
+    using Take = std::function<void(const FrameView&)>;
+
     ListenFramer(int frameSamples, int sampleRate) : frameSamples_(frameSamples), sampleRate_(sampleRate) {}
 
     std::vector<Frame> push(std::span<const float> interleaved, int channels, std::uint64_t startUs);
+    /// The same, without copying the frames that stereo sound holds whole.
+    void push(std::span<const float> interleaved, int channels, std::uint64_t startUs, const Take& take);
     std::vector<Frame> push(const std::vector<SoundSamples>& planar, std::uint64_t startUs);
     std::size_t buffered() const { return pending_.size() / 2; }
 
 private:
     std::uint64_t durationUs(std::size_t samples) const { return samples * 1'000'000 / sampleRate_; }
     void align(std::uint64_t startUs);
-    std::vector<Frame> cut();
+    void give(std::span<const float> frame, const Take& take);
+    void cut(const Take& take);
 
     int frameSamples_;
     int sampleRate_;

@@ -6,6 +6,7 @@
 #include "TolviLinux/Sound/Pulse/SoundMixer.h"
 #include "TolviLinux/Sound/SoundModules.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace tolvi {
@@ -25,7 +26,7 @@ public:
                                            static_cast<std::uint32_t>(pa_usec_to_bytes(SoundMixer::blockUs, &format))};
         const int flags = PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND;
         pa_stream_set_read_callback(
-            stream_, [](pa_stream*, std::size_t, void* tap) { static_cast<Tap*>(tap)->read(); }, this);
+            stream_, [](pa_stream*, std::size_t bytes, void* tap) { static_cast<Tap*>(tap)->read(bytes); }, this);
         // Without its player, a tap would record the microphone.
         if (pa_stream_set_monitor_stream(stream_, player) < 0) return;
         pa_stream_connect_record(stream_, nullptr, &buffering, static_cast<pa_stream_flags_t>(flags));
@@ -44,11 +45,14 @@ public:
     bool isAlive() const { return stream_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); }
 
 private:
-    void read() {
+    /// Takes what the server said has come, and no more, so that no call asks whether anything is left.
+    void read(std::size_t readable) {
         const void* data = nullptr;
-        for (std::size_t bytes = 0; pa_stream_peek(stream_, &data, &bytes) == 0 && bytes > 0; pa_stream_drop(stream_)) {
+        for (std::size_t bytes = 0; readable > 0 && pa_stream_peek(stream_, &data, &bytes) == 0 && bytes > 0;
+             pa_stream_drop(stream_)) {
             if (data)
                 mixer_.add(player_, {static_cast<const float*>(data), bytes / sizeof(float)}, Clock::continuousUs());
+            readable -= std::min(readable, bytes);
         }
     }
 

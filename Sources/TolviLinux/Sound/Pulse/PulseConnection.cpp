@@ -27,8 +27,8 @@ void PulseConnection::dispatchWhile(Condition isWaiting) {
     }
 }
 
-PulseConnection::PulseConnection() : loop_(pa_mainloop_new()) {
-    if (loop_) context_.reset(pa_context_new(pa_mainloop_get_api(loop_.get()), "Tolvi"));
+PulseConnection::PulseConnection() {
+    context_.reset(pa_context_new(loop_.api(), "Tolvi"));
     if (!context_) throw std::runtime_error("cannot make a sound client");
     if (pa_context_connect(context(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
     dispatchWhile([this] { return !isReady() && PA_CONTEXT_IS_GOOD(pa_context_get_state(context())); });
@@ -43,9 +43,7 @@ bool PulseConnection::await(pa_operation* request) {
 }
 
 bool PulseConnection::dispatch(Seconds time) {
-    const int microseconds = clampedCast<int>(std::chrono::duration<double, std::micro>(time).count());
-    return pa_mainloop_prepare(loop_.get(), microseconds) >= 0 && pa_mainloop_poll(loop_.get()) >= 0 &&
-           pa_mainloop_dispatch(loop_.get()) > 0;
+    return loop_.dispatch(time) > 0;
 }
 
 } // namespace tolvi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviBase/System/Clock.h"
+#include "TolviLinux/Sound/Pulse/PulseLoop.h"
 
 #include <memory>
 
@@ -26,14 +27,13 @@ public:
 
 private:
     struct Release {
-        void operator()(pa_mainloop* loop) const { pa_mainloop_free(loop); }
         void operator()(pa_context* context) const;
     };
 
     template <class Condition>
     void dispatchWhile(Condition isWaiting);
 
-    std::unique_ptr<pa_mainloop, Release> loop_;
+    PulseLoop loop_; ///< Outlives the context, whose events it holds.
     std::unique_ptr<pa_context, Release> context_;
     bool hasTimedOut_ = false;
 };

@@ -3,7 +3,7 @@
 #include "TolviPlatform/SoundCapture.h"
 
 #include <array>
-#include <deque>
+#include <list>
 #include <map>
 
 namespace tolvi {
@@ -24,21 +24,25 @@ public:
     void add(std::uint32_t player, std::span<const float> samples, std::uint64_t nowUs);
     /// Nobody waits for this player until it is heard again.
     void pause(std::uint32_t player);
-    /// With the time of its first sample.
-    std::optional<Block> next(std::uint64_t nowUs);
+    /// With the time of its first sample. It lasts until the next call.
+    const Block* next(std::uint64_t nowUs);
     /// When `next` can have something without any more sound being added.
     std::uint64_t wakeUs() const;
 
 private:
     struct Lane {
-        std::deque<Block> blocks; ///< With the times of their arrival.
-        Block partial;
+        /// With the times of their arrival. While `filled` is not 0 the last is still being filled.
+        std::list<Block> blocks;
         std::size_t filled = 0;
         std::uint64_t liveUntilUs = 0;
+
+        bool hasBlock() const { return blocks.size() > (filled == 0 ? 0 : 1); }
     };
 
     std::map<std::uint32_t, Lane> lanes_;
     std::uint64_t nextUs_;
+    Block mix_;
+    std::list<Block> spare_; ///< Blocks that were mixed, to be filled again without allocating.
 };
 
 } // namespace tolvi
