@@ -178,8 +178,13 @@ int PulseLoop::dispatch(Seconds time) {
     const auto isLive = [](const Event& event, Kind kind) {
         return event.kind == kind && event.isEnabled && !event.isDead;
     };
-    // Work left over goes first, and with no wait: the events it may change are looked at on the next call.
-    if (std::ranges::any_of(events_, [&](const auto& event) { return isLive(*event, Kind::defer); })) {
+    const auto isDeferred = [&] {
+        return std::ranges::any_of(events_, [&](const auto& event) { return isLive(*event, Kind::defer); });
+    };
+    std::uint64_t waitUs = static_cast<std::uint64_t>(std::max(0.0, time / 1us));
+    // Work left over goes first, and with no wait: the events it may change are looked at on the next call. Work that
+    // stays due after its turn does not starve the others, which are then looked at without a wait.
+    if (isDeferred()) {
         for (std::size_t i = 0; i < events_.size(); ++i) {
             Event& event = *events_[i];
             if (!isLive(event, Kind::defer)) continue;
@@ -187,10 +192,10 @@ int PulseLoop::dispatch(Seconds time) {
             ++handled;
         }
         if (hasDead_) collect();
-        return handled;
+        if (!isDeferred()) return handled;
+        waitUs = 0;
     }
 
-    std::uint64_t waitUs = static_cast<std::uint64_t>(std::max(0.0, time / 1us));
     polled_.clear();
     fds_.clear();
     // The clock is read only while a timer runs, which it seldom does while sound streams.
