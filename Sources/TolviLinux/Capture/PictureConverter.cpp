@@ -39,8 +39,9 @@ int bandStart(int height, int band, int bands) {
 PictureConverter::PictureConverter(int helpers) : helpers_(helpers) {}
 
 int PictureConverter::defaultHelpers() {
-    // The encoder's threads need the rest.
-    constexpr int most = 3;
+    // Converting is bound by the speed of the memory: a second thread halves its time, and more would only contend
+    // for the memory with each other and with the encoder's threads, at more processor time a picture.
+    constexpr int most = 1;
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 0, most);
 }
 
