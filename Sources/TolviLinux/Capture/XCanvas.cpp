@@ -45,14 +45,21 @@ XCanvas::XCanvas(XConnection& x, const XPictureFormats& formats, int width, int 
     if (memory == MAP_FAILED) throw CaptureError("no memory for the picture");
     memory_ = {static_cast<std::uint8_t*>(memory), size};
 
-    // A failure of any of these shows in the first fetch.
+    // A failure of any of these shows in the first fetch, or in the shared pixmap.
     const Rect whole{0, 0, static_cast<double>(width), static_cast<double>(height)};
     xcb_shm_attach_fd(x_.get(), segment_, file.release(), false);
     // Where the server can paint in our memory itself, a picture is painted straight into the copy.
     const auto version = x_.reply(xcb_shm_query_version_reply, xcb_shm_query_version(x_.get()));
     isShared_ = version && version->shared_pixmaps != 0 && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
     if (isShared_) {
-        xcb_shm_create_pixmap(x_.get(), pixmap_, x_.root(), wire(whole).width, wire(whole).height, 32, segment_, 0);
+        // No fetch would tell of its failure.
+        const auto made = xcb_shm_create_pixmap_checked(x_.get(), pixmap_, x_.root(), wire(whole).width,
+                                                        wire(whole).height, 32, segment_, 0);
+        if (!x_.succeeded(made)) {
+            xcb_shm_detach(x_.get(), segment_);
+            munmap(memory_.data(), memory_.size());
+            throw CaptureError("the display server cannot share the picture");
+        }
     } else {
         xcb_create_pixmap(x_.get(), 32, pixmap_, x_.root(), wire(whole).width, wire(whole).height);
     }
