@@ -234,18 +234,22 @@ Throughput peerThroughput(test::Desktop& desktop, test::Scenery& scenery) {
     return {percentile(starts, 0.5), frames / span.count(), percent};
 }
 
+void reportStartLoads(test::Desktop& desktop, test::Scenery& scenery, const Words& options, const std::string& where);
+
 // The same moving scene over more and more other windows, and on larger and larger screens, streamed at its own size.
 const Benchmark scale("screen-scale", [] {
+    const Words options{"--width", "1920", "--height", "1080", "--max-long-side", "1920"};
     for (const int others : {0, 20, 200}) {
         test::Desktop desktop(1920, 1080);
         test::Scenery scenery(desktop, "text", others);
-        const Throughput ours =
-            ourThroughput(desktop, scenery, {"--width", "1920", "--height", "1080", "--max-long-side", "1920"});
+        const Throughput ours = ourThroughput(desktop, scenery, options);
         const Throughput theirs = peerThroughput(desktop, scenery);
         const std::string where = "1080p60 with " + std::to_string(others) + " other windows";
         report(
             {"screen: " + where + ", moving", "fps", ours.fps, peerName, theirs.fps, fpsBound, Figure::Goal::atLeast});
         report({"screen: " + where + ", first frame", "ms", ours.firstMs, peerName, theirs.firstMs, 1});
+        // What the frames cost the server over any desktop, beside what the windows add over 1000 of them.
+        if (others == 0) reportStartLoads(desktop, scenery, options, where);
     }
     for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {2560, 1440}, {3840, 2160}}) {
         test::Desktop desktop(width, height);
@@ -278,20 +282,10 @@ double serverStartLoad(pid_t server, Seconds time, const std::function<void()>& 
     return 100 * (processorTime(server) - before) / time;
 }
 
-// A thousand windows that the window manager frames, some 78,000 X windows, under the scene. The X server's work is
-// measured on the still scene, where it is the capture's alone, and on the moving one, where it is also the drawing.
-const Benchmark many("screen-many", [] {
+/// The X server's share over the first 10 s of a stream and of the peer, on the still scene and then on the moving one.
+void reportStartLoads(test::Desktop& desktop, test::Scenery& scenery, const Words& options, const std::string& where) {
     constexpr Seconds startSpan = 10s;
-    const Words options{"--width", "1920", "--height", "1080", "--max-long-side", "1920"};
-    test::Desktop desktop(1920, 1080);
-    test::Scenery scenery(desktop, "text", 1000);
     const pid_t server = serverOf(desktop);
-    const Throughput ours = ourThroughput(desktop, scenery, options);
-    const Throughput theirs = peerThroughput(desktop, scenery);
-    const std::string where = "1080p60 with 1000 other windows";
-    report({"screen: " + where + ", moving", "fps", ours.fps, peerName, theirs.fps, fpsBound, Figure::Goal::atLeast});
-    report({"screen: " + where + ", first frame", "ms", ours.firstMs, peerName, theirs.firstMs, 0.5});
-
     for (const char* const scene : {"still", "moving"}) {
         std::optional<test::StreamClient> stream;
         const double ourLoad = serverStartLoad(
@@ -307,6 +301,20 @@ const Benchmark many("screen-many", [] {
                 1});
         scenery.toggleMotion();
     }
+}
+
+// A thousand windows that the window manager frames, some 78,000 X windows, under the scene. The X server's work is
+// measured on the still scene, where it is the capture's alone, and on the moving one, where it is also the drawing.
+const Benchmark many("screen-many", [] {
+    const Words options{"--width", "1920", "--height", "1080", "--max-long-side", "1920"};
+    test::Desktop desktop(1920, 1080);
+    test::Scenery scenery(desktop, "text", 1000);
+    const Throughput ours = ourThroughput(desktop, scenery, options);
+    const Throughput theirs = peerThroughput(desktop, scenery);
+    const std::string where = "1080p60 with 1000 other windows";
+    report({"screen: " + where + ", moving", "fps", ours.fps, peerName, theirs.fps, fpsBound, Figure::Goal::atLeast});
+    report({"screen: " + where + ", first frame", "ms", ours.firstMs, peerName, theirs.firstMs, 0.5});
+    reportStartLoads(desktop, scenery, options, where);
 });
 
 // Ten thousand windows that bypass the window manager, as menus and tooltips do, over the scene, where most of them

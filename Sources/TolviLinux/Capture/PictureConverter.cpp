@@ -16,9 +16,15 @@ ImageView trimmed(ImageView source, int width, int height) {
     return {source.pixels, width, height, source.stride};
 }
 
-void reserve(YuvImage& picture, int width, int height) {
-    if (picture.width != width || picture.height != height) picture = YuvImage::blank(width, height);
+/// Whether it was made anew.
+bool reserve(YuvImage& picture, int width, int height) {
+    if (picture.width == width && picture.height == height) return false;
+    picture = YuvImage::blank(width, height);
+    return true;
 }
+
+/// A row of a scaled picture is made of the rows of the source about it.
+constexpr int scaledMargin = 2;
 
 /// Below this the conversion takes a fraction of a millisecond, less than waking threads would save.
 constexpr std::int64_t bandedPixels = 2'500'000;
@@ -33,8 +39,9 @@ int bandStart(int height, int band, int bands) {
 PictureConverter::PictureConverter(int helpers) : helpers_(helpers) {}
 
 int PictureConverter::defaultHelpers() {
-    // The encoder's threads need the rest.
-    constexpr int most = 3;
+    // Converting is bound by the speed of the memory: a second thread halves its time, and more would only contend
+    // for the memory with each other and with the encoder's threads, at more processor time a picture.
+    constexpr int most = 1;
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 0, most);
 }
 
@@ -49,28 +56,47 @@ Image PictureConverter::image(ImageView source, int width, int height) {
 }
 
 // Scaling comes first, so that conversion reads only the pixels that remain.
-YuvView PictureConverter::yuv(ImageView source, int width, int height) {
+YuvView PictureConverter::yuv(ImageView source, int width, int height, Rows changed) {
     source = trimmed(source, width, height);
     const bool isScaled = source.width != width || source.height != height;
-    if (isScaled && (scaled_.width != width || scaled_.height != height)) scaled_ = Image::blank(width, height);
-    reserve(picture_, width, height);
+    bool isNew =
+        std::exchange(sourceSize_, std::pair{source.width, source.height}) != std::pair{source.width, source.height};
+    if (isScaled && (scaled_.width != width || scaled_.height != height)) {
+        scaled_ = Image::blank(width, height);
+        isNew = true;
+    }
+    isNew |= reserve(picture_, width, height);
+    // The rows of the picture to make again, from an even one so that they have whole rows of chroma.
+    int first = 0;
+    int last = height;
+    if (!isNew) {
+        const auto top = std::clamp(changed.top, 0, source.height);
+        const auto bottom = std::clamp(changed.bottom, top, source.height);
+        if (top == bottom) return picture_.view();
+        // Enlarged, a row of the source reaches as many rows of the picture on either side.
+        const int margin = isScaled ? scaledMargin + (height + source.height - 1) / source.height : 0;
+        first = static_cast<int>(std::int64_t{top} * height / source.height) - margin;
+        last = static_cast<int>((std::int64_t{bottom} * height + source.height - 1) / source.height) + margin;
+        first = std::max(first, 0) & ~1;
+        last = std::min(last + (last & 1), height);
+    }
     if (!bands_ && helpers_ > 0 && std::int64_t{width} * height >= bandedPixels) {
         bands_ = std::make_unique<Bands>(helpers_);
     }
-    const int count = bands_ && std::int64_t{width} * height >= bandedPixels ? bands_->count() : 1;
+    const int count = bands_ && std::int64_t{width} * (last - first) >= bandedPixels ? bands_->count() : 1;
     // Each band scales its own rows and converts them, so that it reads only what it wrote.
     const auto convert = [&](int band) {
-        const int first = bandStart(height, band, count);
-        const int rows = bandStart(height, band + 1, count) - first;
+        const int start = std::max(bandStart(height, band, count), first);
+        const int rows = std::min(bandStart(height, band + 1, count), last) - start;
         if (rows <= 0) return;
-        ImageView rgb{source.pixels + std::ptrdiff_t{first} * source.stride, width, rows, source.stride};
+        ImageView rgb{source.pixels + std::ptrdiff_t{start} * source.stride, width, rows, source.stride};
         if (isScaled) {
             libyuv::ARGBScaleClip(source.pixels, source.stride, source.width, source.height, scaled_.pixels.data(),
-                                  scaled_.stride(), width, height, 0, first, width, rows, libyuv::kFilterBox);
-            rgb = {scaled_.row(first), width, rows, scaled_.stride()};
+                                  scaled_.stride(), width, height, 0, start, width, rows, libyuv::kFilterBox);
+            rgb = {scaled_.row(start), width, rows, scaled_.stride()};
         }
-        const std::ptrdiff_t chroma = std::ptrdiff_t{first / 2} * picture_.chromaWidth();
-        libyuv::ARGBToI420(rgb.pixels, rgb.stride, picture_.luma.data() + std::ptrdiff_t{first} * width, width,
+        const std::ptrdiff_t chroma = std::ptrdiff_t{start / 2} * picture_.chromaWidth();
+        libyuv::ARGBToI420(rgb.pixels, rgb.stride, picture_.luma.data() + std::ptrdiff_t{start} * width, width,
                            picture_.cb.data() + chroma, picture_.chromaWidth(), picture_.cr.data() + chroma,
                            picture_.chromaWidth(), width, rows);
     };

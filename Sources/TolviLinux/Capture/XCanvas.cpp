@@ -45,10 +45,24 @@ XCanvas::XCanvas(XConnection& x, const XPictureFormats& formats, int width, int 
     if (memory == MAP_FAILED) throw CaptureError("no memory for the picture");
     memory_ = {static_cast<std::uint8_t*>(memory), size};
 
-    // A failure of any of these shows in the first fetch.
+    // A failure of any of these shows in the first fetch, or in the shared pixmap.
     const Rect whole{0, 0, static_cast<double>(width), static_cast<double>(height)};
     xcb_shm_attach_fd(x_.get(), segment_, file.release(), false);
-    xcb_create_pixmap(x_.get(), 32, pixmap_, x_.root(), wire(whole).width, wire(whole).height);
+    // Where the server can paint in our memory itself, a picture is painted straight into the copy.
+    const auto version = x_.reply(xcb_shm_query_version_reply, xcb_shm_query_version(x_.get()));
+    isShared_ = version && version->shared_pixmaps != 0 && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
+    if (isShared_) {
+        // No fetch would tell of its failure.
+        const auto made = xcb_shm_create_pixmap_checked(x_.get(), pixmap_, x_.root(), wire(whole).width,
+                                                        wire(whole).height, 32, segment_, 0);
+        if (!x_.succeeded(made)) {
+            xcb_shm_detach(x_.get(), segment_);
+            munmap(memory_.data(), memory_.size());
+            throw CaptureError("the display server cannot share the picture");
+        }
+    } else {
+        xcb_create_pixmap(x_.get(), 32, pixmap_, x_.root(), wire(whole).width, wire(whole).height);
+    }
     xcb_render_create_picture(x_.get(), picture_, pixmap_, formats.bgra(), 0, nullptr);
     clear(whole);
 }
@@ -120,6 +134,11 @@ void XCanvas::fetchScreen(xcb_shm_get_image_cookie_t request) {
 }
 
 void XCanvas::fetch(int top, int bottom) {
+    if (isShared_) {
+        // The copy is the picture: it is up to date once the server has done what was asked before.
+        if (!x_.sync()) throw CaptureError("the display server gave no picture");
+        return;
+    }
     const auto request = xcb_shm_get_image(x_.get(), pixmap_, 0, static_cast<std::int16_t>(top),
                                            static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(bottom - top),
                                            UINT32_MAX, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, top * stride());

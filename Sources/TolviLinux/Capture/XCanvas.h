@@ -57,6 +57,9 @@ public:
     void copy(xcb_render_picture_t screen, Point origin, const Rect& area);
     /// Brings the copy of these rows up to date. Throws `CaptureError`.
     void fetch(int top, int bottom);
+    /// Whether the picture in the server is the copy itself, so that what is drawn in the copy is in the picture until
+    /// it is painted over.
+    bool isShared() const { return isShared_; }
     /// Whether the copy can be taken from the screen itself, which saves the server a copy of every pixel.
     bool canFetchScreen();
     /// Asks for these rows of what the screen shows, with our corner at `origin`, straight into the copy. The server
@@ -81,6 +84,7 @@ private:
     xcb_shm_seg_t segment_;
     xcb_pixmap_t pixmap_;
     xcb_render_picture_t picture_;
+    bool isShared_ = false;
 };
 
 } // namespace tolvi

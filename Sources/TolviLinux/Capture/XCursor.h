@@ -16,8 +16,22 @@ public:
     /// In the root window's coordinates.
     Rect frame() const;
     bool looksLike(const XCursor& other) const;
-    /// Over those rows of the canvas's copy that were just fetched.
-    void draw(XCanvas& canvas, Point origin, int top, int bottom) const;
+    /// The pixels that a drawing covered, to be put back before a canvas that is its own picture is painted again.
+    class Covered {
+    public:
+        void restore(XCanvas& canvas);
+        void forget() { pixels_.clear(); }
+
+    private:
+        friend class XCursor;
+        int left_ = 0;
+        int top_ = 0;
+        int width_ = 0;
+        std::vector<std::uint8_t> pixels_; ///< Row after row.
+    };
+
+    /// Over those rows of the canvas's copy that were just fetched. What it covers is kept in `covered`, if any.
+    void draw(XCanvas& canvas, Point origin, int top, int bottom, Covered* covered = nullptr) const;
 
 private:
     XOwned<xcb_xfixes_get_cursor_image_reply_t> image_;

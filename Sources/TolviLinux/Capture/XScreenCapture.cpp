@@ -20,6 +20,7 @@ constexpr Seconds stillRepaintWait = 1s;
 /// waits for that rather than leave them out.
 constexpr Seconds streamPrivacyWait = 250ms;
 constexpr Seconds wipePoll = 1ms;
+constexpr PictureConverter::Rows nothingChanged{INT_MAX, 0};
 
 XConnection& withExtensions(XConnection& x) {
     for (xcb_extension_t* extension :
@@ -65,13 +66,20 @@ public:
         if (!hasNews && !isOutdated_ && bounds(dirty).isEmpty()) return std::nullopt;
 
         Update update{.takenAt = Clock::uptime()};
+        // Where the canvas is its own picture, the cursor drawn in it is taken out before it is painted, and drawn
+        // again after, whatever has changed.
+        const bool isShared = canvas_->isShared();
+        if (isShared) covered_.restore(*canvas_);
         scene_.hold([&](const XScene::Moment& moment) {
             update.leftOut = moment.leftOut;
             paint(moment, dirty);
         });
         hasPainted_ = true;
         const Rect changed = relativeTo(origin(), bounds(dirty));
-        if (changed.isEmpty()) return std::nullopt;
+        if (changed.isEmpty()) {
+            if (isShared) cursor_.draw(*canvas_, origin(), 0, canvas_->view().height, &covered_);
+            return std::nullopt;
+        }
         const auto top = static_cast<int>(changed.y);
         const auto bottom = static_cast<int>(changed.maxY());
         if (const auto request = std::exchange(screenRequest_, std::nullopt)) {
@@ -79,14 +87,22 @@ public:
         } else {
             canvas_->fetch(top, bottom);
         }
-        cursor_.draw(*canvas_, origin(), top, bottom);
+        if (isShared) {
+            cursor_.draw(*canvas_, origin(), 0, canvas_->view().height, &covered_);
+        } else {
+            cursor_.draw(*canvas_, origin(), top, bottom);
+        }
+        unconverted_ = {std::min(unconverted_.top, top), std::max(unconverted_.bottom, bottom)};
 
         for (const Rect& rect : dirty) update.dirty.push_back(inPicture(rect));
         update.windowsChanged = scene_.takeWindowsChanged();
         return update;
     }
 
-    YuvView yuv() override { return converter_.yuv(canvas_->view(), settings_.width, settings_.height); }
+    YuvView yuv() override {
+        return converter_.yuv(canvas_->view(), settings_.width, settings_.height,
+                              std::exchange(unconverted_, nothingChanged));
+    }
     Image image() override { return PictureConverter::image(canvas_->view(), settings_.width, settings_.height); }
 
 private:
@@ -109,6 +125,8 @@ private:
         const int width = std::max(clampedCast<int>(area.width), 1);
         const int height = std::max(clampedCast<int>(area.height), 1);
         if (!canvas_ || canvas_->view().width != width || canvas_->view().height != height) {
+            covered_.forget();
+            unconverted_ = {};
             canvas_.emplace(x_, formats_, width, height);
             isScreenFetchable_ = canvas_->canFetchScreen();
             wasStraight_ = false;
@@ -161,7 +179,10 @@ private:
     Rect area_; ///< What the canvas shows, in whole pixels of the root window.
     std::optional<XCanvas> canvas_;
     XCursor cursor_;
+    XCursor::Covered covered_;
     PictureConverter converter_;
+    /// The rows of the canvas that have changed since they were last converted.
+    PictureConverter::Rows unconverted_;
     bool isOutdated_ = true;
     bool hasPainted_ = false;
     bool isScreenFetchable_ = false;

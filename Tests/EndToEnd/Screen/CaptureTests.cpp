@@ -92,21 +92,30 @@ TEST(ScreenCapture, ShowsTheDisplayACropAndACoveredWindow) {
     EXPECT_THAT(window.program().errors(), HasSubstr("screen: no-window: the window is gone\n"));
 }
 
+// A window is composed in every picture, and the display only at first; the pointer leaves no trace where it was.
 TEST(ScreenCapture, DrawsThePointerWhereItMoves) {
     Desktop desktop(400, 300);
     const FixtureWindow window(desktop, plain("#00a000", "0,0,400,300"));
-    StreamClient stream(desktop, {});
     const auto isMarkedNear = [](const Image& image, int x, int y) {
         for (int i = 0; i < 20 * 20; ++i) {
             if (Rgb::at(image, x - 10 + i % 20, y - 10 + i / 20).red > 150) return true;
         }
         return false;
     };
-    desktop.output({"xdotool", "mousemove", "50", "50"});
-    stream.awaitPicture([&](const Image& image) { return isMarkedNear(image, 50, 50); });
-    desktop.output({"xdotool", "mousemove", "300", "200"});
-    stream.awaitPicture(
-        [&](const Image& image) { return isMarkedNear(image, 300, 200) && !isMarkedNear(image, 50, 50); });
+    for (const Words& source : {Words{}, Words{"--source", "window", "--window", idOf(window)}}) {
+        SCOPED_TRACE(source.empty() ? "display" : "window");
+        StreamClient stream(desktop, source);
+        const std::vector<std::pair<int, int>> places{{50, 50}, {300, 200}, {50, 200}, {300, 50}};
+        for (auto place = places.begin(); place != places.end(); ++place) {
+            desktop.output({"xdotool", "mousemove", std::to_string(place->first), std::to_string(place->second)});
+            stream.awaitPicture([&](const Image& image) {
+                const auto isLeft = [&](const auto& before) {
+                    return isMarkedNear(image, before.first, before.second);
+                };
+                return isMarkedNear(image, place->first, place->second) && std::none_of(places.begin(), place, isLeft);
+            });
+        }
+    }
 }
 
 TEST(ScreenCapture, SharpensAStillScreenOnceAndThenRests) {

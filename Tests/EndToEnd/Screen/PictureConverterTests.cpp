@@ -38,5 +38,30 @@ TEST(PictureConverter, GivesInBandsWhatItGivesInOnePass) {
     }
 }
 
+// Only the rows that changed are read again: the picture must come out as if it were converted afresh.
+TEST(PictureConverter, GivesAfterAChangeOfSomeRowsWhatItGivesAfresh) {
+    struct Case {
+        int sourceWidth, sourceHeight, width, height, top, bottom;
+    };
+    for (const Case one :
+         {Case{640, 360, 640, 360, 101, 102}, Case{640, 360, 640, 360, 0, 360}, Case{641, 361, 641, 361, 350, 361},
+          Case{1920, 1080, 1280, 720, 500, 517}, Case{1280, 720, 1920, 1080, 0, 3}, Case{320, 180, 1280, 720, 90, 91},
+          Case{3840, 2160, 3840, 2160, 7, 2001}, Case{3840, 2160, 2560, 1440, 1000, 1001}}) {
+        Image source = Image::blank(one.sourceWidth, one.sourceHeight);
+        std::ranges::copy(Crypto::randomBytes(source.pixels.size()), source.pixels.begin());
+        PictureConverter following(3);
+        following.yuv(source.view(), one.width, one.height);
+        const Bytes change = Crypto::randomBytes(static_cast<std::size_t>(source.stride()) * (one.bottom - one.top));
+        std::ranges::copy(change, source.row(one.top));
+        const Bytes changed = planes(following.yuv(source.view(), one.width, one.height, {one.top, one.bottom}));
+        PictureConverter afresh(0);
+        EXPECT_TRUE(changed == planes(afresh.yuv(source.view(), one.width, one.height)))
+            << one.sourceWidth << "x" << one.sourceHeight << " to " << one.width << "x" << one.height << ", rows "
+            << one.top << " to " << one.bottom;
+        // Nothing changed, nothing is read, and the picture stays.
+        EXPECT_TRUE(planes(following.yuv(source.view(), one.width, one.height, {0, 0})) == changed);
+    }
+}
+
 } // namespace
 } // namespace tolvi::test
