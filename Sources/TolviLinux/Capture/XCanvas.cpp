@@ -52,17 +52,11 @@ XCanvas::XCanvas(XConnection& x, const XPictureFormats& formats, int width, int 
     const auto version = x_.reply(xcb_shm_query_version_reply, xcb_shm_query_version(x_.get()));
     isShared_ = version && version->shared_pixmaps != 0 && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
     if (isShared_) {
-        // No fetch would tell of its failure.
-        const auto made = xcb_shm_create_pixmap_checked(x_.get(), pixmap_, x_.root(), wire(whole).width,
-                                                        wire(whole).height, 32, segment_, 0);
-        if (!x_.succeeded(made)) {
-            xcb_shm_detach(x_.get(), segment_);
-            munmap(memory_.data(), memory_.size());
-            throw CaptureError("the display server cannot share the picture");
-        }
-    } else {
-        xcb_create_pixmap(x_.get(), 32, pixmap_, x_.root(), wire(whole).width, wire(whole).height);
+        // No fetch would tell of its failure; a server that says it can and then cannot gets a pixmap of its own.
+        isShared_ = x_.succeeded(xcb_shm_create_pixmap_checked(x_.get(), pixmap_, x_.root(), wire(whole).width,
+                                                               wire(whole).height, 32, segment_, 0));
     }
+    if (!isShared_) xcb_create_pixmap(x_.get(), 32, pixmap_, x_.root(), wire(whole).width, wire(whole).height);
     xcb_render_create_picture(x_.get(), picture_, pixmap_, formats.bgra(), 0, nullptr);
     clear(whole);
 }
