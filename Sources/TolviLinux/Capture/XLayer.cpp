@@ -159,6 +159,7 @@ void XLayer::resized(const Rect& frame) {
 void XLayer::place(const State& state) {
     surface_ = {surface_.window, surface_.picture, state.frame, state.border, state.isTranslucent, state.isShaped};
     visual_ = state.visual;
+    isOverrideRedirect_ = state.isOverrideRedirect;
 }
 
 void XLayer::withdraw() {

@@ -18,6 +18,7 @@ public:
         xcb_visualid_t visual = XCB_NONE;
         bool isTranslucent = false;
         bool isShaped = false;
+        bool isOverrideRedirect = false; ///< It bypasses the window manager, as menus and tooltips do.
     };
 
     /// From an owner's first stroke to its last, as a rule.
@@ -61,6 +62,7 @@ public:
     /// The screen has changed under it while it did not show, so that a copy would hold anything.
     void forgetCopy() { isFresh_ |= isBare_; }
     const XSurface& surface() const { return surface_; }
+    bool isOverrideRedirect() const { return isOverrideRedirect_; }
     void taint() { isTainted_ = true; }
     /// Whether any of it must be wiped before it is shown.
     bool isTainted() const { return isTainted_ || !stains_.empty(); }
@@ -110,6 +112,7 @@ private:
     bool isHidden_ = false;
     bool isUnread_ = false;
     xcb_visualid_t visual_ = XCB_NONE;
+    bool isOverrideRedirect_ = false;
     bool isRedirected_ = false;
     bool isFresh_ = true;
     bool isBare_ = false; ///< Taken out of redirection, and so without a pixmap of its own.

@@ -208,7 +208,13 @@ void XScene::judgeOwner(Pid owner) {
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     for (const xcb_window_t id : ids) xcb_change_window_attributes(x_.get(), id, XCB_CW_EVENT_MASK, &events);
     ownersWindows_.insert(ids.begin(), ids.end());
-    const std::vector<XWindow> windows = XWindow::readNames(x_, ids);
+    std::vector<XWindow> windows = XWindow::readNames(x_, ids);
+    // A menu or tooltip is judged by its title alone, as when its layer is classified, and is never asked whether it
+    // is a password prompt.
+    for (XWindow& window : windows) {
+        const XLayer* top = layer(window.id);
+        if (top && top->isOverrideRedirect()) window.kind = XWindow::Kind::floating;
+    }
     ownerVerdicts_[owner] = windows.size() != ids.size() || XLayer::isAnyHidden(windows, identities_, filter_);
 }
 
@@ -393,7 +399,8 @@ std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
         if (!facts || !geometry || !shape || facts->map_state != XCB_MAP_STATE_VIEWABLE) continue;
         if (facts->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) continue;
         stack.emplace_back(inquiry.window, XLayer::State{frameOf(*geometry), geometry->border_width, facts->visual,
-                                                         geometry->depth == 32, shape->bounding_shaped != 0});
+                                                         geometry->depth == 32, shape->bounding_shaped != 0,
+                                                         facts->override_redirect != 0});
     }
     return stack;
 }
