@@ -55,6 +55,17 @@ public:
     /// again after `withdraw`, it gets one that starts as a copy of the screen, where a window that stayed as it was
     /// showed pixels of others only in `foreign`: where others lay over it, and beyond the screen.
     void present(const XPictureFormats& formats, bool mayCopyHidden, std::span<const Rect> foreign);
+    /// Takes it from the screen, out of redirection, where the server draws it itself, so that it costs the server no
+    /// pixmap and no revalidation of the windows beneath. Sound only while no other client draws the screen and nothing
+    /// but its own windows may have left pixels in its frame: from a wipe on, until something that may be hidden shows,
+    /// moves or goes. `mayCopyHidden` says whether the screen there may hold a hidden window's pixels now.
+    void showOnScreen(const XPictureFormats& formats, bool mayCopyHidden);
+    bool isOnScreen() const { return isOnScreen_; }
+    /// Whether the screen can show all of it as it is: it is opaque, fills its frame and has no pixmap of ours.
+    bool mayShowOnScreen() const { return !isRedirected_ && !isBare_ && !surface_.isTranslucent && !surface_.isShaped; }
+    /// Those of `layers` that some other client has redirected, and whose pixels the screen then shows only as that
+    /// client draws them.
+    static std::set<xcb_window_t> redirectedElsewhere(XConnection& x, std::span<XLayer* const> layers);
     /// Out of redirection it has no pixmap of its own.
     void withdraw();
     /// Whether its next `present` makes such a copy and so needs to know `foreign`.
@@ -114,6 +125,8 @@ private:
     xcb_visualid_t visual_ = XCB_NONE;
     bool isOverrideRedirect_ = false;
     bool isRedirected_ = false;
+    bool isOnScreen_ = false;
+    Point screenCorner_; ///< Of the frame, where its picture of the screen starts.
     bool isFresh_ = true;
     bool isBare_ = false; ///< Taken out of redirection, and so without a pixmap of its own.
     bool isTainted_ = false;

@@ -107,6 +107,19 @@ bool isUncovered(const Rect& area, std::span<const Rect> covers) {
     return !area.isEmpty();
 }
 
+/// Whether a compositing manager draws the screen, from the windows' pixmaps, as it chooses.
+bool isComposited(XConnection& x) {
+    const xcb_setup_t* setup = xcb_get_setup(x.get());
+    int number = 0;
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem > 0 && screen.data->root != x.root();
+         xcb_screen_next(&screen)) {
+        ++number;
+    }
+    const xcb_atom_t selection = x.atom("_NET_WM_CM_S" + std::to_string(number));
+    const auto owner = x.reply(xcb_get_selection_owner_reply, xcb_get_selection_owner(x.get(), selection));
+    return !owner || owner->owner != XCB_NONE;
+}
+
 } // namespace
 
 XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter)
@@ -324,8 +337,12 @@ void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
 
 void XScene::configured(xcb_window_t window, const Rect& frame) {
     const auto known = frames_.find(window);
+    const XLayer* one = layer(window);
     // One that is not mapped has no pixels to move.
-    rearranged(layer(window) && (known == frames_.end() || known->second != frame));
+    const bool hasMoved = one && (known == frames_.end() || known->second != frame);
+    // One that may be hidden may have shown over layers taken from the screen, and left its pixels there.
+    if (hasMoved && (!one->isClassified() || one->isHidden())) mayTakeScreen_ = false;
+    rearranged(hasMoved);
     frames_[window] = frame;
 }
 
@@ -478,6 +495,17 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             : isWindow                   ? Mode::composing
                                          : Mode::straight;
     const bool isPlain = mode_ == Mode::straight;
+    if (moments_ == 1 && isComposited(x_)) mayTakeScreen_ = false;
+    mayTakeScreen_ &= mode_ == Mode::fading && !isWindow && !since.mayHaveShownHidden;
+    std::set<xcb_window_t> elsewhere;
+    if (mayTakeScreen_) {
+        std::vector<XLayer*> candidates;
+        for (const xcb_window_t top : shown) {
+            XLayer& one = layers_.at(top);
+            if (!hidden.contains(top) && one.mayShowOnScreen() && !one.isOnScreen()) candidates.push_back(&one);
+        }
+        elsewhere = XLayer::redirectedElsewhere(x_, candidates);
+    }
     if (isPlain) {
         for (auto& [top, one] : layers_) one.withdraw();
     }
@@ -499,7 +527,9 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             if (one.isClassified()) one.taint();
         } else if (shown.contains(*top)) {
             one.watch();
-            if (!isPlain) {
+            if (mayTakeScreen_ && one.mayShowOnScreen() && !elsewhere.contains(*top)) {
+                one.showOnScreen(formats_, mayCopyHidden);
+            } else if (!isPlain) {
                 std::vector<Rect> foreign;
                 if (one.awaitsCopy()) {
                     // A stranger that went or moved may have left its pixels anywhere on the screen, which the copy

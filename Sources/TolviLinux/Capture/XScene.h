@@ -30,6 +30,12 @@ namespace tolvi {
 /// that stayed as it was showed its own pixels there but where others lay over it and beyond the screen, and only those
 /// parts, which nobody sees, are wiped; if a stranger has shown and then moved or gone meanwhile (`Stranger::strewn`),
 /// or the window comes to show only later, every fresh pixmap is.
+///
+/// Redirecting a window costs the server a pass over all the windows beneath it, which over thousands of them makes the
+/// first picture wait for seconds. So at the start, where the screen is drawn by the server alone, an opaque layer that
+/// shows is wiped on the screen instead and taken from there, out of redirection, for as long as nothing that may be
+/// hidden shows, moves or goes: its frame then holds only its own pixels and those of the layers over it. At the first
+/// such news it gets a pixmap, wiped whole, as it would have at the start.
 class XScene {
 public:
     /// The scene while the server is held.
@@ -142,6 +148,9 @@ private:
     Since since_;
     std::map<xcb_window_t, Rect> frames_; ///< Of the root's children, as last told.
     Deadline remnantsGone_{0s};           ///< A second after the last moment that a hidden window showed or may have.
+    /// Until the first sign since the start that something that may be hidden has shown, moved or gone, the layers
+    /// that show in a piece of the desktop are taken from the screen, once wiped there, where no other client draws it.
+    bool mayTakeScreen_ = true;
     std::uint64_t privacyLearned_ = 0;
     int moments_ = 0;
     std::size_t laterBatch_ = 4;           ///< Of the layers that cannot show yet, classified in a moment.
