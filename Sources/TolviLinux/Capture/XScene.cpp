@@ -107,6 +107,89 @@ bool isUncovered(const Rect& area, std::span<const Rect> covers) {
     return !area.isEmpty();
 }
 
+/// Squares of a side over an area, each named by its place in rows from the top left.
+struct Grid {
+    Rect area;
+    double side;
+    std::size_t columns = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(area.width / side)), 1);
+    std::size_t rows = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(area.height / side)), 1);
+
+    /// The squares that meet `rect`, or with `isInside` those that lie wholly in it, each as a first and last column
+    /// and a first and last row; an empty span has its first past its last.
+    std::array<std::ptrdiff_t, 4> squares(const Rect& rect, bool isInside) const {
+        const auto span = [&](double from, double to, std::size_t count) {
+            const double first = isInside ? std::ceil(from / side) : std::floor(from / side);
+            const double last = (isInside ? std::floor(to / side) : std::ceil(to / side)) - 1;
+            const double end = static_cast<double>(count) - 1;
+            return std::pair{static_cast<std::ptrdiff_t>(std::clamp(first, 0.0, end + 1)),
+                             static_cast<std::ptrdiff_t>(std::clamp(last, -1.0, end))};
+        };
+        const auto [left, right] = span(rect.x - area.x, rect.maxX() - area.x, columns);
+        const auto [top, bottom] = span(rect.y - area.y, rect.maxY() - area.y, rows);
+        return {left, right, top, bottom};
+    }
+
+    template <class Visit>
+    void forSquares(const Rect& rect, bool isInside, Visit visit) const {
+        if (rect.isEmpty()) return;
+        const auto [left, right, top, bottom] = squares(rect, isInside);
+        for (std::ptrdiff_t row = top; row <= bottom; ++row) {
+            for (std::ptrdiff_t column = left; column <= right; ++column) {
+                if (!visit(static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column))) return;
+            }
+        }
+    }
+};
+
+/// The frames that hide what lies beneath them, top first, found by where they lie: over thousands of windows each
+/// meets only a few of the others, and most that are hidden lie wholly in small squares that one of them covers.
+class Covers {
+public:
+    explicit Covers(const Rect& area)
+        : fine_{area, 8}, coarse_{area, 64}, isCovered_(fine_.columns * fine_.rows),
+          near_(coarse_.columns * coarse_.rows) {}
+
+    void add(const Rect& frame) {
+        const auto index = static_cast<std::uint32_t>(frames_.size());
+        frames_.push_back(frame);
+        seen_.push_back(0);
+        fine_.forSquares(frame, true, [&](std::size_t square) { return isCovered_[square] = true; });
+        coarse_.forSquares(frame.intersection(coarse_.area), false, [&](std::size_t square) {
+            near_[square].push_back(index);
+            return true;
+        });
+    }
+
+    /// Whether some of `piece`, which lies in the area, lies outside all of them.
+    bool isUncovered(const Rect& piece) {
+        bool isWhole = true;
+        fine_.forSquares(piece, false, [&](std::size_t square) { return isWhole = isCovered_[square]; });
+        if (isWhole) return false;
+        ++stamp_;
+        std::vector<std::uint32_t> met;
+        coarse_.forSquares(piece, false, [&](std::size_t square) {
+            for (const std::uint32_t index : near_[square]) {
+                if (std::exchange(seen_[index], stamp_) != stamp_) met.push_back(index);
+            }
+            return true;
+        });
+        std::ranges::sort(met);
+        std::vector<Rect> covers;
+        covers.reserve(met.size());
+        for (const std::uint32_t index : met) covers.push_back(frames_[index]);
+        return tolvi::isUncovered(piece, covers);
+    }
+
+private:
+    Grid fine_;
+    Grid coarse_;
+    std::vector<bool> isCovered_;                  ///< Of each fine square, wholly by one of them.
+    std::vector<std::vector<std::uint32_t>> near_; ///< Of each coarse square, those that meet it.
+    std::vector<Rect> frames_;
+    std::vector<std::uint32_t> seen_; ///< The last question that met each.
+    std::uint32_t stamp_ = 0;
+};
+
 /// Whether a compositing manager draws the screen, from the windows' pixmaps, as it chooses.
 bool isComposited(XConnection& x) {
     const xcb_setup_t* setup = xcb_get_setup(x.get());
@@ -460,7 +543,7 @@ std::set<xcb_window_t> XScene::withheld() {
 std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, bool isHopeful) const {
     const auto* area = std::get_if<Rect>(&target_);
     std::set<xcb_window_t> shown;
-    std::vector<Rect> covers;
+    Covers covers(area ? *area : Rect{});
     // Before the grab, the stack may name layers that have gone since.
     for (auto top = stack_.rbegin(); top != stack_.rend(); ++top) {
         const auto found = layers_.find(*top);
@@ -468,11 +551,11 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
         const XLayer& one = found->second;
         const XSurface& surface = one.surface();
         // One window is captured whole, whatever lies above it.
-        const bool shows = !area || isUncovered(surface.frame.intersection(*area), covers);
+        const bool shows = !area || covers.isUncovered(surface.frame.intersection(*area));
         if (shows) shown.insert(*top);
         const bool isAllowed = !withheld.contains(*top) || (isHopeful && isUnknown(one));
         // One that is covered already covers nothing more.
-        if (area && shows && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.push_back(surface.frame);
+        if (area && shows && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.add(surface.frame);
     }
     return shown;
 }
