@@ -197,8 +197,9 @@ std::set<xcb_window_t> XLayer::redirectedElsewhere(XConnection& x, std::span<XLa
     return redirected;
 }
 
-void XLayer::withdraw() {
+void XLayer::withdraw(bool hasKeptScreen) {
     const bool wasOnScreen = std::exchange(isOnScreen_, false);
+    if (wasOnScreen && hasKeptScreen) isFresh_ = false;
     if (std::exchange(isRedirected_, false)) {
         xcb_composite_unredirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     } else if (!wasOnScreen) {

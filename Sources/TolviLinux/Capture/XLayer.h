@@ -66,8 +66,9 @@ public:
     /// Those of `layers` that some other client has redirected, and whose pixels the screen then shows only as that
     /// client draws them.
     static std::set<xcb_window_t> redirectedElsewhere(XConnection& x, std::span<XLayer* const> layers);
-    /// Out of redirection it has no pixmap of its own.
-    void withdraw();
+    /// Out of redirection it has no pixmap of its own. `hasKeptScreen` says that one taken from the screen has held
+    /// only its own pixels there, and those of others over it, since it was wiped, as one redirected would.
+    void withdraw(bool hasKeptScreen);
     /// Whether its next `present` makes such a copy and so needs to know `foreign`.
     bool awaitsCopy() const { return isBare_ && !isFresh_; }
     /// The screen has changed under it while it did not show, so that a copy would hold anything.

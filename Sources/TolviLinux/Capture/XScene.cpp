@@ -423,13 +423,17 @@ void XScene::configured(xcb_window_t window, const Rect& frame) {
     const XLayer* one = layer(window);
     // One that is not mapped has no pixels to move.
     const bool hasMoved = one && (known == frames_.end() || known->second != frame);
-    // One that may be hidden may have shown over layers taken from the screen, and left its pixels there.
-    if (hasMoved && (!one->isClassified() || one->isHidden())) mayTakeScreen_ = false;
-    rearranged(hasMoved);
+    // Moved or restacked, one that may be hidden may have lain over layers taken from the screen and left its pixels
+    // there, and one taken from the screen may have shown what lay on the screen where it came.
+    if (one && (!one->isClassified() || one->isHidden() || one->isOnScreen())) doubtScreen();
+    isStackOutdated_ = true;
+    if (hasMoved && since_.stranger == Stranger::shown) since_.stranger = Stranger::strewn;
     frames_[window] = frame;
 }
 
 void XScene::rearranged(bool hasMoved) {
+    // A new shape, order or place of what is unknown, or a window gone, may uncover what the screen then keeps.
+    doubtScreen();
     isStackOutdated_ = true;
     if (hasMoved && since_.stranger == Stranger::shown) since_.stranger = Stranger::strewn;
 }
@@ -578,19 +582,31 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             : isWindow                   ? Mode::composing
                                          : Mode::straight;
     const bool isPlain = mode_ == Mode::straight;
-    if (moments_ == 1 && isComposited(x_)) mayTakeScreen_ = false;
-    mayTakeScreen_ &= mode_ == Mode::fading && !isWindow && !since.mayHaveShownHidden;
-    std::set<xcb_window_t> elsewhere;
-    if (mayTakeScreen_) {
+    if (moments_ == 1 && isComposited(x_)) screenTrust_ = Screen::unused;
+    if (since.mayHaveShownHidden) doubtScreen();
+    const bool isTakingScreen = screenTrust_ == Screen::trusted && mode_ == Mode::fading && !isWindow;
+    if (screenTrust_ != Screen::unused && !isTakingScreen) {
+        // Out of redirection as they were, those taken from the screen get pixmaps as withdrawn layers do.
+        for (auto& [top, one] : layers_) {
+            if (one.isOnScreen()) one.withdraw(screenTrust_ == Screen::trusted);
+        }
+        screenTrust_ = Screen::unused;
+    }
+    std::set<xcb_window_t> fromScreen;
+    if (isTakingScreen) {
         std::vector<XLayer*> candidates;
         for (const xcb_window_t top : shown) {
             XLayer& one = layers_.at(top);
-            if (!hidden.contains(top) && one.mayShowOnScreen() && !one.isOnScreen()) candidates.push_back(&one);
+            if (!one.mayShowOnScreen()) continue;
+            one.isOnScreen() ? static_cast<void>(fromScreen.insert(top)) : candidates.push_back(&one);
         }
-        elsewhere = XLayer::redirectedElsewhere(x_, candidates);
+        const std::set<xcb_window_t> elsewhere = XLayer::redirectedElsewhere(x_, candidates);
+        for (const XLayer* one : candidates) {
+            if (!elsewhere.contains(one->surface().window)) fromScreen.insert(one->surface().window);
+        }
     }
     if (isPlain) {
-        for (auto& [top, one] : layers_) one.withdraw();
+        for (auto& [top, one] : layers_) one.withdraw(false);
     }
     const Rect screen{0, 0, static_cast<double>(x_.screen().width_in_pixels),
                       static_cast<double>(x_.screen().height_in_pixels)};
@@ -610,7 +626,7 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             if (one.isClassified()) one.taint();
         } else if (shown.contains(*top)) {
             one.watch();
-            if (mayTakeScreen_ && one.mayShowOnScreen() && !elsewhere.contains(*top)) {
+            if (fromScreen.contains(*top)) {
                 one.showOnScreen(formats_, mayCopyHidden);
             } else if (!isPlain) {
                 std::vector<Rect> foreign;
