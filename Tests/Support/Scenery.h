@@ -18,6 +18,8 @@ public:
         program_.readLine();
     }
 
+    Program& program() { return program_; }
+
     void toggleMotion() {
         program_.writeLine("");
         program_.readLine();

@@ -159,11 +159,52 @@ void XLayer::resized(const Rect& frame) {
 void XLayer::place(const State& state) {
     surface_ = {surface_.window, surface_.picture, state.frame, state.border, state.isTranslucent, state.isShaped};
     visual_ = state.visual;
+    isOverrideRedirect_ = state.isOverrideRedirect;
 }
 
-void XLayer::withdraw() {
-    if (!std::exchange(isRedirected_, false)) return;
-    xcb_composite_unredirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+void XLayer::showOnScreen(const XPictureFormats& formats, bool mayCopyHidden) {
+    const Point corner{surface_.frame.x, surface_.frame.y};
+    if (!std::exchange(isOnScreen_, true)) {
+        releaseSurface();
+        surface_.picture = xcb_generate_id(x_.get());
+        const std::uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
+        xcb_render_create_picture(x_.get(), surface_.picture, x_.root(), formats.of(x_.screen().root_visual),
+                                  XCB_RENDER_CP_SUBWINDOW_MODE, &includeInferiors);
+        isTainted_ |= mayCopyHidden;
+    } else if (corner == screenCorner_) {
+        return;
+    }
+    // A picture is read from its frame's corner, as a pixmap of its own would be.
+    screenCorner_ = corner;
+    const auto fixed = [](double value) { return static_cast<xcb_render_fixed_t>(value * 65536); };
+    xcb_render_set_picture_transform(x_.get(), surface_.picture,
+                                     {fixed(1), 0, fixed(corner.x), 0, fixed(1), fixed(corner.y), 0, 0, fixed(1)});
+}
+
+std::set<xcb_window_t> XLayer::redirectedElsewhere(XConnection& x, std::span<XLayer* const> layers) {
+    // Only a redirected window has a pixmap to name.
+    std::vector<std::pair<xcb_pixmap_t, xcb_void_cookie_t>> probes;
+    for (const XLayer* layer : layers) {
+        const xcb_pixmap_t pixmap = xcb_generate_id(x.get());
+        probes.emplace_back(pixmap, xcb_composite_name_window_pixmap_checked(x.get(), layer->surface_.window, pixmap));
+    }
+    std::set<xcb_window_t> redirected;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (!x.succeeded(probes[i].second)) continue;
+        redirected.insert(layers[i]->surface_.window);
+        xcb_free_pixmap(x.get(), probes[i].first);
+    }
+    return redirected;
+}
+
+void XLayer::withdraw(bool hasKeptScreen) {
+    const bool wasOnScreen = std::exchange(isOnScreen_, false);
+    if (wasOnScreen && hasKeptScreen) isFresh_ = false;
+    if (std::exchange(isRedirected_, false)) {
+        xcb_composite_unredirect_window(x_.get(), surface_.window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    } else if (!wasOnScreen) {
+        return;
+    }
     releaseSurface();
     isBare_ = true;
     // Its next pixmap is copied afresh.
@@ -171,6 +212,11 @@ void XLayer::withdraw() {
 }
 
 void XLayer::present(const XPictureFormats& formats, bool mayCopyHidden, std::span<const Rect> foreign) {
+    if (std::exchange(isOnScreen_, false)) {
+        // Its frame on screen may hold whatever has shown there since it was wiped, which its new pixmap copies.
+        releaseSurface();
+        isTainted_ = true;
+    }
     const bool isCopy = awaitsCopy();
     // The server starts the pixmap as a copy of the screen there.
     if (!std::exchange(isRedirected_, true)) {
@@ -207,8 +253,8 @@ void XLayer::wipe(const WipeInquiry& requests) {
     const bool isWhole = std::exchange(isTainted_, false);
     const std::vector<Rect> stains = std::exchange(stains_, {});
     if (isWhole) {
-        // Out of redirection, the windows themselves are blackened below.
-        if (surface_.picture != XCB_NONE) {
+        // Out of redirection, the windows themselves are blackened below, on the screen.
+        if (isRedirected_ && surface_.picture != XCB_NONE) {
             xcb_render_fill_rectangles(x_.get(), XCB_RENDER_PICT_OP_SRC, surface_.picture, {}, 1, &everything);
         }
     } else {

@@ -18,6 +18,7 @@ public:
         xcb_visualid_t visual = XCB_NONE;
         bool isTranslucent = false;
         bool isShaped = false;
+        bool isOverrideRedirect = false; ///< It bypasses the window manager, as menus and tooltips do.
     };
 
     /// From an owner's first stroke to its last, as a rule.
@@ -54,13 +55,26 @@ public:
     /// again after `withdraw`, it gets one that starts as a copy of the screen, where a window that stayed as it was
     /// showed pixels of others only in `foreign`: where others lay over it, and beyond the screen.
     void present(const XPictureFormats& formats, bool mayCopyHidden, std::span<const Rect> foreign);
-    /// Out of redirection it has no pixmap of its own.
-    void withdraw();
+    /// Takes it from the screen, out of redirection, where the server draws it itself, so that it costs the server no
+    /// pixmap and no revalidation of the windows beneath. Sound only while no other client draws the screen and nothing
+    /// but its own windows may have left pixels in its frame: from a wipe on, until something that may be hidden shows,
+    /// moves or goes. `mayCopyHidden` says whether the screen there may hold a hidden window's pixels now.
+    void showOnScreen(const XPictureFormats& formats, bool mayCopyHidden);
+    bool isOnScreen() const { return isOnScreen_; }
+    /// Whether the screen can show all of it as it is: it is opaque, fills its frame and has no pixmap of ours.
+    bool mayShowOnScreen() const { return !isRedirected_ && !isBare_ && !surface_.isTranslucent && !surface_.isShaped; }
+    /// Those of `layers` that some other client has redirected, and whose pixels the screen then shows only as that
+    /// client draws them.
+    static std::set<xcb_window_t> redirectedElsewhere(XConnection& x, std::span<XLayer* const> layers);
+    /// Out of redirection it has no pixmap of its own. `hasKeptScreen` says that one taken from the screen has held
+    /// only its own pixels there, and those of others over it, since it was wiped, as one redirected would.
+    void withdraw(bool hasKeptScreen);
     /// Whether its next `present` makes such a copy and so needs to know `foreign`.
     bool awaitsCopy() const { return isBare_ && !isFresh_; }
     /// The screen has changed under it while it did not show, so that a copy would hold anything.
     void forgetCopy() { isFresh_ |= isBare_; }
     const XSurface& surface() const { return surface_; }
+    bool isOverrideRedirect() const { return isOverrideRedirect_; }
     void taint() { isTainted_ = true; }
     /// Whether any of it must be wiped before it is shown.
     bool isTainted() const { return isTainted_ || !stains_.empty(); }
@@ -110,7 +124,10 @@ private:
     bool isHidden_ = false;
     bool isUnread_ = false;
     xcb_visualid_t visual_ = XCB_NONE;
+    bool isOverrideRedirect_ = false;
     bool isRedirected_ = false;
+    bool isOnScreen_ = false;
+    Point screenCorner_; ///< Of the frame, where its picture of the screen starts.
     bool isFresh_ = true;
     bool isBare_ = false; ///< Taken out of redirection, and so without a pixmap of its own.
     bool isTainted_ = false;

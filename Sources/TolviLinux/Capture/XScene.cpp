@@ -109,6 +109,102 @@ bool isUncovered(const Rect& area, std::span<const Rect> covers) {
     return !area.isEmpty();
 }
 
+/// Squares of a side over an area, each named by its place in rows from the top left.
+struct Grid {
+    Rect area;
+    double side;
+    std::size_t columns = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(area.width / side)), 1);
+    std::size_t rows = std::max<std::size_t>(static_cast<std::size_t>(std::ceil(area.height / side)), 1);
+
+    /// The squares that meet `rect`, or with `isInside` those that lie wholly in it, each as a first and last column
+    /// and a first and last row; an empty span has its first past its last.
+    std::array<std::ptrdiff_t, 4> squares(const Rect& rect, bool isInside) const {
+        const auto span = [&](double from, double to, std::size_t count) {
+            const double first = isInside ? std::ceil(from / side) : std::floor(from / side);
+            const double last = (isInside ? std::floor(to / side) : std::ceil(to / side)) - 1;
+            const double end = static_cast<double>(count) - 1;
+            return std::pair{static_cast<std::ptrdiff_t>(std::clamp(first, 0.0, end + 1)),
+                             static_cast<std::ptrdiff_t>(std::clamp(last, -1.0, end))};
+        };
+        const auto [left, right] = span(rect.x - area.x, rect.maxX() - area.x, columns);
+        const auto [top, bottom] = span(rect.y - area.y, rect.maxY() - area.y, rows);
+        return {left, right, top, bottom};
+    }
+
+    template <class Visit>
+    void forSquares(const Rect& rect, bool isInside, Visit visit) const {
+        if (rect.isEmpty()) return;
+        const auto [left, right, top, bottom] = squares(rect, isInside);
+        for (std::ptrdiff_t row = top; row <= bottom; ++row) {
+            for (std::ptrdiff_t column = left; column <= right; ++column) {
+                if (!visit(static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column))) return;
+            }
+        }
+    }
+};
+
+/// The frames that hide what lies beneath them, top first, found by where they lie: over thousands of windows each
+/// meets only a few of the others, and most that are hidden lie wholly in small squares that one of them covers.
+class Covers {
+public:
+    explicit Covers(const Rect& area)
+        : fine_{area, 8}, coarse_{area, 64}, isCovered_(fine_.columns * fine_.rows),
+          near_(coarse_.columns * coarse_.rows) {}
+
+    void add(const Rect& frame) {
+        const auto index = static_cast<std::uint32_t>(frames_.size());
+        frames_.push_back(frame);
+        seen_.push_back(0);
+        fine_.forSquares(frame, true, [&](std::size_t square) { return isCovered_[square] = true; });
+        coarse_.forSquares(frame.intersection(coarse_.area), false, [&](std::size_t square) {
+            near_[square].push_back(index);
+            return true;
+        });
+    }
+
+    /// Whether some of `piece`, which lies in the area, lies outside all of them.
+    bool isUncovered(const Rect& piece) {
+        bool isWhole = true;
+        fine_.forSquares(piece, false, [&](std::size_t square) { return isWhole = isCovered_[square]; });
+        if (isWhole) return false;
+        ++stamp_;
+        std::vector<std::uint32_t> met;
+        coarse_.forSquares(piece, false, [&](std::size_t square) {
+            for (const std::uint32_t index : near_[square]) {
+                if (std::exchange(seen_[index], stamp_) != stamp_) met.push_back(index);
+            }
+            return true;
+        });
+        std::ranges::sort(met);
+        std::vector<Rect> covers;
+        covers.reserve(met.size());
+        for (const std::uint32_t index : met) covers.push_back(frames_[index]);
+        return tolvi::isUncovered(piece, covers);
+    }
+
+private:
+    Grid fine_;
+    Grid coarse_;
+    std::vector<bool> isCovered_;                  ///< Of each fine square, wholly by one of them.
+    std::vector<std::vector<std::uint32_t>> near_; ///< Of each coarse square, those that meet it.
+    std::vector<Rect> frames_;
+    std::vector<std::uint32_t> seen_; ///< The last question that met each.
+    std::uint32_t stamp_ = 0;
+};
+
+/// Whether a compositing manager draws the screen, from the windows' pixmaps, as it chooses.
+bool isComposited(XConnection& x) {
+    const xcb_setup_t* setup = xcb_get_setup(x.get());
+    int number = 0;
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem > 0 && screen.data->root != x.root();
+         xcb_screen_next(&screen)) {
+        ++number;
+    }
+    const xcb_atom_t selection = x.atom("_NET_WM_CM_S" + std::to_string(number));
+    const auto owner = x.reply(xcb_get_selection_owner_reply, xcb_get_selection_owner(x.get(), selection));
+    return !owner || owner->owner != XCB_NONE;
+}
+
 } // namespace
 
 XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter)
@@ -210,7 +306,13 @@ void XScene::judgeOwner(Pid owner) {
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     for (const xcb_window_t id : ids) xcb_change_window_attributes(x_.get(), id, XCB_CW_EVENT_MASK, &events);
     ownersWindows_.insert(ids.begin(), ids.end());
-    const std::vector<XWindow> windows = XWindow::readNames(x_, ids);
+    std::vector<XWindow> windows = XWindow::readNames(x_, ids);
+    // A menu or tooltip is judged by its title alone, as when its layer is classified, and is never asked whether it
+    // is a password prompt.
+    for (XWindow& window : windows) {
+        const XLayer* top = layer(window.id);
+        if (top && top->isOverrideRedirect()) window.kind = XWindow::Kind::floating;
+    }
     // All asked at once, so that they are judged together rather than one a moment, and waited for before the first
     // picture, as the first window list waits for its windows.
     identities_.privateModes(windows, identities_.of(windows), Deadline(moments_ == 0 ? firstOwnerWait : 0s));
@@ -323,12 +425,20 @@ void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
 
 void XScene::configured(xcb_window_t window, const Rect& frame) {
     const auto known = frames_.find(window);
+    const XLayer* one = layer(window);
     // One that is not mapped has no pixels to move.
-    rearranged(layer(window) && (known == frames_.end() || known->second != frame));
+    const bool hasMoved = one && (known == frames_.end() || known->second != frame);
+    // Moved or restacked, one that may be hidden may have lain over layers taken from the screen and left its pixels
+    // there, and one taken from the screen may have shown what lay on the screen where it came.
+    if (one && (!one->isClassified() || one->isHidden() || one->isOnScreen())) doubtScreen();
+    isStackOutdated_ = true;
+    if (hasMoved && since_.stranger == Stranger::shown) since_.stranger = Stranger::strewn;
     frames_[window] = frame;
 }
 
 void XScene::rearranged(bool hasMoved) {
+    // A new shape, order or place of what is unknown, or a window gone, may uncover what the screen then keeps.
+    doubtScreen();
     isStackOutdated_ = true;
     if (hasMoved && since_.stranger == Stranger::shown) since_.stranger = Stranger::strewn;
 }
@@ -398,7 +508,8 @@ std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
         if (!facts || !geometry || !shape || facts->map_state != XCB_MAP_STATE_VIEWABLE) continue;
         if (facts->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) continue;
         stack.emplace_back(inquiry.window, XLayer::State{frameOf(*geometry), geometry->border_width, facts->visual,
-                                                         geometry->depth == 32, shape->bounding_shaped != 0});
+                                                         geometry->depth == 32, shape->bounding_shaped != 0,
+                                                         facts->override_redirect != 0});
     }
     return stack;
 }
@@ -441,7 +552,7 @@ std::set<xcb_window_t> XScene::withheld() {
 std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, bool isHopeful) const {
     const auto* area = std::get_if<Rect>(&target_);
     std::set<xcb_window_t> shown;
-    std::vector<Rect> covers;
+    Covers covers(area ? *area : Rect{});
     // Before the grab, the stack may name layers that have gone since.
     for (auto top = stack_.rbegin(); top != stack_.rend(); ++top) {
         const auto found = layers_.find(*top);
@@ -449,11 +560,11 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
         const XLayer& one = found->second;
         const XSurface& surface = one.surface();
         // One window is captured whole, whatever lies above it.
-        const bool shows = !area || isUncovered(surface.frame.intersection(*area), covers);
+        const bool shows = !area || covers.isUncovered(surface.frame.intersection(*area));
         if (shows) shown.insert(*top);
         const bool isAllowed = !withheld.contains(*top) || (isHopeful && isUnknown(one));
         // One that is covered already covers nothing more.
-        if (area && shows && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.push_back(surface.frame);
+        if (area && shows && isAllowed && !surface.isTranslucent && !surface.isShaped) covers.add(surface.frame);
     }
     return shown;
 }
@@ -476,8 +587,31 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             : isWindow                   ? Mode::composing
                                          : Mode::straight;
     const bool isPlain = mode_ == Mode::straight;
+    if (moments_ == 1 && isComposited(x_)) screenTrust_ = Screen::unused;
+    if (since.mayHaveShownHidden) doubtScreen();
+    const bool isTakingScreen = screenTrust_ == Screen::trusted && mode_ == Mode::fading && !isWindow;
+    if (screenTrust_ != Screen::unused && !isTakingScreen) {
+        // Out of redirection as they were, those taken from the screen get pixmaps as withdrawn layers do.
+        for (auto& [top, one] : layers_) {
+            if (one.isOnScreen()) one.withdraw(screenTrust_ == Screen::trusted);
+        }
+        screenTrust_ = Screen::unused;
+    }
+    std::set<xcb_window_t> fromScreen;
+    if (isTakingScreen) {
+        std::vector<XLayer*> candidates;
+        for (const xcb_window_t top : shown) {
+            XLayer& one = layers_.at(top);
+            if (!one.mayShowOnScreen()) continue;
+            one.isOnScreen() ? static_cast<void>(fromScreen.insert(top)) : candidates.push_back(&one);
+        }
+        const std::set<xcb_window_t> elsewhere = XLayer::redirectedElsewhere(x_, candidates);
+        for (const XLayer* one : candidates) {
+            if (!elsewhere.contains(one->surface().window)) fromScreen.insert(one->surface().window);
+        }
+    }
     if (isPlain) {
-        for (auto& [top, one] : layers_) one.withdraw();
+        for (auto& [top, one] : layers_) one.withdraw(false);
     }
     const Rect screen{0, 0, static_cast<double>(x_.screen().width_in_pixels),
                       static_cast<double>(x_.screen().height_in_pixels)};
@@ -497,7 +631,9 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
             if (one.isClassified()) one.taint();
         } else if (shown.contains(*top)) {
             one.watch();
-            if (!isPlain) {
+            if (fromScreen.contains(*top)) {
+                one.showOnScreen(formats_, mayCopyHidden);
+            } else if (!isPlain) {
                 std::vector<Rect> foreign;
                 if (one.awaitsCopy()) {
                     // A stranger that went or moved may have left its pixels anywhere on the screen, which the copy

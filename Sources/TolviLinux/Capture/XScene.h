@@ -30,6 +30,14 @@ namespace tolvi {
 /// that stayed as it was showed its own pixels there but where others lay over it and beyond the screen, and only those
 /// parts, which nobody sees, are wiped; if a stranger has shown and then moved or gone meanwhile (`Stranger::strewn`),
 /// or the window comes to show only later, every fresh pixmap is.
+///
+/// Redirecting a window costs the server a pass over all the windows beneath it, which over thousands of them makes the
+/// first picture wait for seconds. So from the start, where the screen is drawn by the server alone and while nothing
+/// hidden shows, an opaque layer that shows is wiped on the screen instead and taken from there, out of redirection:
+/// its frame then holds only its own pixels and those of the layers over it. That lasts until something hidden shows,
+/// which gives each a pixmap as a withdrawn layer gets one, or until a change that could uncover what the screen keeps
+/// there unseen by a moment (a window gone, a new shape or order, a move of one that may be hidden or of one taken from
+/// the screen), from which on each gets a pixmap wiped whole, as it would have at the start.
 class XScene {
 public:
     /// The scene while the server is held.
@@ -75,6 +83,13 @@ private:
         shown,  ///< Its pixels are in its frame.
         strewn, ///< It has moved or gone, and may have left its pixels anywhere on the screen.
     };
+    /// Whether the layers that show in a piece of the desktop may be taken from the screen, once wiped there, rather
+    /// than redirected, as they are from the start while nothing hidden shows and no other client draws the screen.
+    enum class Screen {
+        trusted, ///< Each of them has held only its own pixels there, and those of the layers over it, since its wipe.
+        doubted, ///< Something may have uncovered what the screen keeps there, unseen by a moment.
+        unused,  ///< None is taken from the screen any longer.
+    };
     /// What the events since the last moment have told of what the next one cannot see.
     struct Since {
         /// A hidden or unknown layer went or was doubted, and may have shown without a moment to see it.
@@ -91,6 +106,9 @@ private:
     void doubt(xcb_window_t window);
     /// Notes, out of redirection, a window that may be hidden.
     void noteStranger(Stranger seen);
+    void doubtScreen() {
+        if (screenTrust_ == Screen::trusted) screenTrust_ = Screen::doubted;
+    }
     /// Tells other captures, which share the pixmap.
     void tellWipe(xcb_window_t top, std::uint32_t phase);
     XLayer* layer(xcb_window_t top);
@@ -142,6 +160,7 @@ private:
     Since since_;
     std::map<xcb_window_t, Rect> frames_; ///< Of the root's children, as last told.
     Deadline remnantsGone_{0s};           ///< A second after the last moment that a hidden window showed or may have.
+    Screen screenTrust_ = Screen::trusted;
     std::uint64_t privacyLearned_ = 0;
     int moments_ = 0;
     std::size_t laterBatch_ = 4;           ///< Of the layers that cannot show yet, classified in a moment.

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <sstream>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -205,6 +206,43 @@ TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
     }
     browser.reset();
     stream.awaitPicture(shows({{450, 280, green}}));
+
+    EXPECT_EQ(stream.finish(), 0);
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    EXPECT_EQ(pictures.size(), stream.frames.size());
+    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+}
+
+// A window that does not paint keeps what a hidden window over it left when it went. Just before the stream starts, the
+// windows that show are taken from the screen, and are wiped there before the first frame; in its first second, the one
+// that the hidden window showed over gets a pixmap of its own, wiped too.
+TEST(ScreenPrivacy, NoFrameHoldsWhatAHiddenWindowLeftOnAWindowThatDoesNotPaint) {
+    Desktop desktop(640, 400);
+    // Both bypass the window manager, and so are judged at once.
+    Scenery scenery(desktop, "text");
+    const Words tops{"xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", ""};
+    const std::string before = desktop.output(tops);
+    const Program vault = desktop.start(
+        {"xterm", "-geometry", "30x8+150+150", "-bg", "#ff00ff", "-xrm", "*overrideRedirect: true", "-e", "cat"});
+    std::string id;
+    ASSERT_TRUE(eventually([&] {
+        std::istringstream lines(desktop.output(tops));
+        for (std::string line; std::getline(lines, line);) {
+            if (before.find(line) == std::string::npos) id = line;
+        }
+        return !id.empty();
+    }));
+    // Such a window has no title of its own.
+    desktop.output({"xdotool", "set_window", "--name", "Private Browsing", id});
+    scenery.program().signal(SIGSTOP);
+    desktop.output({"xdotool", "windowunmap", "--sync", id});
+    ASSERT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
+
+    StreamClient stream(desktop, {});
+    stream.awaitPicture([](const Image& image) { return !image.pixels.empty(); });
+    desktop.output({"xdotool", "windowmap", "--sync", id, "mousemove", "20", "20", "sleep", "0.1", "windowunmap",
+                    "--sync", id, "mousemove", "30", "30"});
+    stream.awaitPicture(shows({{200, 200, black}}));
 
     EXPECT_EQ(stream.finish(), 0);
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
