@@ -22,14 +22,16 @@ struct PacketHeader {
         return PacketHeader{reader.get<std::uint8_t>(), reader.get<std::uint8_t>(), reader.get<std::uint32_t>()};
     }
 
+    /// The header of a packet whose payload of `length` bytes is written after it.
+    static ByteWriter& put(ByteWriter& writer, std::uint8_t type, std::uint8_t flags, std::size_t length) {
+        return writer.put<std::uint8_t>(type).put<std::uint8_t>(flags).put<std::uint32_t>(
+            static_cast<std::uint32_t>(length));
+    }
+
     /// A whole packet: header, then payload.
     static Bytes frame(std::uint8_t type, std::uint8_t flags, ByteView payload) {
-        return ByteWriter(size + payload.size())
-            .put<std::uint8_t>(type)
-            .put<std::uint8_t>(flags)
-            .put<std::uint32_t>(static_cast<std::uint32_t>(payload.size()))
-            .append(payload)
-            .take();
+        ByteWriter writer(size + payload.size());
+        return put(writer, type, flags, payload.size()).append(payload).take();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TolviListen/Protocol/ListenAudio.h"
 
 #include "TolviBase/Values/Numbers.h"
+#include "TolviBase/Values/PacketHeader.h"
 
 namespace tolvi {
 
@@ -21,7 +22,7 @@ ListenAudio ListenAudio::parse(const ListenPacket& packet) {
 
 namespace {
 
-ByteWriter& putHeaderAndData(ByteWriter& writer, const ListenAudio& audio) {
+ByteWriter& putRecord(ByteWriter& writer, const ListenAudio& audio) {
     writer.put<std::uint32_t>(audio.seq)
         .put<std::uint64_t>(audio.captureUs)
         .put<std::uint16_t>(audio.configId)
@@ -43,15 +44,13 @@ std::uint8_t flagsOf(const ListenAudio& audio) {
 
 ListenPacket ListenAudio::packet() const {
     ByteWriter writer(payloadSize(*this));
-    return ListenPacket::of(ListenPacketType::audio, putHeaderAndData(writer, *this).take(), flagsOf(*this));
+    return ListenPacket::of(ListenPacketType::audio, putRecord(writer, *this).take(), flagsOf(*this));
 }
 
 Bytes ListenAudio::encoded() const {
     ByteWriter writer(PacketHeader::size + payloadSize(*this));
-    writer.put<std::uint8_t>(static_cast<std::uint8_t>(ListenPacketType::audio))
-        .put<std::uint8_t>(flagsOf(*this))
-        .put<std::uint32_t>(static_cast<std::uint32_t>(payloadSize(*this)));
-    return putHeaderAndData(writer, *this).take();
+    PacketHeader::put(writer, static_cast<std::uint8_t>(ListenPacketType::audio), flagsOf(*this), payloadSize(*this));
+    return putRecord(writer, *this).take();
 }
 
 } // namespace tolvi
