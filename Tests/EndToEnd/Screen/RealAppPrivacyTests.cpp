@@ -59,10 +59,16 @@ std::string privateIn(const Image& image) {
         const int pixels = count(image, colour.rgb);
         if (pixels > manyPixels / 4) found += fmt::format("{} pixels of the {} window; ", pixels, colour.name);
     }
+    // The first pictures may come before the backdrop, wiped as the stream starts, is painted again, and show it black
+    // everywhere. Once it shows in the gap between the windows, it must show where KeePassXC lies too.
+    bool isBackdropPainted = false;
+    for (int y = 5; y < 95 && !isBackdropPainted; ++y) {
+        for (int x = 303; x < 327 && !isBackdropPainted; ++x) isBackdropPainted = Rgb::at(image, x, y).isNear(behind);
+    }
     const std::vector<Spot> vault = inVault(2);
     const auto shows = std::ranges::find_if_not(
         vault, [&](const Spot& spot) { return Rgb::at(image, spot.x, spot.y).isNear(behind); });
-    if (shows != vault.end()) {
+    if (isBackdropPainted && shows != vault.end()) {
         const Rgb seen = Rgb::at(image, shows->x, shows->y);
         found += fmt::format("{},{},{} in place of the backdrop at {},{} where KeePassXC lies; ", seen.red, seen.green,
                              seen.blue, shows->x, shows->y);
