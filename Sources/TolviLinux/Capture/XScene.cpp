@@ -420,6 +420,7 @@ void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
     layers_.try_emplace(window, x_, window);
     isStackOutdated_ = haveWindowsChanged_ = true;
     noteStranger(Stranger::shown);
+    noteUnseen(window, Stranger::shown);
     forgetOwners();
 }
 
@@ -431,6 +432,7 @@ void XScene::configured(xcb_window_t window, const Rect& frame) {
     // Moved or restacked, one that may be hidden may have lain over layers taken from the screen and left its pixels
     // there, and one taken from the screen may have shown what lay on the screen where it came.
     if (one && (!one->isClassified() || one->isHidden() || one->isOnScreen())) doubtScreen();
+    if (one && (isUnknown(*one) || one->isHidden())) noteUnseen(window, hasMoved ? Stranger::strewn : Stranger::shown);
     isStackOutdated_ = true;
     if (hasMoved && since_.stranger == Stranger::shown) since_.stranger = Stranger::strewn;
     frames_[window] = frame;
@@ -474,6 +476,12 @@ void XScene::doubt(xcb_window_t window) {
 void XScene::noteStranger(Stranger seen) {
     // Redirected, a window draws in its own pixmap and leaves nothing on the screen.
     if (mode_ == Mode::straight) since_.stranger = std::max(since_.stranger, seen);
+}
+
+void XScene::noteUnseen(xcb_window_t top, Stranger seen) {
+    if (mode_ != Mode::straight) return;
+    Stranger& noted = since_.unseen[top];
+    noted = std::max(noted, seen);
 }
 
 XLayer* XScene::layer(xcb_window_t top) {
@@ -570,7 +578,14 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
 }
 
 XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::set<xcb_window_t>& shown) {
-    const Since since = std::exchange(since_, {});
+    Since since = std::exchange(since_, {});
+    // One that may be hidden and is still unknown now, or is judged hidden, may have left its pixels on others when it
+    // lay over them out of redirection, where the screen keeps them: the picture must not be taken from there.
+    for (const auto& [top, seen] : since.unseen) {
+        if (!hidden.contains(top)) continue;
+        since.mayHaveShownHidden = true;
+        since.stranger = std::max(since.stranger, seen);
+    }
     // A layer that is yet to be judged and does not show is left out like a hidden one, but asks for no composing
     // meanwhile: it is judged before it comes to show, and one that goes away unclassified is taken for a hidden one
     // that may have shown.
