@@ -52,9 +52,9 @@ public:
     void place(const State& state);
     /// Redirects it, from the first picture that it shows in, so that a layer that never shows costs the server
     /// nothing. `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window; if not, it
-    /// is wiped only in `foreign`, where withheld layers that draw on the screen lie. Redirected again after
-    /// `withdraw`, it gets one that starts as a copy of the screen, where a window that stayed as it was showed pixels
-    /// of others only in `foreign`: where others lay over it, and beyond the screen.
+    /// is wiped only in `foreign`, where the screen that it copies may hold what others left there or withheld layers
+    /// draw. Redirected again after `withdraw`, it gets one that starts as a copy of the screen, where a window that
+    /// stayed as it was showed pixels of others only in `foreign`: where others lay over it, and beyond the screen.
     void present(const XPictureFormats& formats, bool mayCopyHidden, std::span<const Rect> foreign);
     /// Takes it from the screen, out of redirection, where the server draws it itself, so that it costs the server no
     /// pixmap and no revalidation of the windows beneath. Sound only while no other client draws the screen and nothing

@@ -664,8 +664,13 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
                     for (auto other = top + 1; other != stack_.end(); ++other) above.push_back(frames_[*other]);
                     foreign = foreignTo(*top, one.surface().frame, screen, above, strangers);
                 } else if (!mayCopyHidden && one.awaitsPixmap()) {
-                    // The withheld layers that it was never shown with draw on the screen, which a new pixmap copies.
-                    addUnder(*top, one.surface().frame, strangers, foreign);
+                    // Its new pixmap starts as the screen, which holds others beyond where it showed the moment before,
+                    // among them what a hidden window left on one that does not paint, and withheld layers, which draw
+                    // on the screen, wherever they lie.
+                    const Rect& frame = one.surface().frame;
+                    const auto before = std::ranges::find(shown_, *top, &XSurface::window);
+                    before == shown_.end() ? foreign.push_back(frame) : subtract(frame, before->frame, foreign);
+                    addUnder(*top, frame, strangers, foreign);
                 }
                 one.present(formats_, mayCopyHidden, foreign);
             }
