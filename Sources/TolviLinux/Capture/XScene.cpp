@@ -358,7 +358,9 @@ void XScene::learnPrivacy() {
         entry.second.doubt();
         haveWindowsChanged_ = true;
     }
-    forgetOwners();
+    // A verdict lasts as long as its window, so only an owner judged to hide may have been judged on one that was
+    // unread, and be shown now.
+    std::erase_if(ownerVerdicts_, [](const auto& verdict) { return verdict.second; });
 }
 
 void XScene::drainEvents() {
