@@ -80,10 +80,16 @@ bool XTypist::typeOnKeys(std::string_view text) {
 std::vector<std::optional<XTypist::Stroke>> XTypist::strokesOnLayout(const std::vector<xcb_keysym_t>& symbols) {
     std::vector<std::optional<Stroke>> strokes(symbols.size());
     const auto keymap = keymap_.current();
-    // The user's own Shift or Caps Lock would change what those keys type.
-    if (!keymap || (injector_.state() & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK))) return strokes;
+    if (!keymap) return strokes;
+    // The user's own Shift or Caps Lock would change what most keys type, but not one that has the same symbol at both
+    // levels, such as Return.
+    const bool isUnshifted = !(injector_.state() & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK));
     for (std::size_t index = 0; index < symbols.size(); ++index) {
         const auto plain = keymap->keyFor(symbols[index], false);
+        if (!isUnshifted) {
+            if (plain && keymap->symbol(*plain, true) == symbols[index]) strokes[index] = Stroke{*plain};
+            continue;
+        }
         const auto keycode = plain ? plain : keymap->keyFor(symbols[index], true);
         if (keycode) strokes[index] = Stroke{*keycode, !plain};
     }

@@ -26,7 +26,7 @@ private:
     };
 
     bool typeOnKeys(std::string_view text);
-    /// Nothing for a symbol that the layout lacks, and for all while the user holds Shift or Caps Lock.
+    /// Nothing for a symbol that the layout lacks, or whose key the user's Shift or Caps Lock would change.
     std::vector<std::optional<Stroke>> strokesOnLayout(const std::vector<xcb_keysym_t>& symbols);
     bool typeOnSpareKeys(const std::vector<xcb_keysym_t>& symbols, const std::vector<std::optional<Stroke>>& onLayout);
     bool strike(const std::vector<Stroke>& strokes);

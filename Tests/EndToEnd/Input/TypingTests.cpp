@@ -46,18 +46,19 @@ TEST(TypeTextVerb, TypesAnyTextExactlyAndLeavesTheKeymapAsItWas) {
         for (Json& key : window.drain("key")) keys.push_back(std::move(key));
         EXPECT_EQ(window.content("text"), expected += text);
     }
+    desktop.output({"xdotool", "key", "Caps_Lock"});
+    EXPECT_EQ(type(desktop, "aB é\n", true), Result{});
+    for (Json& key : window.drain("key")) keys.push_back(std::move(key));
+    EXPECT_EQ(window.content("text"), expected + "aB é\n\n");
+
     // An app may look a key code up again once the typing is over, as LibreOffice does: keys that it acts on came on
-    // the layout's own key codes.
+    // the layout's own key codes, even under Caps Lock, which changes neither Return nor space.
     const std::map<std::int64_t, std::string> layout = plainSymbols(desktop);
     for (const Json& key : keys) {
         const std::string name = key["key"].string().value();
         if (key["down"] != true || (name != "Return" && name != "Tab" && name != "space")) continue;
         EXPECT_EQ(layout.at(key["keycode"].wholeNumber().value()), name) << key["keycode"].wholeNumber().value();
     }
-
-    desktop.output({"xdotool", "key", "Caps_Lock"});
-    EXPECT_EQ(type(desktop, "aB é", true), Result{});
-    EXPECT_EQ(window.content("text"), expected + "aB é\n");
     EXPECT_EQ(desktop.output(readKeymap), keymap);
 }
 
