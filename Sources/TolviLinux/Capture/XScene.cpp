@@ -4,6 +4,8 @@
 #include "TolviLinux/X11/XMonitor.h"
 #include "TolviLinux/X11/XServerGrab.h"
 
+#include <cstring>
+
 #include <xcb/composite.h>
 #include <xcb/shape.h>
 
@@ -131,15 +133,26 @@ struct Grid {
         return {left, right, top, bottom};
     }
 
+    /// Gives `visit` the squares of each row in turn, as the first and the one past the last, until it returns false.
     template <class Visit>
-    void forSquares(const Rect& rect, bool isInside, Visit visit) const {
+    void forRows(const Rect& rect, bool isInside, Visit visit) const {
         if (rect.isEmpty()) return;
         const auto [left, right, top, bottom] = squares(rect, isInside);
+        if (left > right) return;
         for (std::ptrdiff_t row = top; row <= bottom; ++row) {
-            for (std::ptrdiff_t column = left; column <= right; ++column) {
-                if (!visit(static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column))) return;
-            }
+            const std::size_t first = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(left);
+            if (!visit(first, first + static_cast<std::size_t>(right - left + 1))) return;
         }
+    }
+
+    template <class Visit>
+    void forSquares(const Rect& rect, bool isInside, Visit visit) const {
+        forRows(rect, isInside, [&](std::size_t first, std::size_t end) {
+            for (std::size_t square = first; square < end; ++square) {
+                if (!visit(square)) return false;
+            }
+            return true;
+        });
     }
 };
 
@@ -155,7 +168,11 @@ public:
         const auto index = static_cast<std::uint32_t>(frames_.size());
         frames_.push_back(frame);
         seen_.push_back(0);
-        fine_.forSquares(frame, true, [&](std::size_t square) { return isCovered_[square] = true; });
+        // A row at a time, as the whole screen is some 130,000 squares at 2160p, added in every moment.
+        fine_.forRows(frame, true, [&](std::size_t first, std::size_t end) {
+            std::memset(isCovered_.data() + first, 1, end - first);
+            return true;
+        });
         coarse_.forSquares(frame.intersection(coarse_.area), false, [&](std::size_t square) {
             near_[square].push_back(index);
             return true;
@@ -165,7 +182,9 @@ public:
     /// Whether some of `piece`, which lies in the area, lies outside all of them.
     bool isUncovered(const Rect& piece) {
         bool isWhole = true;
-        fine_.forSquares(piece, false, [&](std::size_t square) { return isWhole = isCovered_[square]; });
+        fine_.forRows(piece, false, [&](std::size_t first, std::size_t end) {
+            return isWhole = std::memchr(isCovered_.data() + first, 0, end - first) == nullptr;
+        });
         if (isWhole) return false;
         ++stamp_;
         std::vector<std::uint32_t> met;
@@ -185,7 +204,7 @@ public:
 private:
     Grid fine_;
     Grid coarse_;
-    std::vector<bool> isCovered_;                  ///< Of each fine square, wholly by one of them.
+    std::vector<std::uint8_t> isCovered_;          ///< Of each fine square, wholly by one of them.
     std::vector<std::vector<std::uint32_t>> near_; ///< Of each coarse square, those that meet it.
     std::vector<Rect> frames_;
     std::vector<std::uint32_t> seen_; ///< The last question that met each.
@@ -429,6 +448,7 @@ void XScene::mapped(xcb_window_t parent, xcb_window_t window) {
     layers_.try_emplace(window, x_, window);
     isStackOutdated_ = haveWindowsChanged_ = true;
     noteStranger(Stranger::shown);
+    noteUnseen(window, Stranger::shown);
     forgetOwners();
 }
 
@@ -440,6 +460,7 @@ void XScene::configured(xcb_window_t window, const Rect& frame) {
     // Moved or restacked, one that may be hidden may have lain over layers taken from the screen and left its pixels
     // there, and one taken from the screen may have shown what lay on the screen where it came.
     if (one && (!one->isClassified() || one->isHidden() || one->isOnScreen())) doubtScreen();
+    if (one && (isUnknown(*one) || one->isHidden())) noteUnseen(window, hasMoved ? Stranger::strewn : Stranger::shown);
     isStackOutdated_ = true;
     if (hasMoved && since_.stranger == Stranger::shown) since_.stranger = Stranger::strewn;
     frames_[window] = frame;
@@ -483,6 +504,12 @@ void XScene::doubt(xcb_window_t window) {
 void XScene::noteStranger(Stranger seen) {
     // Redirected, a window draws in its own pixmap and leaves nothing on the screen.
     if (mode_ == Mode::straight) since_.stranger = std::max(since_.stranger, seen);
+}
+
+void XScene::noteUnseen(xcb_window_t top, Stranger seen) {
+    if (mode_ != Mode::straight) return;
+    Stranger& noted = since_.unseen[top];
+    noted = std::max(noted, seen);
 }
 
 XLayer* XScene::layer(xcb_window_t top) {
@@ -579,7 +606,14 @@ std::set<xcb_window_t> XScene::showing(const std::set<xcb_window_t>& withheld, b
 }
 
 XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::set<xcb_window_t>& shown) {
-    const Since since = std::exchange(since_, {});
+    Since since = std::exchange(since_, {});
+    // One that may be hidden and is still unknown now, or is judged hidden, may have left its pixels on others when it
+    // lay over them out of redirection, where the screen keeps them: the picture must not be taken from there.
+    for (const auto& [top, seen] : since.unseen) {
+        if (!hidden.contains(top)) continue;
+        since.mayHaveShownHidden = true;
+        since.stranger = std::max(since.stranger, seen);
+    }
     // A layer that is yet to be judged and does not show is left out like a hidden one, but asks for no composing
     // meanwhile: it is judged before it comes to show, and one that goes away unclassified is taken for a hidden one
     // that may have shown.

@@ -29,7 +29,10 @@ namespace tolvi {
 /// picture is one copy of the screen. Redirected again, each window starts a new pixmap as a copy of the screen. One
 /// that stayed as it was showed its own pixels there but where others lay over it and beyond the screen, and only those
 /// parts, which nobody sees, are wiped; if a stranger has shown and then moved or gone meanwhile (`Stranger::strewn`),
-/// or the window comes to show only later, every fresh pixmap is.
+/// or the window comes to show only later, every fresh pixmap is. A layer that may be hidden and maps, moves or
+/// restacks out of redirection may lie over others between two moments and leave its pixels on one that does not
+/// paint, where the screen keeps them: if it is still unknown at the next moment, or judged hidden, that moment takes
+/// it for a hidden one that may have shown, and so does not copy the screen.
 ///
 /// Redirecting a window costs the server a pass over all the windows beneath it, which over thousands of them makes the
 /// first picture wait for seconds. So from the start, where the screen is drawn by the server alone and while nothing
@@ -95,6 +98,9 @@ private:
         /// A hidden or unknown layer went or was doubted, and may have shown without a moment to see it.
         bool mayHaveShownHidden = false;
         Stranger stranger = Stranger::none;
+        /// Out of redirection, the layers that may be hidden and have mapped, moved or restacked since, and so may have
+        /// lain over others, each `shown` or, once it has moved, `strewn`.
+        std::map<xcb_window_t, Stranger> unseen;
     };
 
     void drainEvents();
@@ -106,6 +112,8 @@ private:
     void doubt(xcb_window_t window);
     /// Notes, out of redirection, a window that may be hidden.
     void noteStranger(Stranger seen);
+    /// Notes, out of redirection, a layer that may be hidden and may have lain over others where no moment saw it.
+    void noteUnseen(xcb_window_t top, Stranger seen);
     void doubtScreen() {
         if (screenTrust_ == Screen::trusted) screenTrust_ = Screen::doubted;
     }

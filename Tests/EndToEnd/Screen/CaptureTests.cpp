@@ -4,6 +4,7 @@
 #include "Support/StubLoginService.h"
 #include "TolviCore/Screen/ScreenPrivacy.h"
 #include "TolviLinux/LinuxPlatform.h"
+#include "TolviLinux/X11/XServerGrab.h"
 #include "TolviPlatform/ScreenCapture.h"
 
 #include <cmath>
@@ -329,6 +330,112 @@ TEST(ScreenPrivacy, AHiddenWindowUnderOthersIsInNoFrameWhenItComesOut) {
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
     EXPECT_EQ(pictures.size(), stream.frames.size());
     EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+}
+
+void setClass(XConnection& x, xcb_window_t window, std::string_view windowClass) {
+    xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(windowClass.size()), windowClass.data());
+}
+
+void restack(XConnection& x, xcb_window_t window, std::uint32_t mode) {
+    xcb_configure_window(x.get(), window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+}
+
+/// A window of this process that bypasses the window manager, which the server paints in its colour.
+xcb_window_t makeWindow(XConnection& x, const Rect& frame, std::uint32_t colour, std::string_view windowClass,
+                        bool isAtBottom) {
+    const xcb_window_t window = xcb_generate_id(x.get());
+    const std::uint32_t attributes[] = {colour, 1};
+    xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, window, x.root(), static_cast<std::int16_t>(frame.x),
+                      static_cast<std::int16_t>(frame.y), static_cast<std::uint16_t>(frame.width),
+                      static_cast<std::uint16_t>(frame.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, attributes);
+    setClass(x, window, windowClass);
+    if (isAtBottom) restack(x, window, XCB_STACK_MODE_BELOW);
+    xcb_map_window(x.get(), window);
+    return window;
+}
+
+/// The topmost child of the root that covers the screen.
+xcb_window_t pageOf(XConnection& x) {
+    const auto tree = x.reply(xcb_query_tree_reply, xcb_query_tree(x.get(), x.root()));
+    const std::span children(xcb_query_tree_children(tree.get()), static_cast<std::size_t>(tree->children_len));
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        const auto geometry = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), *child));
+        const auto facts = x.reply(xcb_get_window_attributes_reply, xcb_get_window_attributes(x.get(), *child));
+        if (geometry && facts && facts->map_state == XCB_MAP_STATE_VIEWABLE &&
+            geometry->width == x.screen().width_in_pixels) {
+            return *child;
+        }
+    }
+    return XCB_NONE;
+}
+
+// Once the screen is taken as it is, a hidden window that is yet to be judged comes over a page that does not paint and
+// goes back under it, with no moment between: it is raised and lowered, or it maps and the page is raised over it. A
+// hundred other windows of this process are to be judged again with it, and come first, so that it is still unknown at
+// the next moment, which reads the screen where a window went, in the rows where it left its pixels. Of the page, only
+// where it lay may go black.
+TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
+    constexpr std::string_view notes{"notes\0Notes", 12};
+    constexpr std::string_view keePass{"keepassxc\0KeePassXC", 20};
+    const Rect place{150, 150, 200, 100};
+    for (const bool isRaised : {true, false}) {
+        SCOPED_TRACE(isRaised ? "raised and lowered" : "covered as it maps");
+        Desktop desktop(640, 400);
+        Scenery scenery(desktop, "text");
+        setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+        XConnection x;
+        const xcb_window_t page = pageOf(x);
+        std::vector<xcb_window_t> others;
+        for (int i = 0; i < 100; ++i) others.push_back(makeWindow(x, {600, 360, 20, 20}, 0x00a000, notes, true));
+        std::optional<xcb_window_t> vault;
+        if (isRaised) vault = makeWindow(x, place, 0xff00ff, notes, true);
+        ASSERT_TRUE(x.sync());
+        StreamClient stream(desktop, {"--cursor", "0"});
+        stream.awaitPicture([](const Image& image) { return !image.pixels.empty(); });
+        scenery.program().signal(SIGSTOP);
+        // After a second without anything hidden, the screen is taken as it is.
+        sleepFor(1200ms);
+        const xcb_window_t marker = makeWindow(x, {20, 160, 20, 20}, 0xff8000, notes, false);
+        ASSERT_TRUE(x.sync());
+        stream.awaitPicture(shows({{30, 170, orange}}));
+        const std::size_t before = stream.frames.size() - 1;
+
+        // What the screen keeps where the window was, read before any moment can see it.
+        XOwned<xcb_get_image_reply_t> left;
+        {
+            const XServerGrab grab(x);
+            for (const xcb_window_t other : others) setClass(x, other, notes);
+            if (vault) {
+                setClass(x, *vault, keePass);
+                restack(x, *vault, XCB_STACK_MODE_ABOVE);
+                restack(x, *vault, XCB_STACK_MODE_BELOW);
+            } else {
+                vault = makeWindow(x, place, 0xff00ff, keePass, false);
+                restack(x, page, XCB_STACK_MODE_ABOVE);
+            }
+            xcb_unmap_window(x.get(), marker);
+            left = x.reply(xcb_get_image_reply,
+                           xcb_get_image(x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, x.root(), 200, 170, 1, 1, UINT32_MAX));
+        }
+        ASSERT_TRUE(left && xcb_get_image_data_length(left.get()) == 4);
+        const std::uint8_t* pixel = xcb_get_image_data(left.get());
+        ASSERT_TRUE(hasMagenta({1, 1, Bytes(pixel, pixel + 4)}));
+        // A copy of the screen shows the window there; a composed picture, the page wiped there.
+        stream.awaitPicture([](const Image& image) {
+            return shows({{200, 170, magenta}})(image) || shows({{200, 170, black}})(image);
+        });
+
+        EXPECT_EQ(stream.finish(), 0);
+        const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+        EXPECT_EQ(pictures.size(), stream.frames.size());
+        EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+        for (const auto& [across, down] : {std::pair{25, 150}, {250, 50}, {200, 90}}) {
+            EXPECT_TRUE(Rgb::at(pictures.back(), across, down).isNear(Rgb::at(pictures[before], across, down)))
+                << across << "," << down;
+        }
+    }
 }
 
 TEST(ScreenPrivacy, AMenuIsHiddenWithItsWindow) {
