@@ -224,10 +224,17 @@ bool isComposited(XConnection& x) {
     return !owner || owner->owner != XCB_NONE;
 }
 
+/// Interns the scene's atoms in one round trip, which waits its turn behind other clients' requests.
+XConnection& withAtoms(XConnection& x) {
+    const std::array<std::string_view, 4> names{"_NET_WM_NAME", "_TOLVI_SHARING", "_NET_CLIENT_LIST", "_TOLVI_WIPE"};
+    static_cast<void>(x.atoms(names));
+    return x;
+}
+
 } // namespace
 
 XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter)
-    : x_(x), formats_(formats), identities_(identities),
+    : x_(withAtoms(x)), formats_(formats), identities_(identities),
       filter_(std::move(filter)), identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"),
                                                x.atom("_TOLVI_SHARING")},
       damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
@@ -377,7 +384,9 @@ void XScene::learnPrivacy() {
         entry.second.doubt();
         haveWindowsChanged_ = true;
     }
-    forgetOwners();
+    // A verdict lasts as long as its window, so only an owner judged to hide may have been judged on one that was
+    // unread, and be shown now.
+    std::erase_if(ownerVerdicts_, [](const auto& verdict) { return verdict.second; });
 }
 
 void XScene::drainEvents() {
