@@ -2,6 +2,7 @@
 
 #include "Support/Accessibles.h"
 #include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -112,6 +113,14 @@ std::string TextEditor::saved() {
     // LibreOffice marks the file as UTF-8.
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return text;
+}
+
+void TextEditor::clickIntoText() {
+    const Json frame = desktop_.outerFrame(Text::trimmed(desktop_.output({"xdotool", "getactivewindow"})));
+    const auto middle = [&](const char* start, const char* size) {
+        return std::to_string(frame[start].wholeNumber().value() + frame[size].wholeNumber().value() / 2);
+    };
+    desktop_.output({"xdotool", "mousemove", middle("x", "width"), middle("y", "height"), "click", "1"});
 }
 
 } // namespace tolvi::test

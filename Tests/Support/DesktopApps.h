@@ -30,6 +30,8 @@ public:
     Program& program() { return program_; }
     /// Saves through the editor's own shortcut, and gives the file once it has changed.
     std::string saved();
+    /// Clicks the middle of the active window, where the editor's text lies.
+    void clickIntoText();
 
 private:
     Desktop& desktop_;

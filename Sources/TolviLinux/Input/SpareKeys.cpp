@@ -6,6 +6,7 @@
 #include "TolviLinux/X11/Xkb.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tolvi {
 namespace {
@@ -57,8 +58,10 @@ bool SpareKeys::assign(std::span<const xcb_keysym_t> symbols) {
     if (keycodes_.empty() || symbols.size() > keycodes_.size()) return false;
     ByteWriter writer;
     for (std::size_t keycode = keycodes_.front(), spare = 0; keycode <= keycodes_.back(); ++keycode) {
-        const bool isAssigned = spare < symbols.size() && keycodes_[spare] == keycode;
-        writer.append(isAssigned ? recordFor(symbols[spare++]) : records_[keycode - first_]);
+        const bool isSpare = keycodes_[spare] == keycode;
+        const xcb_keysym_t symbol = isSpare && spare < symbols.size() ? symbols[spare] : 0;
+        if (isSpare) ++spare;
+        writer.append(symbol ? recordFor(symbol) : records_[keycode - first_]);
     }
     const Bytes records = writer.take();
     const auto keyCount = static_cast<std::uint8_t>(keycodes_.back() - keycodes_.front() + 1);
@@ -70,6 +73,50 @@ bool SpareKeys::assign(std::span<const xcb_keysym_t> symbols) {
     return x_.succeeded(xcb_xkb_set_map_checked(
         x_.get(), XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0, setup->min_keycode, setup->max_keycode, 0, 0,
         keycodes_.front(), keyCount, symbolCount, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, records.data()));
+}
+
+SpareKeyHistory::Batch SpareKeyHistory::plan(std::span<const xcb_keysym_t> symbols,
+                                             const std::vector<xcb_keycode_t>& keycodes) {
+    const std::scoped_lock lock(mutex_);
+    std::vector<xcb_keysym_t> distinct;
+    std::size_t count = 0;
+    for (; count < symbols.size(); ++count) {
+        if (!symbols[count] || std::ranges::find(distinct, symbols[count]) != distinct.end()) continue;
+        if (distinct.size() == keycodes.size()) break;
+        distinct.push_back(symbols[count]);
+    }
+
+    Batch batch{.assigned = std::vector<xcb_keysym_t>(keycodes.size())};
+    const auto isAssigned = [&](xcb_keysym_t symbol) {
+        return std::ranges::find(batch.assigned, symbol) != batch.assigned.end();
+    };
+    const auto useOf = [&](std::size_t index) {
+        const auto use = uses_.find(keycodes[index]);
+        return use == uses_.end() ? Use{} : use->second;
+    };
+    for (std::size_t index = 0; index < keycodes.size(); ++index) {
+        const xcb_keysym_t symbol = useOf(index).symbol;
+        if (symbol && std::ranges::find(distinct, symbol) != distinct.end() && !isAssigned(symbol))
+            batch.assigned[index] = symbol;
+    }
+    for (const xcb_keysym_t symbol : distinct) {
+        if (isAssigned(symbol)) continue;
+        std::optional<std::size_t> idlest;
+        for (std::size_t index = 0; index < keycodes.size(); ++index) {
+            if (!batch.assigned[index] && (!idlest || useOf(index).batch < useOf(*idlest).batch)) idlest = index;
+        }
+        batch.assigned[*idlest] = symbol;
+    }
+
+    ++batches_;
+    for (std::size_t index = 0; index < keycodes.size(); ++index) {
+        if (batch.assigned[index]) uses_[keycodes[index]] = {batch.assigned[index], batches_};
+    }
+    for (const xcb_keysym_t symbol : symbols.first(count)) {
+        const std::size_t index = std::ranges::find(batch.assigned, symbol) - batch.assigned.begin();
+        batch.strokes.push_back(symbol ? keycodes[index] : 0);
+    }
+    return batch;
 }
 
 } // namespace tolvi

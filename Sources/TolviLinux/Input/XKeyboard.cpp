@@ -34,7 +34,7 @@ bool XKeyboard::post(std::span<const KeyEvent> events) {
 }
 
 bool XKeyboard::type(std::string_view text) {
-    return XTypist(injector_, keymap_, focus_).type(text);
+    return XTypist(injector_, keymap_, focus_, spareHistory_).type(text);
 }
 
 bool XKeyboard::releaseLeftOver() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviLinux/Input/SpareKeys.h"
 #include "TolviLinux/Input/XInjector.h"
 #include "TolviLinux/Input/XKeymap.h"
 #include "TolviPlatform/Keyboard.h"
@@ -34,6 +35,7 @@ private:
     XInjector& injector_;
     AccessibleFocus& focus_;
     XKeymap keymap_;
+    SpareKeyHistory spareHistory_; ///< Across the chunks of a text and the texts of a stream.
     /// Several of these share an X modifier, which stays down until the last is released. Under the injector's lock.
     std::set<KeyCode> heldModifiers_;
 };

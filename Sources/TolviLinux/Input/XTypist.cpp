@@ -68,37 +68,51 @@ bool XTypist::type(std::string_view text) {
 bool XTypist::typeOnKeys(std::string_view text) {
     if (injector_.isTypingCut()) return false;
     const std::vector<xcb_keysym_t> symbols = symbolsOf(text);
-    if (const auto strokes = strokesOnLayout(symbols)) return strike(*strokes);
-    return typeOnSpareKeys(symbols);
+    const std::vector<std::optional<Stroke>> onLayout = strokesOnLayout(symbols);
+    if (std::ranges::all_of(onLayout, [](const auto& stroke) { return stroke.has_value(); })) {
+        std::vector<Stroke> strokes;
+        for (const auto& stroke : onLayout) strokes.push_back(*stroke);
+        return strike(strokes);
+    }
+    return typeOnSpareKeys(symbols, onLayout);
 }
 
-std::optional<std::vector<XTypist::Stroke>> XTypist::strokesOnLayout(const std::vector<xcb_keysym_t>& symbols) {
+std::vector<std::optional<XTypist::Stroke>> XTypist::strokesOnLayout(const std::vector<xcb_keysym_t>& symbols) {
+    std::vector<std::optional<Stroke>> strokes(symbols.size());
     const auto keymap = keymap_.current();
-    // The user's own Shift or Caps Lock would change what those keys type.
-    if (!keymap || (injector_.state() & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK))) return std::nullopt;
-    std::vector<Stroke> strokes;
-    for (const xcb_keysym_t symbol : symbols) {
-        const auto plain = keymap->keyFor(symbol, false);
-        const auto keycode = plain ? plain : keymap->keyFor(symbol, true);
-        if (!keycode) return std::nullopt;
-        strokes.push_back({*keycode, !plain});
+    if (!keymap) return strokes;
+    // The user's own Shift or Caps Lock would change what most keys type, but not one that has the same symbol at both
+    // levels, such as Return.
+    const bool isUnshifted = !(injector_.state() & (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK));
+    for (std::size_t index = 0; index < symbols.size(); ++index) {
+        const auto plain = keymap->keyFor(symbols[index], false);
+        if (!isUnshifted) {
+            if (plain && keymap->symbol(*plain, true) == symbols[index]) strokes[index] = Stroke{*plain};
+            continue;
+        }
+        const auto keycode = plain ? plain : keymap->keyFor(symbols[index], true);
+        if (keycode) strokes[index] = Stroke{*keycode, !plain};
     }
     return strokes;
 }
 
-bool XTypist::typeOnSpareKeys(const std::vector<xcb_keysym_t>& symbols) {
+// What the layout types goes on its own keys, so that fewer symbols need spare codes, and Return and Tab, which an app
+// may act on as keys, never do.
+bool XTypist::typeOnSpareKeys(const std::vector<xcb_keysym_t>& symbols,
+                              const std::vector<std::optional<Stroke>>& onLayout) {
+    std::vector<xcb_keysym_t> needed;
+    for (std::size_t index = 0; index < symbols.size(); ++index) needed.push_back(onLayout[index] ? 0 : symbols[index]);
     SpareKeys spare(injector_.connection());
-    for (auto next = symbols.begin(); next != symbols.end();) {
+    for (std::size_t next = 0; next < symbols.size();) {
         if (injector_.isTypingCut()) return false;
-        std::vector<xcb_keysym_t> assigned;
+        const SpareKeyHistory::Batch batch = history_.plan(std::span(needed).subspan(next), spare.keycodes());
+        if (batch.strokes.empty() || !spare.assign(batch.assigned)) return false;
         std::vector<Stroke> strokes;
-        for (; next != symbols.end(); ++next) {
-            const std::size_t index = std::ranges::find(assigned, *next) - assigned.begin();
-            if (index == spare.keycodes().size()) break;
-            if (index == assigned.size()) assigned.push_back(*next);
-            strokes.push_back({spare.keycodes()[index]});
+        for (const xcb_keycode_t keycode : batch.strokes) {
+            strokes.push_back(keycode ? Stroke{keycode} : *onLayout[next]);
+            ++next;
         }
-        if (!spare.assign(assigned) || !strike(strokes)) return false;
+        if (!strike(strokes)) return false;
         // A client looks a key up when it gets to the event, so the map must last until then.
         awaitActiveWindow(injector_.isTypingCut());
     }

@@ -103,10 +103,12 @@ TEST(TextEditors, TakeExactlyTheTextTypedWithEmojiAsKeys) {
         Desktop desktop;
         TextEditor editor(desktop, name);
         // Under load LibreOffice may not answer in time, which counts as a password field, or not have put the focus
-        // in its document yet; either way the text is refused whole, so it is asked again.
+        // in its document yet; either way the text is refused whole, so it is asked again. It may also mark nothing
+        // focused in a document that has the keyboard until the focus moves, so it is clicked into, as a user would.
         Result typing;
         static_cast<void>(eventually([&] {
             typing = desktop.helper({"type-text", Json::object({{"text", typed}}).text()});
+            if (typing.status == 5 && std::string_view(name) == "libreoffice") editor.clickIntoText();
             return typing.status != 4 && typing.status != 5;
         }));
         EXPECT_EQ(typing, Result{}) << name;
