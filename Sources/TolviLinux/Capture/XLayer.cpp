@@ -230,13 +230,16 @@ void XLayer::present(const XPictureFormats& formats, bool mayCopyHidden, std::sp
     xcb_composite_name_window_pixmap(x_.get(), surface_.window, pixmap);
     xcb_render_create_picture(x_.get(), surface_.picture, pixmap, formats.of(visual_), 0, nullptr);
     xcb_free_pixmap(x_.get(), pixmap);
+    const auto stain = [&](std::span<const Rect> places) {
+        for (const Rect& place : places) stains_.push_back(relativeTo({surface_.frame.x, surface_.frame.y}, place));
+    };
     // Out of its shape, the copy holds what lay beneath it.
     if (isCopy && !surface_.isShaped) {
-        for (const Rect& stain : mayCopyHidden ? foreign : std::span<const Rect>()) {
-            stains_.push_back(relativeTo({surface_.frame.x, surface_.frame.y}, stain));
-        }
-    } else {
-        isTainted_ |= mayCopyHidden;
+        stain(mayCopyHidden ? foreign : std::span<const Rect>());
+    } else if (mayCopyHidden) {
+        isTainted_ = true;
+    } else if (!isCopy) {
+        stain(foreign);
     }
 }
 

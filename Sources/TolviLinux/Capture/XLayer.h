@@ -51,9 +51,10 @@ public:
     void resized(const Rect& frame);
     void place(const State& state);
     /// Redirects it, from the first picture that it shows in, so that a layer that never shows costs the server
-    /// nothing. `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window. Redirected
-    /// again after `withdraw`, it gets one that starts as a copy of the screen, where a window that stayed as it was
-    /// showed pixels of others only in `foreign`: where others lay over it, and beyond the screen.
+    /// nothing. `mayCopyHidden` says whether a fresh pixmap could have picked up pixels of a hidden window; if not, it
+    /// is wiped only in `foreign`, where the screen that it copies may hold what others left there or withheld layers
+    /// draw. Redirected again after `withdraw`, it gets one that starts as a copy of the screen, where a window that
+    /// stayed as it was showed pixels of others only in `foreign`: where others lay over it, and beyond the screen.
     void present(const XPictureFormats& formats, bool mayCopyHidden, std::span<const Rect> foreign);
     /// Takes it from the screen, out of redirection, where the server draws it itself, so that it costs the server no
     /// pixmap and no revalidation of the windows beneath. Sound only while no other client draws the screen and nothing
@@ -71,6 +72,8 @@ public:
     void withdraw(bool hasKeptScreen);
     /// Whether its next `present` makes such a copy and so needs to know `foreign`.
     bool awaitsCopy() const { return isBare_ && !isFresh_; }
+    /// Whether its next `present` gives it a new pixmap, which the server starts as a copy of the screen.
+    bool awaitsPixmap() const { return isFresh_ || isBare_; }
     /// The screen has changed under it while it did not show, so that a copy would hold anything.
     void forgetCopy() { isFresh_ |= isBare_; }
     const XSurface& surface() const { return surface_; }

@@ -60,6 +60,15 @@ std::vector<Rect> differences(std::span<const XSurface> before, std::span<const 
     return frames;
 }
 
+/// Adds the parts of `area` under the `strangers` but `window`.
+void addUnder(xcb_window_t window, const Rect& area, const std::map<xcb_window_t, Rect>& strangers,
+              std::vector<Rect>& parts) {
+    for (const auto& [other, place] : strangers) {
+        const Rect under = area.intersection(place);
+        if (!under.isEmpty() && other != window) parts.push_back(under);
+    }
+}
+
 /// What a copy of the screen over `frame` may hold of other windows: what lies beyond the screen, under the windows
 /// `above` and under the `strangers`.
 std::vector<Rect> foreignTo(xcb_window_t window, const Rect& frame, const Rect& screen, std::span<const Rect> above,
@@ -77,10 +86,7 @@ std::vector<Rect> foreignTo(xcb_window_t window, const Rect& frame, const Rect& 
         const Rect under = shown.intersection(other);
         if (!under.isEmpty()) foreign.push_back(under);
     }
-    for (const auto& [other, place] : strangers) {
-        const Rect under = shown.intersection(place);
-        if (!under.isEmpty() && other != window) foreign.push_back(under);
-    }
+    addUnder(window, shown, strangers, foreign);
     return foreign;
 }
 
@@ -685,6 +691,14 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
                     std::vector<Rect> above;
                     for (auto other = top + 1; other != stack_.end(); ++other) above.push_back(frames_[*other]);
                     foreign = foreignTo(*top, one.surface().frame, screen, above, strangers);
+                } else if (!mayCopyHidden && one.awaitsPixmap()) {
+                    // Its new pixmap starts as the screen, which holds others beyond where it showed the moment before,
+                    // among them what a hidden window left on one that does not paint, and withheld layers, which draw
+                    // on the screen, wherever they lie.
+                    const Rect& frame = one.surface().frame;
+                    const auto before = std::ranges::find(shown_, *top, &XSurface::window);
+                    before == shown_.end() ? foreign.push_back(frame) : subtract(frame, before->frame, foreign);
+                    addUnder(*top, frame, strangers, foreign);
                 }
                 one.present(formats_, mayCopyHidden, foreign);
             }

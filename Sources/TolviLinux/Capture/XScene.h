@@ -32,7 +32,9 @@ namespace tolvi {
 /// or the window comes to show only later, every fresh pixmap is. A layer that may be hidden and maps, moves or
 /// restacks out of redirection may lie over others between two moments and leave its pixels on one that does not
 /// paint, where the screen keeps them: if it is still unknown at the next moment, or judged hidden, that moment takes
-/// it for a hidden one that may have shown, and so does not copy the screen.
+/// it for a hidden one that may have shown, and so does not copy the screen. In `composing` only the target is
+/// redirected, the layers withheld draw on the screen and one that does not paint keeps what a hidden one left on it,
+/// so a new pixmap of the target is wiped where a withheld layer lies and where the target did not show before.
 ///
 /// Redirecting a window costs the server a pass over all the windows beneath it, which over thousands of them makes the
 /// first picture wait for seconds. So from the start, where the screen is drawn by the server alone and while nothing

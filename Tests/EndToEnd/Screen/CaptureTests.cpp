@@ -438,6 +438,86 @@ TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
     }
 }
 
+/// The child of the root that holds a window.
+xcb_window_t layerOf(XConnection& x, xcb_window_t window) {
+    for (;;) {
+        const auto tree = x.reply(xcb_query_tree_reply, xcb_query_tree(x.get(), window));
+        if (!tree || tree->parent == x.root()) return window;
+        window = tree->parent;
+    }
+}
+
+// A window stream takes only the window from its own pixmap, and the others draw on the screen. The window grows, which
+// gives it a new pixmap that starts as a copy of the screen there, and does not paint its new part. Over that part, a
+// window that is yet to be judged maps as it grows, or a hidden window has left its pixels on a window that does not
+// paint. A hundred other windows of this process are to be judged again, and come first, so that one mapped with them
+// is still unknown at the next moment. The window manager would grow the window only after the grab: its frame is
+// grown here, out of the manager's way. Of the window, only where it grew or where the other lies may go black.
+TEST(ScreenPrivacy, AStreamedWindowThatGrowsTakesNothingHiddenFromTheScreen) {
+    constexpr std::string_view notes{"notes\0Notes", 12};
+    constexpr std::string_view keePass{"keepassxc\0KeePassXC", 20};
+    const Rect vault{300, 250, 200, 120};
+    for (const bool isLeft : {false, true}) {
+        SCOPED_TRACE(isLeft ? "left on a window that does not paint" : "yet to be judged");
+        Desktop desktop(640, 400);
+        FixtureWindow window(desktop, plain("#00a000", "100,100,300,200"));
+        setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+        XConnection x;
+        const xcb_window_t frame = layerOf(x, window.id());
+        std::vector<xcb_window_t> others;
+        for (int i = 0; i < 100; ++i) others.push_back(makeWindow(x, {600, 360, 20, 20}, 0x00a000, notes, true));
+        std::optional<FixtureWindow> frozen;
+        if (isLeft) frozen.emplace(desktop, plain("#0000c0", "420,310,200,80"));
+        StreamClient stream(desktop, {"--source", "window", "--window", idOf(window), "--cursor", "0"});
+        stream.awaitPicture(shows({{150, 100, green}}));
+        window.program().signal(SIGSTOP);
+        // A child of the window that the server paints brings a picture.
+        const auto mark = [&](std::int16_t across, Rgb colour) {
+            const xcb_window_t marker = xcb_generate_id(x.get());
+            const auto pixel = static_cast<std::uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue);
+            xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, marker, window.id(), across, 10, 20, 20, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &pixel);
+            xcb_map_window(x.get(), marker);
+            EXPECT_TRUE(x.sync());
+            stream.awaitPicture(shows({{across + 10, 20, colour}}));
+        };
+        if (isLeft) {
+            frozen->program().signal(SIGSTOP);
+            xcb_unmap_window(x.get(), makeWindow(x, vault, 0xff00ff, keePass, false));
+            ASSERT_TRUE(x.sync());
+            ASSERT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
+        }
+        mark(40, blue);
+        // After a second without anything hidden, a picture is simply composed.
+        sleepFor(1200ms);
+        mark(10, orange);
+
+        {
+            const XServerGrab grab(x);
+            for (const xcb_window_t other : others) setClass(x, other, notes);
+            if (!isLeft) makeWindow(x, vault, 0xff00ff, keePass, false);
+            std::uint32_t isBypassing = 1;
+            xcb_change_window_attributes(x.get(), frame, XCB_CW_OVERRIDE_REDIRECT, &isBypassing);
+            const std::uint32_t size[] = {350, 250};
+            xcb_configure_window(x.get(), frame, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+            isBypassing = 0;
+            xcb_change_window_attributes(x.get(), frame, XCB_CW_OVERRIDE_REDIRECT, &isBypassing);
+        }
+        const auto geometry = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), frame));
+        ASSERT_TRUE(geometry && geometry->width == 350);
+        // The picture keeps its size, and shows the window's new part where the other lies, in its lower right corner.
+        stream.awaitPicture([](const Image& image) {
+            return shows({{280, 185, magenta}})(image) || shows({{280, 185, black}})(image);
+        });
+
+        EXPECT_EQ(stream.finish(), 0);
+        const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+        EXPECT_EQ(pictures.size(), stream.frames.size());
+        EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+        EXPECT_TRUE(shows({{40, 40, green}, {60, 20, green}})(pictures.back()));
+    }
+}
+
 TEST(ScreenPrivacy, AMenuIsHiddenWithItsWindow) {
     Desktop desktop(640, 400);
     FixtureWindow marker(desktop, plain("#00a000", "540,0,100,100"));
