@@ -427,16 +427,24 @@ TEST(RealAppPrivacy, TheMenuOfANormalBrowserShows) {
     stream.awaitPicture([&](const Image& image) { return !isMenu(image); });
 
     // While a private window is open, the menus of every window of its browser hide with it.
-    const std::size_t since = stream.frames.size();
     const std::string hidden =
         chromium.openPrivateWindowByKeys(window, colourPage(desktop, "Incognito page", incognito.css));
     place(desktop, hidden, "0", "0", "800", "600");
+    // The stream shows what lies behind a private window, and the normal one, when it paints itself again afresh, is
+    // blank for a moment, as a menu would be: out of the way, it leaves only black behind.
+    place(desktop, window, "880", "0", "400", "300");
+    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1080, 200).isNear(normalPage); });
+    const std::size_t since = stream.frames.size();
     desktop.output({"xdotool", "windowactivate", "--sync", hidden, "key", "--clearmodifiers", "alt+f"});
     ASSERT_TRUE(eventually([&] { return isMenu(rootGrab(desktop)); }));
     const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
     stream.awaitPicture([](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
     const std::vector<Image> pictures = stream.pictures();
-    EXPECT_EQ(std::count_if(pictures.begin() + static_cast<std::ptrdiff_t>(since), pictures.end(), isMenu), 0);
+    for (std::size_t index = since; index < pictures.size(); ++index) {
+        EXPECT_FALSE(isMenu(pictures[index]))
+            << "picture " << index << " of " << pictures.size() << ", saved as "
+            << saved(desktop, stream.picture(index), fmt::format("menu-picture-{}.png", index));
+    }
 }
 
 /// A window whose picture holds this many of a colour shows it.
