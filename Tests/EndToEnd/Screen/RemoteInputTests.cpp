@@ -2,6 +2,7 @@
 #include "Support/Browsers.h"
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
+#include "Support/ToolkitFields.h"
 #include "TolviLinux/LinuxPlatform.h"
 #include "TolviPlatform/ImageCodec.h"
 #include "TolviScreen/Input/InputRecord.h"
@@ -193,6 +194,32 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     send(stream, typing);
     EXPECT_EQ(below.next("move")["x"], 20);
     EXPECT_EQ(form.content("text"), "") << "not under an authentication prompt";
+}
+
+// A new stream judges the windows anew, and the window of a program that may still join the accessibility bus (GTK 4
+// joins once its window shows) is private until judged, two seconds at most. What the phone types meanwhile waits for
+// the verdict rather than being lost, and goes nowhere once the keyboard has moved to a private window.
+TEST(RemoteInput, TypingWaitsForTheVerdictOnTheWindowThatTakesIt) {
+    Desktop desktop;
+    FixtureWindow vault(desktop, {"--plain", "--frame", "700,100,400,300", "--title", "Private Browsing"});
+    ToolkitFields fields(desktop, "gtk4", "#808080", false, {"--off-bus"});
+    fields.focus("text");
+    {
+        StreamClient stream(desktop, {"--cursor", "0"});
+        send(stream, InputRecord::text("🙂 ok😀", 0));
+        EXPECT_TRUE(eventually([&] { return fields.content("text") == "🙂 ok😀"; }));
+    }
+
+    StreamClient stream(desktop, {"--cursor", "0"});
+    std::vector<InputRecord> typing = InputRecord::text("x", 0);
+    typing.insert(typing.end(), {Phone::key(0x05, InputPhase::down), Phone::key(0x05, InputPhase::up)});
+    // Input is applied in order, so once the move has come the typing was decided.
+    typing.push_back(Phone{}.at(InputKind::pointer, InputPhase::move, 800, 200));
+    send(stream, typing);
+    desktop.output({"xdotool", "windowactivate", "--sync", std::to_string(vault.id())});
+    EXPECT_EQ(vault.next("move")["x"], 800);
+    EXPECT_THAT(vault.drain("key"), IsEmpty());
+    EXPECT_EQ(stream.finish(), 0);
 }
 
 // A click can move the focus into a password field in the middle of the phone's packet.
