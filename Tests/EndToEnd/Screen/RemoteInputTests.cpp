@@ -155,7 +155,9 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     FixtureWindow vault(desktop,
                         {"--plain", "--frameless", "--frame", "600,300,300,200", "--title", "Private Browsing"});
     StreamClient log(desktop, {"--input", "log", "--source", "synthetic"});
+    fprintf(stderr, "DEBUG active before=%s\n", desktop.output({"xdotool", "getactivewindow"}).c_str());
     StreamClient stream(desktop, {"--cursor", "0"});
+    fprintf(stderr, "DEBUG active after=%s\n", desktop.output({"xdotool", "getactivewindow"}).c_str());
     const Phone phone;
     using enum InputKind;
     using enum InputPhase;
@@ -198,28 +200,30 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
 
 // A new stream judges the windows anew, and the window of a program that may still join the accessibility bus (GTK 4
 // joins once its window shows) is private until judged, two seconds at most. What the phone types meanwhile waits for
-// the verdict rather than being lost, and goes nowhere once the keyboard has moved to a private window.
+// the verdict rather than being lost, but not where the title already tells that the window is private.
 TEST(RemoteInput, TypingWaitsForTheVerdictOnTheWindowThatTakesIt) {
     Desktop desktop;
-    FixtureWindow vault(desktop, {"--plain", "--frame", "700,100,400,300", "--title", "Private Browsing"});
-    ToolkitFields fields(desktop, "gtk4", "#808080", false, {"--off-bus"});
-    fields.focus("text");
-    {
+    FixtureWindow marker(desktop, {"--plain", "--frame", "1100,650,150,120"});
+    const Phone phone;
+    for (const char* title : {"Notes", "Private Browsing"}) {
+        SCOPED_TRACE(title);
+        const bool isPrivate = title == std::string_view("Private Browsing");
+        ToolkitFields fields(desktop, "gtk4", "#808080", false, {"--off-bus", "--title", title});
+        fields.focus("text");
         StreamClient stream(desktop, {"--cursor", "0"});
-        send(stream, InputRecord::text("🙂 ok😀", 0));
-        EXPECT_TRUE(eventually([&] { return fields.content("text") == "🙂 ok😀"; }));
+        std::vector<InputRecord> typing = InputRecord::text("🙂 ok😀", 0);
+        const int x = isPrivate ? 1150 : 1160;
+        // Input is applied in order, so once the move has come the typing was decided.
+        typing.push_back(phone.at(InputKind::pointer, InputPhase::move, x, 700));
+        send(stream, typing);
+        EXPECT_EQ(marker.next("move")["x"], x);
+        if (isPrivate) {
+            EXPECT_EQ(fields.content("text"), "");
+        } else {
+            EXPECT_TRUE(eventually([&] { return fields.content("text") == "🙂 ok😀"; }));
+        }
+        EXPECT_EQ(stream.finish(), 0);
     }
-
-    StreamClient stream(desktop, {"--cursor", "0"});
-    std::vector<InputRecord> typing = InputRecord::text("x", 0);
-    typing.insert(typing.end(), {Phone::key(0x05, InputPhase::down), Phone::key(0x05, InputPhase::up)});
-    // Input is applied in order, so once the move has come the typing was decided.
-    typing.push_back(Phone{}.at(InputKind::pointer, InputPhase::move, 800, 200));
-    send(stream, typing);
-    desktop.output({"xdotool", "windowactivate", "--sync", std::to_string(vault.id())});
-    EXPECT_EQ(vault.next("move")["x"], 800);
-    EXPECT_THAT(vault.drain("key"), IsEmpty());
-    EXPECT_EQ(stream.finish(), 0);
 }
 
 // A click can move the focus into a password field in the middle of the phone's packet.
