@@ -135,9 +135,10 @@ private:
     ScrollPhaseTracker scrolls_;
     std::map<std::int16_t, KeyCode> byCharacter_;
     bool stripModifiers_ = false;
-    bool isSecure_ = false;               ///< As last asked.
-    bool isSecureKnown_ = false;          ///< Since the last input that could move the focus.
-    bool mayHaveMovedFocus_ = false;      ///< Input was posted that the app may not have handled when next asked.
+    bool isSecure_ = false;          ///< As last asked.
+    bool isSecureKnown_ = false;     ///< Since the last input that could move the focus.
+    bool mayHaveMovedFocus_ = false; ///< Input was posted that the app may not have handled when next asked.
+
     std::span<const InputRecord> behind_; ///< What follows the record that acts, in its batch.
     struct Unread {
         WindowId window = 0;
