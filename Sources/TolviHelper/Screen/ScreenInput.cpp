@@ -177,15 +177,22 @@ void ScreenInput::checkAgentFocus() {
 
 void ScreenInput::handle(std::vector<InputRecord> records) {
     // Typing that waits for a verdict gives way to whatever may let go of something held.
-    if (std::ranges::any_of(
-            records, [](const InputRecord& record) { return InputSafety::isRelease(record, true, true, true); })) {
+    const bool mayRelease = std::ranges::any_of(
+        records, [](const InputRecord& record) { return InputSafety::isRelease(record, true, true, true); });
+    if (mayRelease) {
         {
             const std::scoped_lock lock(wakeMutex_);
-            ++releasesSent_;
+            ++releasesQueued_;
         }
         wake_.notify_all();
     }
-    queue_.async([this, records = std::move(records)] { batch(records); });
+    queue_.async([this, mayRelease, records = std::move(records)] {
+        if (mayRelease) {
+            const std::scoped_lock lock(wakeMutex_);
+            --releasesQueued_;
+        }
+        batch(records);
+    });
 }
 
 void ScreenInput::releaseAll(Deadline deadline) {
@@ -344,8 +351,7 @@ void ScreenInput::awaitVerdict(ScreenWindows::Rows& rows, KeyboardPrivacy& keybo
     if (!unread_ || unread_->window != window) unread_ = Unread{window, Deadline(verdictWait)};
     if (isFinishing_ || isReleaseBehind()) return;
     std::unique_lock lock(wakeMutex_);
-    const std::uint64_t sent = releasesSent_;
-    const auto isCut = [&] { return isFinishing_ || (releasesSent_ != sent && holdsAnything()); };
+    const auto isCut = [&] { return isFinishing_ || (releasesQueued_ > 0 && holdsAnything()); };
     while (keyboard == KeyboardPrivacy::unread && !unread_->until.hasPassed()) {
         if (wake_.wait_for(lock, std::min(verdictPoll, unread_->until.remaining()), isCut)) return;
         lock.unlock();

@@ -149,7 +149,7 @@ private:
     // Any thread's: what a wait for a verdict gives way to.
     std::mutex wakeMutex_;
     std::condition_variable wake_;
-    std::uint64_t releasesSent_ = 0; ///< Batches that may let go of something, handed in.
+    int releasesQueued_ = 0; ///< Batches that may let go of something, handed in and yet to be taken up.
 
     // The focus queue's.
     std::optional<bool> lastEditable_;
