@@ -4,6 +4,8 @@
 #include "TolviLinux/X11/XMonitor.h"
 #include "TolviLinux/X11/XServerGrab.h"
 
+#include <cstring>
+
 #include <xcb/composite.h>
 #include <xcb/shape.h>
 
@@ -131,15 +133,26 @@ struct Grid {
         return {left, right, top, bottom};
     }
 
+    /// Gives `visit` the squares of each row in turn, as the first and the one past the last, until it returns false.
     template <class Visit>
-    void forSquares(const Rect& rect, bool isInside, Visit visit) const {
+    void forRows(const Rect& rect, bool isInside, Visit visit) const {
         if (rect.isEmpty()) return;
         const auto [left, right, top, bottom] = squares(rect, isInside);
+        if (left > right) return;
         for (std::ptrdiff_t row = top; row <= bottom; ++row) {
-            for (std::ptrdiff_t column = left; column <= right; ++column) {
-                if (!visit(static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column))) return;
-            }
+            const std::size_t first = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(left);
+            if (!visit(first, first + static_cast<std::size_t>(right - left + 1))) return;
         }
+    }
+
+    template <class Visit>
+    void forSquares(const Rect& rect, bool isInside, Visit visit) const {
+        forRows(rect, isInside, [&](std::size_t first, std::size_t end) {
+            for (std::size_t square = first; square < end; ++square) {
+                if (!visit(square)) return false;
+            }
+            return true;
+        });
     }
 };
 
@@ -155,7 +168,11 @@ public:
         const auto index = static_cast<std::uint32_t>(frames_.size());
         frames_.push_back(frame);
         seen_.push_back(0);
-        fine_.forSquares(frame, true, [&](std::size_t square) { return isCovered_[square] = true; });
+        // A row at a time, as the whole screen is some 130,000 squares at 2160p, added in every moment.
+        fine_.forRows(frame, true, [&](std::size_t first, std::size_t end) {
+            std::memset(isCovered_.data() + first, 1, end - first);
+            return true;
+        });
         coarse_.forSquares(frame.intersection(coarse_.area), false, [&](std::size_t square) {
             near_[square].push_back(index);
             return true;
@@ -165,7 +182,9 @@ public:
     /// Whether some of `piece`, which lies in the area, lies outside all of them.
     bool isUncovered(const Rect& piece) {
         bool isWhole = true;
-        fine_.forSquares(piece, false, [&](std::size_t square) { return isWhole = isCovered_[square]; });
+        fine_.forRows(piece, false, [&](std::size_t first, std::size_t end) {
+            return isWhole = std::memchr(isCovered_.data() + first, 0, end - first) == nullptr;
+        });
         if (isWhole) return false;
         ++stamp_;
         std::vector<std::uint32_t> met;
@@ -185,7 +204,7 @@ public:
 private:
     Grid fine_;
     Grid coarse_;
-    std::vector<bool> isCovered_;                  ///< Of each fine square, wholly by one of them.
+    std::vector<std::uint8_t> isCovered_;          ///< Of each fine square, wholly by one of them.
     std::vector<std::vector<std::uint32_t>> near_; ///< Of each coarse square, those that meet it.
     std::vector<Rect> frames_;
     std::vector<std::uint32_t> seen_; ///< The last question that met each.
@@ -205,10 +224,17 @@ bool isComposited(XConnection& x) {
     return !owner || owner->owner != XCB_NONE;
 }
 
+/// Interns the scene's atoms in one round trip, which waits its turn behind other clients' requests.
+XConnection& withAtoms(XConnection& x) {
+    const std::array<std::string_view, 4> names{"_NET_WM_NAME", "_TOLVI_SHARING", "_NET_CLIENT_LIST", "_TOLVI_WIPE"};
+    static_cast<void>(x.atoms(names));
+    return x;
+}
+
 } // namespace
 
 XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& identities, WindowFilter filter)
-    : x_(x), formats_(formats), identities_(identities),
+    : x_(withAtoms(x)), formats_(formats), identities_(identities),
       filter_(std::move(filter)), identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"),
                                                x.atom("_TOLVI_SHARING")},
       damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
@@ -358,7 +384,9 @@ void XScene::learnPrivacy() {
         entry.second.doubt();
         haveWindowsChanged_ = true;
     }
-    forgetOwners();
+    // A verdict lasts as long as its window, so only an owner judged to hide may have been judged on one that was
+    // unread, and be shown now.
+    std::erase_if(ownerVerdicts_, [](const auto& verdict) { return verdict.second; });
 }
 
 void XScene::drainEvents() {

@@ -23,8 +23,12 @@ constexpr Seconds wipePoll = 1ms;
 constexpr PictureConverter::Rows nothingChanged{INT_MAX, 0};
 
 XConnection& withExtensions(XConnection& x) {
-    for (xcb_extension_t* extension :
-         {&xcb_composite_id, &xcb_damage_id, &xcb_render_id, &xcb_shape_id, &xcb_shm_id, &xcb_xfixes_id}) {
+    const std::array extensions{&xcb_composite_id, &xcb_damage_id, &xcb_render_id,
+                                &xcb_shape_id,     &xcb_shm_id,    &xcb_xfixes_id};
+    // All asked at once: a round trip waits its turn behind other clients' requests, which the window list sends in
+    // thousands meanwhile.
+    for (xcb_extension_t* extension : extensions) xcb_prefetch_extension_data(x.get(), extension);
+    for (xcb_extension_t* extension : extensions) {
         if (!x.has(*extension)) throw CaptureError(std::string("the display server lacks ") + extension->name);
     }
     // These two refuse a client that has not said which version it speaks.

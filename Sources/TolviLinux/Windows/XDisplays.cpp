@@ -3,13 +3,10 @@
 #include "TolviLinux/X11/XMonitor.h"
 #include "TolviLinux/X11/XProperty.h"
 
+#include <xcb/randr.h>
+
 namespace tolvi {
 namespace {
-
-std::string nameOf(XConnection& x, xcb_atom_t atom) {
-    const auto reply = x.reply(xcb_get_atom_name_reply, xcb_get_atom_name(x.get(), atom));
-    return reply ? std::string(xcb_get_atom_name_name(reply.get()), reply->name_len) : std::string();
-}
 
 /// By the kind of connector, with which an output's name begins.
 bool isBuiltin(std::string_view name) {
@@ -17,9 +14,8 @@ bool isBuiltin(std::string_view name) {
 }
 
 /// One rectangle for all monitors; empty when the window manager gives none.
-Rect workArea(XConnection& x) {
-    const std::size_t workspace = XProperty(x, x.root(), "_NET_CURRENT_DESKTOP").number().value_or(0);
-    const XProperty areas(x, x.root(), "_NET_WORKAREA");
+Rect workArea(const XProperty& workspaceNumber, const XProperty& areas) {
+    const std::size_t workspace = workspaceNumber.number().value_or(0);
     if (areas.numbers().size() / 4 <= workspace) return {};
     const auto value = [&](std::size_t index) { return static_cast<double>(areas.numbers()[4 * workspace + index]); };
     return {value(0), value(1), value(2), value(3)};
@@ -28,13 +24,23 @@ Rect workArea(XConnection& x) {
 } // namespace
 
 std::vector<Display> XDisplays::list() {
+    // Asked together: each round trip waits its turn behind other clients' requests.
+    xcb_prefetch_extension_data(x_.get(), &xcb_randr_id);
+    const std::array<std::string_view, 2> names{"_NET_CURRENT_DESKTOP", "_NET_WORKAREA"};
+    const std::vector<xcb_atom_t> atoms = x_.atoms(names);
+    const XProperty::Request workspace = XProperty::request(x_, x_.root(), atoms[0]);
+    const XProperty::Request areas = XProperty::request(x_, x_.root(), atoms[1]);
     const std::vector<XMonitor> monitors = XMonitor::readAll(x_);
-    const Rect allowed = workArea(x_);
+    std::vector<xcb_get_atom_name_cookie_t> nameRequests;
+    for (const XMonitor& monitor : monitors) nameRequests.push_back(xcb_get_atom_name(x_.get(), monitor.name));
+    const Rect allowed = workArea(XProperty(x_, workspace), XProperty(x_, areas));
     std::vector<Display> displays;
-    for (const XMonitor& monitor : monitors) {
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const XMonitor& monitor = monitors[i];
         const Point origin{monitors.front().frame.x, monitors.front().frame.y};
         const Rect work = monitor.frame.intersects(allowed) ? monitor.frame.intersection(allowed) : monitor.frame;
-        const std::string name = nameOf(x_, monitor.name);
+        const auto reply = x_.reply(xcb_get_atom_name_reply, nameRequests[i]);
+        const std::string name = reply ? std::string(xcb_get_atom_name_name(reply.get()), reply->name_len) : "";
         displays.push_back({.id = monitor.name,
                             .name = name,
                             .frame = relativeTo(origin, monitor.frame),

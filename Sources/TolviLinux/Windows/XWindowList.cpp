@@ -45,8 +45,10 @@ XWindowList::~XWindowList() {
 }
 
 XWindowList::Rows XWindowList::rows() {
-    // A browser has told something since: the rows said private meanwhile.
-    if (identities_.privacyLearned() != learned_.load() && !isReadPending_.exchange(true)) {
+    // A browser has told something since: the rows said private meanwhile. A verdict lasts as long as its window, so
+    // rows that awaited none stay as they are.
+    if (isAwaitingVerdicts_.load() && identities_.privacyLearned() != learned_.load() &&
+        !isReadPending_.exchange(true)) {
         queue_.async([this] {
             isReadPending_ = false;
             readOrNone();
@@ -84,6 +86,8 @@ bool XWindowList::isNews(const xcb_generic_event_t& event) {
 void XWindowList::read() {
     const std::uint64_t learned = identities_.privacyLearned();
     auto windows = XWindow::stack(x_);
+    // A list that cannot be read is read again when a verdict comes, as when the windows change.
+    isAwaitingVerdicts_ = !windows;
     std::shared_ptr<std::vector<WindowRow>> rows;
     if (windows) {
         shareClasses(*windows);
@@ -110,6 +114,7 @@ void XWindowList::read() {
             if (!window.isOnScreen()) continue;
             rows->push_back(windowRow(window, owners[i], origin, modes[j++]));
         }
+        isAwaitingVerdicts_ = std::ranges::find(modes, PrivateMode::unread) != modes.end();
         std::erase_if(watched_, [&](xcb_window_t window) { return !present.contains(window); });
         xcb_flush(x_.get());
     }
@@ -121,6 +126,7 @@ void XWindowList::readOrNone() {
     try {
         read();
     } catch (const std::exception&) {
+        isAwaitingVerdicts_ = true;
         publish(nullptr);
     }
 }

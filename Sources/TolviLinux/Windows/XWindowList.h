@@ -40,7 +40,8 @@ private:
     bool hasRead_ = false;
     bool isFirstRead_ = true; ///< Only on the queue.
     Rows rows_;
-    std::atomic<std::uint64_t> learned_{0}; ///< The browsers' verdicts that `rows_` knows.
+    std::atomic<std::uint64_t> learned_{0};      ///< The browsers' verdicts that `rows_` knows.
+    std::atomic<bool> isAwaitingVerdicts_{true}; ///< A row of `rows_` is private until its browser tells.
     std::atomic<bool> isReadPending_{false};
     SerialQueue queue_{"io.tolvi.window-list"};
     std::optional<ReadWatch> input_;
