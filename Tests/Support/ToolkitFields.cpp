@@ -6,11 +6,13 @@
 
 namespace tolvi::test {
 
-ToolkitFields::ToolkitFields(Desktop& desktop, const std::string& toolkit, const std::string& colour, bool dialog)
+ToolkitFields::ToolkitFields(Desktop& desktop, const std::string& toolkit, const std::string& colour, bool dialog,
+                             const Words& options)
     : desktop_(desktop), program_(desktop.start([&] {
           Words command{"/usr/bin/python3", (Paths::sourceFolder() / "Tests/Support/ToolkitFields/fields.py").string(),
                         toolkit, "--color", colour};
           if (dialog) command.push_back("--dialog");
+          command.insert(command.end(), options.begin(), options.end());
           return command;
       }())) {
     if (program_.readLine() != "ready") throw std::runtime_error("the fields did not show: " + program_.errors());

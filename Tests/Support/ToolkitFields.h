@@ -7,11 +7,11 @@ namespace tolvi::test {
 
 /// A window of one toolkit's own line, text area and password field ("text", "area", "password") on a flat colour,
 /// in front (ToolkitFields/fields.py); with `dialog` they lie in a dialog, titled "Fields <toolkit> prompt", over a
-/// plain window.
+/// plain window. `options` are more of fields.py's.
 class ToolkitFields {
 public:
     ToolkitFields(Desktop& desktop, const std::string& toolkit, const std::string& colour = "#808080",
-                  bool dialog = false);
+                  bool dialog = false, const Words& options = {});
 
     Program& program() { return program_; }
     void focus(std::string_view field);

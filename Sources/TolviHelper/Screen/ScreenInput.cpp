@@ -25,6 +25,12 @@ constexpr double maxLineHeight = 64;
 constexpr KeyCode tabKey = 48;
 constexpr KeyCode returnKey = 36;
 constexpr KeyCode enterKey = 76;
+/// A main window is judged at the latest once its program has had two seconds to show it on the accessibility bus,
+/// counted from the window list's first question, which comes before the stream takes input; the rest is for the
+/// judgement itself on a loaded machine. A dialog may stay unread for good, and then the typing is refused after this.
+constexpr Seconds verdictWait = 3s;
+/// The window list tells no verdict as it comes, and reads the windows again when asked after one.
+constexpr Seconds verdictPoll = 10ms;
 
 std::optional<EventFlags> modifierMask(KeyCode code) {
     switch (code) {
@@ -170,11 +176,28 @@ void ScreenInput::checkAgentFocus() {
 }
 
 void ScreenInput::handle(std::vector<InputRecord> records) {
-    queue_.async([this, records = std::move(records)] { batch(records); });
+    // Typing that waits for a verdict gives way to whatever may let go of something held.
+    const bool mayRelease = std::ranges::any_of(
+        records, [](const InputRecord& record) { return InputSafety::isRelease(record, true, true, true); });
+    if (mayRelease) {
+        {
+            const std::scoped_lock lock(wakeMutex_);
+            ++releasesQueued_;
+        }
+        wake_.notify_all();
+    }
+    queue_.async([this, mayRelease, records = std::move(records)] {
+        if (mayRelease) {
+            const std::scoped_lock lock(wakeMutex_);
+            --releasesQueued_;
+        }
+        batch(records);
+    });
 }
 
 void ScreenInput::releaseAll(Deadline deadline) {
     if (isFinishing_.exchange(true)) return;
+    wake();
     // Typing waits for the app between chunks, for as long as the app takes to answer, or longer.
     if (injects()) ports_.keyboard.cutTyping();
     auto released = std::make_shared<std::promise<void>>();
@@ -193,7 +216,9 @@ void ScreenInput::batch(const std::vector<InputRecord>& records) {
     if (!isAvailable_ || isFinished_) return;
     const double now = Clock::uptime().count();
     isSecureKnown_ = false;
-    for (const InputRecord& record : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const InputRecord& record = records[i];
+        behind_ = std::span(records).subspan(i + 1);
         // The stream is ending, and text would be dropped after its verdict, which may wait for the app.
         if (isFinishing_ && injects() && record.kind == InputKind::text) continue;
         if (record.kind != InputKind::text) typePending();
@@ -203,6 +228,7 @@ void ScreenInput::batch(const std::vector<InputRecord>& records) {
         if (!InputSafety::isRelease(record, held.button, held.key, held.gesture) && !bucket_.take(1, now)) continue;
         apply(record, held);
     }
+    behind_ = {};
     typePending();
 }
 
@@ -288,21 +314,68 @@ InputSafety::Facts ScreenInput::facts(const InputRecord& record, Point point, co
         (record.kind == InputKind::key && record.phase == InputPhase::down) || record.kind == InputKind::text;
     if (!isPlacedGuard && !types) return facts;
     // Nothing is known to be safe when the windows cannot be listed.
-    const ScreenWindows::Rows rows = ports_.windows.rows();
+    ScreenWindows::Rows rows = ports_.windows.rows();
+    KeyboardPrivacy keyboard = types ? keyboardPrivacy(rows) : KeyboardPrivacy::open;
+    // Typing that nothing but a verdict to come would refuse waits for it, rather than being lost: a user types on the
+    // phone as soon as the stream opens, while a new stream may not have judged the windows yet.
+    if (keyboard == KeyboardPrivacy::unread && !isSecure_ && !ScreenPrivacy::authPromptOnScreen(*rows)) {
+        awaitVerdict(rows, keyboard);
+        // The focus may have moved meanwhile.
+        facts.secureInput = isSecure_ = ports_.focus.isSecureInput();
+    }
     facts.authPromptOnScreen = !rows || ScreenPrivacy::authPromptOnScreen(*rows);
     if (isPlacedGuard) facts.protectedUnderPoint = !rows || ScreenPrivacy::protectedAt(point, *rows);
-    if (types) facts.privateKeyboard = !rows || keyboardIsPrivate(*rows);
+    if (types) facts.privateKeyboard = keyboard != KeyboardPrivacy::open;
     return facts;
 }
 
-/// The window that has the keyboard is judged as the picture judges it. One that cannot be found is taken as private.
-bool ScreenInput::keyboardIsPrivate(const std::vector<WindowRow>& rows) {
+/// The window that has the keyboard is judged as the picture judges it. One that cannot be found is taken as private;
+/// one that is private only until judged is unread.
+ScreenInput::KeyboardPrivacy ScreenInput::keyboardPrivacy(const ScreenWindows::Rows& rows) {
+    if (!rows) return KeyboardPrivacy::closed;
     const auto id = ports_.focus.focusedWindow();
-    if (!id) return false;
-    const auto row = std::ranges::find(rows, *id, &WindowRow::id);
-    if (row != rows.end()) return ScreenPrivacy::isPrivate(*row);
-    const auto found = ports_.windows.window(*id);
-    return !found || ScreenPrivacy::isPrivate(*found);
+    if (!id) return KeyboardPrivacy::open;
+    const auto listed = std::ranges::find(*rows, *id, &WindowRow::id);
+    std::optional<WindowRow> row = listed != rows->end() ? std::optional(*listed) : ports_.windows.window(*id);
+    if (!row) return KeyboardPrivacy::closed;
+    if (ScreenPrivacy::isPrivate(*row) && row->privateMode == PrivateMode::unread) {
+        row->privateMode = PrivateMode::inTitle;
+        return ScreenPrivacy::isPrivate(*row) ? KeyboardPrivacy::closed : KeyboardPrivacy::unread;
+    }
+    return ScreenPrivacy::isPrivate(*row) ? KeyboardPrivacy::closed : KeyboardPrivacy::open;
+}
+
+void ScreenInput::awaitVerdict(ScreenWindows::Rows& rows, KeyboardPrivacy& keyboard) {
+    // Each window is waited for once: typing that follows a wait that ran out is refused at once.
+    const WindowId window = ports_.focus.focusedWindow().value_or(0);
+    if (!unread_ || unread_->window != window) unread_ = Unread{window, Deadline(verdictWait)};
+    if (isFinishing_ || isReleaseBehind()) return;
+    std::unique_lock lock(wakeMutex_);
+    const auto isCut = [&] { return isFinishing_ || (releasesQueued_ > 0 && holdsAnything()); };
+    while (keyboard == KeyboardPrivacy::unread && !unread_->until.hasPassed()) {
+        if (wake_.wait_for(lock, std::min(verdictPoll, unread_->until.remaining()), isCut)) return;
+        lock.unlock();
+        rows = ports_.windows.rows();
+        keyboard = keyboardPrivacy(rows);
+        lock.lock();
+    }
+}
+
+bool ScreenInput::isReleaseBehind() {
+    return std::ranges::any_of(behind_, [this](const InputRecord& record) {
+        const Holds held = holds(record);
+        return InputSafety::isRelease(record, held.button, held.key, held.gesture);
+    });
+}
+
+bool ScreenInput::holdsAnything() const {
+    return buttons_.holdsAny() || !heldKeys_.empty() || gesture_.open || scrolls_.open();
+}
+
+void ScreenInput::wake() {
+    // Taken between the change and the call, so that a wait that has yet to begin sees the change.
+    { const std::scoped_lock lock(wakeMutex_); }
+    wake_.notify_all();
 }
 
 void ScreenInput::act(const InputRecord& record, Point point) {

@@ -11,14 +11,17 @@
 #include "TolviScreen/Input/ScreenFocusNews.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <set>
+#include <span>
 
 namespace tolvi {
 
 /// Turns the phone's input records into the desktop's pointer, key and text events, under the safety rules, or in log
 /// mode tells the host what each record would do. All its state belongs to its input queue, so releases come after
-/// the records before them. Whatever it holds when the stream ends, `releaseAll` lets go of.
+/// the records before them. Typing that a window not yet judged would refuse waits for the verdict, and what follows
+/// waits with it, but never a release. Whatever it holds when the stream ends, `releaseAll` lets go of.
 class ScreenInput {
 public:
     enum class Mode { inject, log, none };
@@ -36,6 +39,8 @@ public:
     /// for an agent.
     ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit);
     ~ScreenInput() {
+        isFinishing_ = true;
+        wake();
         queue_.stop();
         focusQueue_.stop();
     }
@@ -68,7 +73,14 @@ private:
     Holds holds(const InputRecord& record);
     void apply(const InputRecord& record, const Holds& held);
     InputSafety::Facts facts(const InputRecord& record, Point point, const Holds& held);
-    bool keyboardIsPrivate(const std::vector<WindowRow>& rows);
+    enum class KeyboardPrivacy { open, closed, unread };
+    KeyboardPrivacy keyboardPrivacy(const ScreenWindows::Rows& rows);
+    /// Until the window that has the keyboard is judged, for a while at most, and never while a release waits behind.
+    void awaitVerdict(ScreenWindows::Rows& rows, KeyboardPrivacy& keyboard);
+    bool isReleaseBehind();
+    bool holdsAnything() const;
+    /// Ends a wait for a verdict, which then looks at why.
+    void wake();
     void act(const InputRecord& record, Point point);
     void pointer(const InputRecord& record, Point point);
     void typeKey(const InputRecord& record);
@@ -126,6 +138,18 @@ private:
     bool isSecure_ = false;          ///< As last asked.
     bool isSecureKnown_ = false;     ///< Since the last input that could move the focus.
     bool mayHaveMovedFocus_ = false; ///< Input was posted that the app may not have handled when next asked.
+
+    std::span<const InputRecord> behind_; ///< What follows the record that acts, in its batch.
+    struct Unread {
+        WindowId window = 0;
+        Deadline until;
+    };
+    std::optional<Unread> unread_; ///< The window with the keyboard that typing last waited for.
+
+    // Any thread's: what a wait for a verdict gives way to.
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;
+    int releasesQueued_ = 0; ///< Batches that may let go of something, handed in and yet to be taken up.
 
     // The focus queue's.
     std::optional<bool> lastEditable_;

@@ -2,6 +2,7 @@
 #include "Support/Browsers.h"
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
+#include "Support/ToolkitFields.h"
 #include "TolviLinux/LinuxPlatform.h"
 #include "TolviPlatform/ImageCodec.h"
 #include "TolviScreen/Input/InputRecord.h"
@@ -154,7 +155,9 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     FixtureWindow vault(desktop,
                         {"--plain", "--frameless", "--frame", "600,300,300,200", "--title", "Private Browsing"});
     StreamClient log(desktop, {"--input", "log", "--source", "synthetic"});
+    fprintf(stderr, "DEBUG active before=%s\n", desktop.output({"xdotool", "getactivewindow"}).c_str());
     StreamClient stream(desktop, {"--cursor", "0"});
+    fprintf(stderr, "DEBUG active after=%s\n", desktop.output({"xdotool", "getactivewindow"}).c_str());
     const Phone phone;
     using enum InputKind;
     using enum InputPhase;
@@ -193,6 +196,34 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     send(stream, typing);
     EXPECT_EQ(below.next("move")["x"], 20);
     EXPECT_EQ(form.content("text"), "") << "not under an authentication prompt";
+}
+
+// A new stream judges the windows anew, and the window of a program that may still join the accessibility bus (GTK 4
+// joins once its window shows) is private until judged, two seconds at most. What the phone types meanwhile waits for
+// the verdict rather than being lost, but not where the title already tells that the window is private.
+TEST(RemoteInput, TypingWaitsForTheVerdictOnTheWindowThatTakesIt) {
+    Desktop desktop;
+    FixtureWindow marker(desktop, {"--plain", "--frame", "1100,650,150,120"});
+    const Phone phone;
+    for (const char* title : {"Notes", "Private Browsing"}) {
+        SCOPED_TRACE(title);
+        const bool isPrivate = title == std::string_view("Private Browsing");
+        ToolkitFields fields(desktop, "gtk4", "#808080", false, {"--off-bus", "--title", title});
+        fields.focus("text");
+        StreamClient stream(desktop, {"--cursor", "0"});
+        std::vector<InputRecord> typing = InputRecord::text("🙂 ok😀", 0);
+        const int x = isPrivate ? 1150 : 1160;
+        // Input is applied in order, so once the move has come the typing was decided.
+        typing.push_back(phone.at(InputKind::pointer, InputPhase::move, x, 700));
+        send(stream, typing);
+        EXPECT_EQ(marker.next("move")["x"], x);
+        if (isPrivate) {
+            EXPECT_EQ(fields.content("text"), "");
+        } else {
+            EXPECT_TRUE(eventually([&] { return fields.content("text") == "🙂 ok😀"; }));
+        }
+        EXPECT_EQ(stream.finish(), 0);
+    }
 }
 
 // A click can move the focus into a password field in the middle of the phone's packet.

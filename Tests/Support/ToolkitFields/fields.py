@@ -1,26 +1,28 @@
 #!/usr/bin/python3
 """A window of one toolkit's own widgets, for the tests that must see every toolkit Debian ships.
 
-    fields.py gtk3|gtk4|qt5|qt6 [--color #rrggbb] [--title T] [--dialog]
+    fields.py gtk3|gtk4|qt5|qt6 [--color #rrggbb] [--title T] [--dialog] [--off-bus]
 
 It shows a line ("text"), a text area ("area") and a password field ("password") on a flat colour. With --dialog
-they lie in a dialog, transient for a plain window of the toolkit's own colours. Once shown it writes "ready"; then each
+they lie in a dialog, transient for a plain window of the toolkit's own colours. With --off-bus the program never
+joins the accessibility bus. Once shown it writes "ready"; then each
 line of standard input is a command: "focus <field>" gives that field the focus and answers "focused",
 "state" answers a JSON object of the fields' texts, "frame <field>" one of where the field lies in its window
 (x, y, width, height).
 """
 
 import json
+import os
 import sys
 
 
 def parse():
     toolkit = sys.argv[1]
-    options = {"--color": "#808080", "--title": f"Fields {toolkit}", "--dialog": False}
+    options = {"--color": "#808080", "--title": f"Fields {toolkit}", "--dialog": False, "--off-bus": False}
     rest = sys.argv[2:]
     while rest:
         name = rest.pop(0)
-        options[name] = True if name == "--dialog" else rest.pop(0)
+        options[name] = True if name in ("--dialog", "--off-bus") else rest.pop(0)
     return toolkit, options
 
 
@@ -210,6 +212,9 @@ def run_qt(version, options):
 
 def main():
     toolkit, options = parse()
+    if options["--off-bus"]:
+        os.environ["GTK_A11Y"] = "none"
+        os.environ["AT_SPI_BUS_ADDRESS"] = "unix:path=/nonexistent"
     if toolkit.startswith("gtk"):
         run_gtk(int(toolkit[3:]), options)
     else:
