@@ -155,9 +155,7 @@ TEST(RemoteInput, NeverReachesAPrivateWindowOrASecret) {
     FixtureWindow vault(desktop,
                         {"--plain", "--frameless", "--frame", "600,300,300,200", "--title", "Private Browsing"});
     StreamClient log(desktop, {"--input", "log", "--source", "synthetic"});
-    fprintf(stderr, "DEBUG active before=%s\n", desktop.output({"xdotool", "getactivewindow"}).c_str());
     StreamClient stream(desktop, {"--cursor", "0"});
-    fprintf(stderr, "DEBUG active after=%s\n", desktop.output({"xdotool", "getactivewindow"}).c_str());
     const Phone phone;
     using enum InputKind;
     using enum InputPhase;
