@@ -53,6 +53,15 @@ bool hasMagenta(const Image& image) {
     return false;
 }
 
+/// Ends the stream and gives all its pictures, none of which may hold the hidden window's colour.
+std::vector<Image> everyPictureWithoutMagenta(StreamClient& stream) {
+    EXPECT_EQ(stream.finish(), 0);
+    std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    EXPECT_EQ(pictures.size(), stream.frames.size());
+    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+    return pictures;
+}
+
 Image rootGrab(const Desktop& desktop, int width, int height) {
     const Result grab =
         desktop.run({"ffmpeg", "-f", "x11grab", "-draw_mouse", "0", "-i", desktop.environment.at("DISPLAY"),
@@ -208,10 +217,7 @@ TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
     browser.reset();
     stream.awaitPicture(shows({{450, 280, green}}));
 
-    EXPECT_EQ(stream.finish(), 0);
-    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
-    EXPECT_EQ(pictures.size(), stream.frames.size());
-    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+    everyPictureWithoutMagenta(stream);
 }
 
 // A window that does not paint keeps what a hidden window over it left when it went. Just before the stream starts, the
@@ -245,10 +251,7 @@ TEST(ScreenPrivacy, NoFrameHoldsWhatAHiddenWindowLeftOnAWindowThatDoesNotPaint) 
                     "--sync", id, "mousemove", "30", "30"});
     stream.awaitPicture(shows({{200, 200, black}}));
 
-    EXPECT_EQ(stream.finish(), 0);
-    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
-    EXPECT_EQ(pictures.size(), stream.frames.size());
-    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+    everyPictureWithoutMagenta(stream);
 }
 
 // The screen is taken as it is once nothing hidden has shown for a while. A hidden window that maps then must be left
@@ -279,10 +282,7 @@ TEST(ScreenPrivacy, AHiddenWindowThatMapsOnAPlainScreenIsLeftOutFromItsFirstFram
     EXPECT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
     stream.awaitPicture(shows({{300, 220, green}}));
 
-    EXPECT_EQ(stream.finish(), 0);
-    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
-    EXPECT_EQ(pictures.size(), stream.frames.size());
-    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+    const std::vector<Image> pictures = everyPictureWithoutMagenta(stream);
     EXPECT_TRUE(std::all_of(pictures.begin() + stopped, pictures.end(), shows({{210, 150, orange}})));
 }
 
@@ -303,10 +303,7 @@ TEST(ScreenPrivacy, AWindowThatComesOutFromUnderAnotherIsWipedBeforeItShows) {
     desktop.output({"xdotool", "windowmove", "--sync", idOf(vault), "420", "240"});
     stream.awaitPicture(shows({{175, 175, black}, {120, 120, black}}));
 
-    EXPECT_EQ(stream.finish(), 0);
-    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
-    EXPECT_EQ(pictures.size(), stream.frames.size());
-    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+    everyPictureWithoutMagenta(stream);
 }
 
 // The windows that do not show are judged a few at a time while the stream goes on, and meanwhile the screen is taken
@@ -326,10 +323,7 @@ TEST(ScreenPrivacy, AHiddenWindowUnderOthersIsInNoFrameWhenItComesOut) {
     ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
     stream.awaitPicture(shows({{150, 150, black}}));
 
-    EXPECT_EQ(stream.finish(), 0);
-    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
-    EXPECT_EQ(pictures.size(), stream.frames.size());
-    EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+    everyPictureWithoutMagenta(stream);
 }
 
 void setClass(XConnection& x, xcb_window_t window, std::string_view windowClass) {
@@ -356,6 +350,26 @@ xcb_window_t makeWindow(XConnection& x, const Rect& frame, std::uint32_t colour,
     return window;
 }
 
+/// The classes of an allowed program's windows and of a hidden one's.
+constexpr std::string_view notes{"notes\0Notes", 12};
+constexpr std::string_view keePass{"keepassxc\0KeePassXC", 20};
+
+/// A hundred windows of this process, out of the way at the bottom. Told again what they are, inside a grab with a
+/// window made after them, they are judged anew before it, so that it is still unknown at the next moment.
+class Crowd {
+public:
+    explicit Crowd(XConnection& x) : x_(x) {
+        for (int i = 0; i < 100; ++i) windows_.push_back(makeWindow(x, {600, 360, 20, 20}, 0x00a000, notes, true));
+    }
+    void tellAgain() {
+        for (const xcb_window_t window : windows_) setClass(x_, window, notes);
+    }
+
+private:
+    XConnection& x_;
+    std::vector<xcb_window_t> windows_;
+};
+
 /// The topmost child of the root that covers the screen.
 xcb_window_t pageOf(XConnection& x) {
     const auto tree = x.reply(xcb_query_tree_reply, xcb_query_tree(x.get(), x.root()));
@@ -377,8 +391,6 @@ xcb_window_t pageOf(XConnection& x) {
 // the next moment, which reads the screen where a window went, in the rows where it left its pixels. Of the page, only
 // where it lay may go black.
 TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
-    constexpr std::string_view notes{"notes\0Notes", 12};
-    constexpr std::string_view keePass{"keepassxc\0KeePassXC", 20};
     const Rect place{150, 150, 200, 100};
     for (const bool isRaised : {true, false}) {
         SCOPED_TRACE(isRaised ? "raised and lowered" : "covered as it maps");
@@ -387,8 +399,7 @@ TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
         setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
         XConnection x;
         const xcb_window_t page = pageOf(x);
-        std::vector<xcb_window_t> others;
-        for (int i = 0; i < 100; ++i) others.push_back(makeWindow(x, {600, 360, 20, 20}, 0x00a000, notes, true));
+        Crowd crowd(x);
         std::optional<xcb_window_t> vault;
         if (isRaised) vault = makeWindow(x, place, 0xff00ff, notes, true);
         ASSERT_TRUE(x.sync());
@@ -406,7 +417,7 @@ TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
         XOwned<xcb_get_image_reply_t> left;
         {
             const XServerGrab grab(x);
-            for (const xcb_window_t other : others) setClass(x, other, notes);
+            crowd.tellAgain();
             if (vault) {
                 setClass(x, *vault, keePass);
                 restack(x, *vault, XCB_STACK_MODE_ABOVE);
@@ -427,10 +438,7 @@ TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
             return shows({{200, 170, magenta}})(image) || shows({{200, 170, black}})(image);
         });
 
-        EXPECT_EQ(stream.finish(), 0);
-        const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
-        EXPECT_EQ(pictures.size(), stream.frames.size());
-        EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+        const std::vector<Image> pictures = everyPictureWithoutMagenta(stream);
         for (const auto& [across, down] : {std::pair{25, 150}, {250, 50}, {200, 90}}) {
             EXPECT_TRUE(Rgb::at(pictures.back(), across, down).isNear(Rgb::at(pictures[before], across, down)))
                 << across << "," << down;
@@ -454,8 +462,6 @@ xcb_window_t layerOf(XConnection& x, xcb_window_t window) {
 // is still unknown at the next moment. The window manager would grow the window only after the grab: its frame is
 // grown here, out of the manager's way. Of the window, only where it grew or where the other lies may go black.
 TEST(ScreenPrivacy, AStreamedWindowThatGrowsTakesNothingHiddenFromTheScreen) {
-    constexpr std::string_view notes{"notes\0Notes", 12};
-    constexpr std::string_view keePass{"keepassxc\0KeePassXC", 20};
     const Rect vault{300, 250, 200, 120};
     for (const bool isLeft : {false, true}) {
         SCOPED_TRACE(isLeft ? "left on a window that does not paint" : "yet to be judged");
@@ -464,8 +470,7 @@ TEST(ScreenPrivacy, AStreamedWindowThatGrowsTakesNothingHiddenFromTheScreen) {
         setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
         XConnection x;
         const xcb_window_t frame = layerOf(x, window.id());
-        std::vector<xcb_window_t> others;
-        for (int i = 0; i < 100; ++i) others.push_back(makeWindow(x, {600, 360, 20, 20}, 0x00a000, notes, true));
+        Crowd crowd(x);
         std::optional<FixtureWindow> frozen;
         if (isLeft) frozen.emplace(desktop, plain("#0000c0", "420,310,200,80"));
         StreamClient stream(desktop, {"--source", "window", "--window", idOf(window), "--cursor", "0"});
@@ -494,7 +499,7 @@ TEST(ScreenPrivacy, AStreamedWindowThatGrowsTakesNothingHiddenFromTheScreen) {
 
         {
             const XServerGrab grab(x);
-            for (const xcb_window_t other : others) setClass(x, other, notes);
+            crowd.tellAgain();
             if (!isLeft) makeWindow(x, vault, 0xff00ff, keePass, false);
             std::uint32_t isBypassing = 1;
             xcb_change_window_attributes(x.get(), frame, XCB_CW_OVERRIDE_REDIRECT, &isBypassing);
@@ -510,10 +515,7 @@ TEST(ScreenPrivacy, AStreamedWindowThatGrowsTakesNothingHiddenFromTheScreen) {
             return shows({{280, 185, magenta}})(image) || shows({{280, 185, black}})(image);
         });
 
-        EXPECT_EQ(stream.finish(), 0);
-        const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
-        EXPECT_EQ(pictures.size(), stream.frames.size());
-        EXPECT_EQ(std::ranges::count_if(pictures, hasMagenta), 0);
+        const std::vector<Image> pictures = everyPictureWithoutMagenta(stream);
         EXPECT_TRUE(shows({{40, 40, green}, {60, 20, green}})(pictures.back()));
     }
 }
