@@ -63,7 +63,7 @@ bool isPromptWindow(const TextFields& fields) {
 }
 
 bool mayBePrompt(const UntoldWindow& window) {
-    if (window.isDialog || window.isTransient || window.isModal) return true;
+    if (window.isDialog || window.isTransient || window.isModal || window.isAbove) return true;
     return window.minimum && window.maximum && *window.minimum == *window.maximum && window.minimum->width > 0 &&
            window.minimum->height > 0;
 }

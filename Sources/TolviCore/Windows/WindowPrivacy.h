@@ -33,12 +33,14 @@ struct UntoldWindow {
     bool isDialog = false;    ///< By its type.
     bool isTransient = false; ///< It says it belongs to another window, to its program's group or to none.
     bool isModal = false;
+    bool isAbove = false;        ///< It asks to stay above other windows.
     std::optional<Size> minimum; ///< The smallest size its program allows, if it says.
     std::optional<Size> maximum; ///< Likewise the largest.
 };
 /// Whether such a window may be a password prompt, and so counts as one: a dialog in any of the ways a toolkit says so,
-/// or a window whose size its program fixes, as prompts do that make their own windows. A window that can be resized
-/// and belongs to no other, as a terminal's or an editor's main window, is taken to be none.
+/// or a window whose size its program fixes or that asks to stay above others, as prompts do that make their own
+/// windows. A window that can be resized and belongs to no other, as a terminal's or an editor's main window, is taken
+/// to be none.
 bool mayBePrompt(const UntoldWindow& window);
 
 } // namespace tolvi::WindowPrivacy

@@ -131,7 +131,7 @@ std::map<WindowId, PrivateMode> PasswordPrompts::judgeRound(const std::vector<Wi
 std::map<WindowId, WindowPrivacy::UntoldWindow> PasswordPrompts::tellsOfX(std::span<const Window* const> windows) {
     if (windows.empty()) return {};
     constexpr std::string_view names[] = {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_STATE",
-                                          "_NET_WM_STATE_MODAL"};
+                                          "_NET_WM_STATE_MODAL", "_NET_WM_STATE_ABOVE"};
     const std::vector<xcb_atom_t> atoms = x_.atoms(names);
     if (!x_.isOpen()) return {};
     const std::array<xcb_atom_t, 4> asked{atoms[0], XCB_ATOM_WM_TRANSIENT_FOR, atoms[2], XCB_ATOM_WM_NORMAL_HINTS};
@@ -153,7 +153,8 @@ std::map<WindowId, WindowPrivacy::UntoldWindow> PasswordPrompts::tellsOfX(std::s
         const XProperty sizes(x_, requests[4 * i + 3]);
         WindowPrivacy::UntoldWindow window{.isDialog = windows[i]->isDialog || types.has(atoms[1]),
                                            .isTransient = transientFor.exists(),
-                                           .isModal = states.has(atoms[3])};
+                                           .isModal = states.has(atoms[3]),
+                                           .isAbove = states.has(atoms[4])};
         const std::span<const std::uint32_t> hints = sizes.numbers();
         const auto size = [&](std::size_t at) {
             return Size{static_cast<int>(std::min<std::uint32_t>(hints[at], INT32_MAX)),

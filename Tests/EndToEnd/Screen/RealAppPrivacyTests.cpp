@@ -579,12 +579,13 @@ struct PromptRow {
     std::string title;
     bool isPrompt;
     std::function<Asking(Desktop&)> start;
-    bool canTell = true; ///< Its program speaks AT-SPI.
+    bool canTell = true;        ///< Its program speaks AT-SPI.
+    Rgb colour = incognito.rgb; ///< Of its window, where its program paints in colours of its own.
 };
 
 /// A prompt is in no picture, thumbnail or screenshot, and only the desk types into it; another window shows.
 void expectJudged(const PromptRow& row) {
-    constexpr Rgb prompt = incognito.rgb;
+    const Rgb prompt = row.colour;
     const std::string what = row.name + (row.isPrompt ? " prompt" : " window");
     Desktop desktop(1280, 800);
     const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
@@ -604,13 +605,14 @@ void expectJudged(const PromptRow& row) {
     }
     EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, 11) << what;
     const std::string display = desktop.helperReply({"displays"}).items().at(0)["id"].string().value();
-    expectNoPrivateColour(
-        Picture::fromReply(desktop, desktop.helperReply({"display-thumbnail", display, "320"})["data"]),
-        "display thumbnail");
-    expectNoPrivateColour(
-        Picture(desktop,
-                asBytes(Files::read(desktop.helperReply({"capture", "screenshot"})["path"].string().value()).value())),
-        "screenshot");
+    const Picture::Color colour{prompt.red, prompt.green, prompt.blue};
+    EXPECT_LT(
+        Picture::fromReply(desktop, desktop.helperReply({"display-thumbnail", display, "320"})["data"]).share(colour),
+        0.001)
+        << what << " in the display thumbnail";
+    const Path screenshot = desktop.helperReply({"capture", "screenshot"})["path"].string().value();
+    EXPECT_LT(Picture(desktop, asBytes(Files::read(screenshot).value())).share(colour), 0.001)
+        << what << " in the screenshot";
     expectOnlyTheDeskTypes(desktop, stream, asking, window, what, row.canTell);
     EXPECT_EQ(stream.finish(), 0);
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
@@ -665,6 +667,14 @@ TEST(RealAppPrivacy, NoPictureHoldsAPasswordPromptOfAnyProgram) {
     for (const PromptRow& row : rows) expectJudged(row);
 }
 
+/// The start of a command that paints a GTK 2 program in the private colour.
+Words gtk2Styled(const Desktop& desktop) {
+    const Path style = desktop.path() / "gtkrc";
+    EXPECT_TRUE(Files::write(
+        style, fmt::format("style \"p\" {{ bg[NORMAL] = \"{}\" }}\nclass \"*\" style \"p\"\n", incognito.css)));
+    return {"env", "GTK2_RC_FILES=" + style.string()};
+}
+
 /// A prompt of the kind that GnuPG starts, which takes its questions on its input and prints the answer, copied under
 /// a name that is on no list.
 Asking pinentry(Desktop& desktop, const char* program, const char* name, const char* title, Words command) {
@@ -685,8 +695,8 @@ Asking pinentry(Desktop& desktop, const char* program, const char* name, const c
 }
 
 // Toolkits that never speak AT-SPI, or only when the desktop is set up to load their bridge: their programs cannot
-// tell what a window holds, so a dialog of theirs, or a window whose size they fix, counts as a prompt, while their
-// main windows show.
+// tell what a window holds, so a dialog of theirs, or a window whose size they fix or that stays above the others,
+// counts as a prompt, while their main windows show.
 TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
     const std::string painted = fmt::format("*background: {}\n", incognito.css);
     const std::vector<PromptRow> rows{
@@ -715,14 +725,21 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
         // GTK 2 loads no bridge unless the desktop names it.
         {"GTK 2 prompt", "Gtk2 unlock", true,
          [](Desktop& desktop) {
-             const Path style = desktop.path() / "gtkrc";
-             EXPECT_TRUE(
-                 Files::write(style, fmt::format("style \"p\" {{ bg[NORMAL] = \"{}\" }}\nclass \"*\" style \"p\"\n",
-                                                 incognito.css)));
-             return pinentry(desktop, "pinentry-gtk-2", "gtk2-unlock", "Gtk2 unlock",
-                             {"env", "GTK2_RC_FILES=" + style.string()});
+             return pinentry(desktop, "pinentry-gtk-2", "gtk2-unlock", "Gtk2 unlock", gtk2Styled(desktop));
          },
          false},
+        // A main window that can be resized, but over the whole screen and above every other.
+        {"GTK 2 prompt over the whole screen", "ssh-askpass-fullscreen", true,
+         [](Desktop& desktop) {
+             Words command = gtk2Styled(desktop);
+             command.insert(command.end(), {"ssh-askpass-fullscreen", "Unlock"});
+             auto program = std::make_shared<Program>(desktop.start(command));
+             return Asking{program, {}, [&desktop, program] {
+                               desktop.output({"xdotool", "key", "Return"});
+                               return program->readLine();
+                           }};
+         },
+         false, Rgb{255, 255, 255}}, // It shades the screen and paints only its field white.
         {"xterm", "Xterm", false,
          [](Desktop& desktop) {
              return Asking{

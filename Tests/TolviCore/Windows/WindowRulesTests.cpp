@@ -101,10 +101,11 @@ TEST(WindowPrivacy, TakesADialogOrAWindowOfFixedSizeForAPromptWhenItsProgramCann
         {{.isDialog = true, .minimum = Size{1, 1}, .maximum = Size{1280, 800}}, true}, // a dialog by type
         {{.isTransient = true}, true}, // transient for another window, its group, or itself
         {{.isModal = true}, true},
+        {{.isAbove = true, .minimum = Size{178, 82}}, true}, // a prompt over the whole screen
     };
     for (const auto& [window, isPrompt] : cases) {
         EXPECT_EQ(WindowPrivacy::mayBePrompt(window), isPrompt)
-            << window.isDialog << window.isTransient << window.isModal << " "
+            << window.isDialog << window.isTransient << window.isModal << window.isAbove << " "
             << (window.minimum ? window.minimum->width : -1) << " " << (window.maximum ? window.maximum->width : -1);
     }
 }
