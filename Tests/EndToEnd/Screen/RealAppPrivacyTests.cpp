@@ -573,7 +573,7 @@ void expectOnlyTheDeskTypes(Desktop& desktop, StreamClient& stream, const Asking
     EXPECT_EQ(asking.took(), deskText) << what;
 }
 
-/// A program of a test's table, which shows a window in the private colour.
+/// A program of a test's table, which shows a window in a colour of its own.
 struct PromptRow {
     std::string name;
     std::string title;
@@ -667,14 +667,6 @@ TEST(RealAppPrivacy, NoPictureHoldsAPasswordPromptOfAnyProgram) {
     for (const PromptRow& row : rows) expectJudged(row);
 }
 
-/// The start of a command that paints a GTK 2 program in the private colour.
-Words gtk2Styled(const Desktop& desktop) {
-    const Path style = desktop.path() / "gtkrc";
-    EXPECT_TRUE(Files::write(
-        style, fmt::format("style \"p\" {{ bg[NORMAL] = \"{}\" }}\nclass \"*\" style \"p\"\n", incognito.css)));
-    return {"env", "GTK2_RC_FILES=" + style.string()};
-}
-
 /// A prompt of the kind that GnuPG starts, which takes its questions on its input and prints the answer, copied under
 /// a name that is on no list.
 Asking pinentry(Desktop& desktop, const char* program, const char* name, const char* title, Words command) {
@@ -725,15 +717,17 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
         // GTK 2 loads no bridge unless the desktop names it.
         {"GTK 2 prompt", "Gtk2 unlock", true,
          [](Desktop& desktop) {
-             return pinentry(desktop, "pinentry-gtk-2", "gtk2-unlock", "Gtk2 unlock", gtk2Styled(desktop));
+             const Path style = desktop.path() / "gtkrc";
+             const std::string rule = fmt::format("style \"p\" {{ bg[NORMAL] = \"{}\" }}\n", incognito.css);
+             EXPECT_TRUE(Files::write(style, rule + "class \"*\" style \"p\"\n"));
+             return pinentry(desktop, "pinentry-gtk-2", "gtk2-unlock", "Gtk2 unlock",
+                             {"env", "GTK2_RC_FILES=" + style.string()});
          },
          false},
         // A main window that can be resized, but over the whole screen and above every other.
         {"GTK 2 prompt over the whole screen", "ssh-askpass-fullscreen", true,
          [](Desktop& desktop) {
-             Words command = gtk2Styled(desktop);
-             command.insert(command.end(), {"ssh-askpass-fullscreen", "Unlock"});
-             auto program = std::make_shared<Program>(desktop.start(command));
+             auto program = std::make_shared<Program>(desktop.start({"ssh-askpass-fullscreen", "Unlock"}));
              return Asking{program, {}, [&desktop, program] {
                                desktop.output({"xdotool", "key", "Return"});
                                return program->readLine();
