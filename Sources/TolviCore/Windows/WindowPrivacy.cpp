@@ -62,4 +62,10 @@ bool isPromptWindow(const TextFields& fields) {
     return fields.passwords > 0 && fields.singleLine <= 1 && fields.multiLine == 0;
 }
 
+bool mayBePrompt(const UntoldWindow& window) {
+    if (window.isDialog || window.isTransient || window.isModal || window.isAbove) return true;
+    return window.minimum && window.maximum && *window.minimum == *window.maximum && window.minimum->width > 0 &&
+           window.minimum->height > 0;
+}
+
 } // namespace tolvi::WindowPrivacy

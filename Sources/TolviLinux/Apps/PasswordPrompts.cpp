@@ -4,6 +4,7 @@
 #include "TolviLinux/Apps/Processes.h"
 #include "TolviLinux/Input/AccessibleTree.h"
 #include "TolviLinux/Services/DesktopServices.h"
+#include "TolviLinux/X11/XProperty.h"
 
 namespace tolvi {
 namespace {
@@ -41,6 +42,10 @@ bool mayJoin(Pid pid) {
 
 } // namespace
 
+bool PasswordPrompts::isPastJoinTime(const WindowVerdicts::Question& question, Seconds now) {
+    return now - question.firstAsked > joinTime;
+}
+
 bool PasswordPrompts::mayJoinNow(Pid pid) {
     const auto known = joining_.find(pid);
     return known != joining_.end() ? known->second : joining_.emplace(pid, mayJoin(pid)).first->second;
@@ -49,24 +54,24 @@ bool PasswordPrompts::mayJoinNow(Pid pid) {
 /// A dialog, as X or its frame's role tells, is a prompt when it holds a password field; a main window when it asks for
 /// a password and at most a name, as a program that asks in a window of its own does.
 ///
-/// A window is unread while its program may still join the bus: a program that has loaded no library to speak AT-SPI
-/// with, or that would have joined as it started and has run for a while without, shows its windows at once. A dialog
-/// stays unread while its program is on the bus but does not show it there: a program that is slow to, under load,
-/// shows the dialog once it has. A main window that its program does not show there, or that cannot be judged in time,
-/// shows once that time has passed.
-PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
+/// A window is unread while its program may still join the bus. One of a program that has loaded no library to speak
+/// AT-SPI with, or that would have joined as it started and has run for a while without, cannot tell: it is judged at
+/// once by what X tells of it. A dialog stays unread while its program is on the bus but does not show it there: a
+/// program that is slow to, under load, shows the dialog once it has. A main window that its program does not show
+/// there, or that cannot be judged in time, is judged by what X tells once that time has passed.
+PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question, Seconds now) {
     const Window& window = question.window;
-    const bool isLate = Clock::uptime() - question.firstAsked > joinTime;
-    const PrivateMode unsure = isLate && !window.isDialog ? PrivateMode::inTitle : PrivateMode::unread;
-    const PrivateMode absent = isLate || !mayJoinNow(window.pid) ? PrivateMode::inTitle : PrivateMode::unread;
+    const bool isLate = isPastJoinTime(question, now);
+    const auto unsure = [&] { return isLate && !window.isDialog ? untold(window) : PrivateMode::unread; };
+    const auto absent = [&] { return isLate || !mayJoinNow(window.pid) ? untold(window) : PrivateMode::unread; };
     // Without the bus no main window can tell.
-    if (!connect()) return window.isDialog ? absent : PrivateMode::inTitle;
+    if (!connect()) return window.isDialog ? absent() : untold(window);
     const auto app = appOf(window.pid);
-    if (!app) return absent;
+    if (!app) return absent();
     const Deadline deadline(readTimeout);
     const BusReply children = bus_->call(objectOf(*app, "Accessible"), "GetChildren", "", {}, messageTimeout);
     std::vector<Element> frames = Accessibility::elementsIn(children);
-    if (!children || frames.size() > maxLevelWidth) return unsure;
+    if (!children || frames.size() > maxLevelWidth) return unsure();
     std::vector<BusCall> calls;
     for (const Element& frame : frames) {
         calls.push_back(BusCall::property(objectOf(frame, "Accessible"), "Name"));
@@ -87,7 +92,7 @@ PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
     // Two windows of one program can have one title, and some toolkits name no frame; where neither the title nor the
     // place tells them apart, any may be it.
     const std::vector<std::size_t>& candidates = both.size() == 1 ? both : !named.empty() ? named : placed;
-    if (candidates.empty()) return unsure;
+    if (candidates.empty()) return unsure();
     const bool isDialog = window.isDialog || std::ranges::any_of(candidates, [&](std::size_t i) {
                               return isDialogRole(replies[3 * i + 2].value());
                           });
@@ -102,7 +107,70 @@ PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question) {
             isUnsure |= !fields;
         }
     }
-    return isUnsure ? unsure : PrivateMode::inTitle;
+    return isUnsure ? unsure() : PrivateMode::inTitle;
+}
+
+std::map<WindowId, PrivateMode> PasswordPrompts::judgeRound(const std::vector<WindowVerdicts::Question>& questions) {
+    apps_.reset();
+    joining_.clear();
+    // What X tells is read for each window that may need it in one batch: a program can have a thousand windows.
+    const bool isOnBus = connect();
+    const Seconds now = Clock::uptime();
+    std::vector<const Window*> untold;
+    for (const auto& question : questions) {
+        if (!isOnBus || isPastJoinTime(question, now) || !mayJoinNow(question.window.pid))
+            untold.push_back(&question.window);
+    }
+    told_ = tellsOfX(untold);
+    std::map<WindowId, PrivateMode> modes;
+    for (const auto& question : questions) modes[question.window.id] = judge(question, now);
+    return modes;
+}
+
+/// Nothing for any when the server cannot be asked.
+std::map<WindowId, WindowPrivacy::UntoldWindow> PasswordPrompts::tellsOfX(std::span<const Window* const> windows) {
+    if (windows.empty()) return {};
+    constexpr std::string_view names[] = {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_STATE",
+                                          "_NET_WM_STATE_MODAL", "_NET_WM_STATE_ABOVE"};
+    const std::vector<xcb_atom_t> atoms = x_.atoms(names);
+    if (!x_.isOpen()) return {};
+    const std::array<xcb_atom_t, 4> asked{atoms[0], XCB_ATOM_WM_TRANSIENT_FOR, atoms[2], XCB_ATOM_WM_NORMAL_HINTS};
+    std::vector<XProperty::Request> requests;
+    XBatch batch(x_);
+    for (const Window* window : windows) {
+        for (const xcb_atom_t name : asked) requests.push_back(XProperty::request(x_, window->id, name));
+        batch.sent(asked.size());
+    }
+    batch.finish();
+    // The size hints: flags, then a place, a size, the smallest size and the largest, each where a flag says so.
+    constexpr std::uint32_t givesMinimum = 1U << 4;
+    constexpr std::uint32_t givesMaximum = 1U << 5;
+    std::map<WindowId, WindowPrivacy::UntoldWindow> told;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const XProperty types(x_, requests[4 * i]);
+        const XProperty transientFor(x_, requests[4 * i + 1]);
+        const XProperty states(x_, requests[4 * i + 2]);
+        const XProperty sizes(x_, requests[4 * i + 3]);
+        WindowPrivacy::UntoldWindow window{.isDialog = windows[i]->isDialog || types.has(atoms[1]),
+                                           .isTransient = transientFor.exists(),
+                                           .isModal = states.has(atoms[3]),
+                                           .isAbove = states.has(atoms[4])};
+        const std::span<const std::uint32_t> hints = sizes.numbers();
+        const auto size = [&](std::size_t at) {
+            return Size{static_cast<int>(std::min<std::uint32_t>(hints[at], INT32_MAX)),
+                        static_cast<int>(std::min<std::uint32_t>(hints[at + 1], INT32_MAX))};
+        };
+        if (hints.size() >= 9 && (hints[0] & givesMinimum)) window.minimum = size(5);
+        if (hints.size() >= 9 && (hints[0] & givesMaximum)) window.maximum = size(7);
+        told[windows[i]->id] = window;
+    }
+    return told;
+}
+
+/// A prompt whenever the server could not be asked.
+PrivateMode PasswordPrompts::untold(const Window& window) {
+    const auto found = told_.find(window.id);
+    return found == told_.end() || WindowPrivacy::mayBePrompt(found->second) ? PrivateMode::on : PrivateMode::inTitle;
 }
 
 /// In hidden pages too. Nothing when the tree cannot be judged.

@@ -3,6 +3,7 @@
 #include "TolviCore/Windows/WindowPrivacy.h"
 #include "TolviLinux/Apps/WindowVerdicts.h"
 #include "TolviLinux/Services/Accessibility.h"
+#include "TolviLinux/X11/XConnection.h"
 #include "TolviPlatform/Windows.h"
 
 namespace tolvi {
@@ -12,8 +13,9 @@ namespace tolvi {
 /// password and at most a name. It is read on a thread of its own, as a browser's privacy is, so that no caller waits
 /// for the program unless it asks to, and a verdict lasts as long as the window. A new window of a program that speaks
 /// AT-SPI is unread, and so private, until it has been judged: a dialog for as long as its program does not show it
-/// there, and counts as a prompt when its tree cannot be judged; a main window for a bounded time. A window whose
-/// program is not on the bus at all cannot tell, and is not a prompt. Any thread may call it.
+/// there, and counts as a prompt when its tree cannot be judged; a main window for a bounded time. A window that cannot
+/// be judged so, as every window of a program that is not on the bus, counts as a prompt when it may be one by what X
+/// tells of it: a dialog, or a window of fixed size. Any thread may call it.
 class PasswordPrompts {
 public:
     using Window = WindowVerdicts::Window;
@@ -28,9 +30,17 @@ public:
     std::uint64_t learned() const { return verdicts_.learned(); }
 
 private:
-    PrivateMode judge(const WindowVerdicts::Question& question);
+    std::map<WindowId, PrivateMode> judgeRound(const std::vector<WindowVerdicts::Question>& questions);
+    /// At `now`, one moment for the whole round.
+    PrivateMode judge(const WindowVerdicts::Question& question, Seconds now);
+    /// Whether its program has had the time to show the window on the bus.
+    static bool isPastJoinTime(const WindowVerdicts::Question& question, Seconds now);
     std::optional<bool> holdsPassword(const Accessibility::Element& frame, Deadline deadline);
     std::optional<WindowPrivacy::TextFields> fieldsIn(const Accessibility::Element& frame, Deadline deadline);
+    /// What X tells of each window.
+    std::map<WindowId, WindowPrivacy::UntoldWindow> tellsOfX(std::span<const Window* const> windows);
+    /// Of a window whose program cannot tell what it holds, by what X told of it this round.
+    PrivateMode untold(const Window& window);
     /// The root of the app of that process on the bus, as the round of questions found them first.
     std::optional<Accessibility::Element> appOf(Pid pid);
     bool connect();
@@ -41,13 +51,10 @@ private:
     std::optional<Bus> bus_;
     std::optional<std::map<Pid, Accessibility::Element>> apps_; ///< Only on the verdicts' thread.
     std::map<Pid, bool> joining_;                               ///< Likewise.
-    WindowVerdicts verdicts_{"io.tolvi.password-prompts", [this](const auto& questions) {
-                                 apps_.reset();
-                                 joining_.clear();
-                                 std::map<WindowId, PrivateMode> modes;
-                                 for (const auto& question : questions) modes[question.window.id] = judge(question);
-                                 return modes;
-                             }};
+    XConnection x_;                                             ///< Likewise.
+    std::map<WindowId, WindowPrivacy::UntoldWindow> told_;      ///< Likewise, of this round.
+    WindowVerdicts verdicts_{"io.tolvi.password-prompts",
+                             [this](const auto& questions) { return judgeRound(questions); }};
 };
 
 } // namespace tolvi

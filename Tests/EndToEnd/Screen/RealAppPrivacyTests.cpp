@@ -546,17 +546,22 @@ InputRecord keyDown(std::uint16_t usage) {
     return {.kind = InputKind::key, .phase = InputPhase::down, .a = static_cast<std::int16_t>(usage)};
 }
 
-/// `type-text`, the stream's text and its key downs are refused as secure, and the field takes what the desk types.
+/// `type-text`, the stream's text and its key downs are refused, and the field takes what the desk types. They are
+/// refused as secure where the program tells that its password field has the focus, else as protected: a program that
+/// cannot tell has no known focus to type into.
 void expectOnlyTheDeskTypes(Desktop& desktop, StreamClient& stream, const Asking& asking, const std::string& window,
-                            const std::string& what) {
+                            const std::string& what, bool canTell = true) {
     desktop.output({"xdotool", "windowactivate", "--sync", window});
     if (asking.focus) asking.focus();
-    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), (Result{4, "", "password field focused\n"})) << what;
+    const Result refused = canTell ? Result{4, "", "password field focused\n"}
+                                   : Result{5, "", "focused element unknown or not a text field\n"};
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), refused) << what;
     {
         StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
-        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true) << what;
-        EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], "secure") << what;
-        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << what;
+        const char* reason = canTell ? "secure" : "protected";
+        EXPECT_EQ(log.nextMessage("helper.secure")["on"], canTell) << what;
+        EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], reason) << what;
+        EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], reason) << what;
     }
     std::vector<InputRecord> typing = InputRecord::text("PHONE", 0);
     typing.push_back(keyDown(0x04));
@@ -568,18 +573,58 @@ void expectOnlyTheDeskTypes(Desktop& desktop, StreamClient& stream, const Asking
     EXPECT_EQ(asking.took(), deskText) << what;
 }
 
+/// A program of a test's table, which shows a window in a colour of its own.
+struct PromptRow {
+    std::string name;
+    std::string title;
+    bool isPrompt;
+    std::function<Asking(Desktop&)> start;
+    bool canTell = true;        ///< Its program speaks AT-SPI.
+    Rgb colour = incognito.rgb; ///< Of its window, where its program paints in colours of its own.
+};
+
+/// A prompt is in no picture, thumbnail or screenshot, and only the desk types into it; another window shows.
+void expectJudged(const PromptRow& row) {
+    const Rgb prompt = row.colour;
+    const std::string what = row.name + (row.isPrompt ? " prompt" : " window");
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return Rgb::at(image, 640, 400).isNear(behind); });
+    const Asking asking = row.start(desktop);
+    ASSERT_TRUE(eventually([&] { return shows(rootGrab(desktop), prompt); }))
+        << what << ", saved as " << saved(desktop, rootGrab(desktop), "prompt-screen.png");
+    const std::string window = std::string(
+        Text::split(desktop.output({"xdotool", "search", "--onlyvisible", "--name", "^" + row.title + "$"}), '\n')
+            .front());
+    const FixtureWindow marker(desktop, {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
+    stream.awaitPicture([&](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
+    if (!row.isPrompt) {
+        stream.awaitPicture([&](const Image& image) { return shows(image, prompt); });
+        return;
+    }
+    EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, 11) << what;
+    const std::string display = desktop.helperReply({"displays"}).items().at(0)["id"].string().value();
+    const Picture::Color colour{prompt.red, prompt.green, prompt.blue};
+    EXPECT_LT(
+        Picture::fromReply(desktop, desktop.helperReply({"display-thumbnail", display, "320"})["data"]).share(colour),
+        0.001)
+        << what << " in the display thumbnail";
+    const Path screenshot = desktop.helperReply({"capture", "screenshot"})["path"].string().value();
+    EXPECT_LT(Picture(desktop, asBytes(Files::read(screenshot).value())).share(colour), 0.001)
+        << what << " in the screenshot";
+    expectOnlyTheDeskTypes(desktop, stream, asking, window, what, row.canTell);
+    EXPECT_EQ(stream.finish(), 0);
+    const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
+    const auto leaked = std::ranges::count_if(pictures, [&](const Image& image) { return shows(image, prompt, 2); });
+    EXPECT_EQ(leaked, 0) << what << ": in " << leaked << " of " << pictures.size() << " pictures";
+}
+
 // Programs on no list ask for a password in a dialog, or in a main window that asks for nothing but a name beside it:
 // no picture holds them, and only the desk types into them; while a main window with a password field among other
 // fields, and a dialog without one, shows.
 TEST(RealAppPrivacy, NoPictureHoldsAPasswordPromptOfAnyProgram) {
-    constexpr Rgb prompt = incognito.rgb;
-    struct Row {
-        std::string name;
-        std::string title;
-        bool isPrompt;
-        std::function<Asking(Desktop&)> start;
-    };
-    std::vector<Row> rows{
+    std::vector<PromptRow> rows{
         {"zenity --password", "Unlock", true,
          [](Desktop& desktop) {
              return printing(desktop, {"zenity", "--password", "--title", "Unlock"}, "*");
@@ -619,43 +664,84 @@ TEST(RealAppPrivacy, NoPictureHoldsAPasswordPromptOfAnyProgram) {
                             }});
         }
     }
-    for (const Row& row : rows) {
-        const std::string what = row.name + (row.isPrompt ? " prompt" : " window");
-        Desktop desktop(1280, 800);
-        const FixtureWindow backdrop(desktop,
-                                     {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
-        StreamClient stream(desktop, {"--cursor", "0"});
-        stream.awaitPicture([](const Image& image) { return Rgb::at(image, 640, 400).isNear(behind); });
-        const Asking asking = row.start(desktop);
-        ASSERT_TRUE(eventually([&] { return shows(rootGrab(desktop), prompt); }))
-            << what << ", saved as " << saved(desktop, rootGrab(desktop), "prompt-screen.png");
-        const std::string window = std::string(
-            Text::split(desktop.output({"xdotool", "search", "--onlyvisible", "--name", "^" + row.title + "$"}), '\n')
-                .front());
-        const FixtureWindow marker(desktop,
-                                   {"--plain", "--frameless", "--color", "#ff8000", "--frame", "1180,700,90,90"});
-        stream.awaitPicture([&](const Image& image) { return Rgb::at(image, 1220, 740).isNear({255, 128, 0}); });
-        if (!row.isPrompt) {
-            stream.awaitPicture([&](const Image& image) { return shows(image, prompt); });
-            continue;
-        }
-        EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, 11) << what;
-        const std::string display = desktop.helperReply({"displays"}).items().at(0)["id"].string().value();
-        expectNoPrivateColour(
-            Picture::fromReply(desktop, desktop.helperReply({"display-thumbnail", display, "320"})["data"]),
-            "display thumbnail");
-        expectNoPrivateColour(
-            Picture(
-                desktop,
-                asBytes(Files::read(desktop.helperReply({"capture", "screenshot"})["path"].string().value()).value())),
-            "screenshot");
-        expectOnlyTheDeskTypes(desktop, stream, asking, window, what);
-        EXPECT_EQ(stream.finish(), 0);
-        const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
-        const auto leaked =
-            std::ranges::count_if(pictures, [&](const Image& image) { return shows(image, prompt, 2); });
-        EXPECT_EQ(leaked, 0) << what << ": in " << leaked << " of " << pictures.size() << " pictures";
-    }
+    for (const PromptRow& row : rows) expectJudged(row);
+}
+
+/// A prompt of the kind that GnuPG starts, which takes its questions on its input and prints the answer, copied under
+/// a name that is on no list.
+Asking pinentry(Desktop& desktop, const char* program, const char* name, const char* title, Words command) {
+    const Path copy = desktop.path() / name;
+    std::filesystem::copy_file(Path("/usr/bin") / program, copy);
+    command.push_back(copy);
+    auto entry = std::make_shared<Program>(desktop.start(command));
+    entry->writeLine(fmt::format("SETTITLE {}", title));
+    entry->writeLine("GETPIN");
+    return {entry, {}, [&desktop, entry] {
+                desktop.output({"xdotool", "key", "Return"});
+                // A greeting and an OK for the title come first.
+                for (std::string line = entry->readLine();; line = entry->readLine()) {
+                    if (line.starts_with("D ")) return line.substr(2);
+                    if (line.starts_with("ERR")) return line;
+                }
+            }};
+}
+
+// Toolkits that never speak AT-SPI, or only when the desktop is set up to load their bridge: their programs cannot
+// tell what a window holds, so a dialog of theirs, or a window whose size they fix or that stays above the others,
+// counts as a prompt, while their main windows show.
+TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
+    const std::string painted = fmt::format("*background: {}\n", incognito.css);
+    const std::vector<PromptRow> rows{
+        {"Tk password dialog", "Tk unlock", true,
+         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "password", "Tk unlock"); }, false},
+        {"Tk main window", "Tk name", false,
+         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "text", "Tk name"); }, false},
+        {"Swing option pane", "Java unlock", true,
+         [](Desktop& desktop) {
+             auto program = std::make_shared<Program>(
+                 desktop.start({"java", (Paths::sourceFolder() / "Tests/Support/ToolkitFields/Prompt.java").string(),
+                                "Java unlock", incognito.css}));
+             return Asking{program, {}, [&desktop, program] {
+                               desktop.output({"xdotool", "key", "Return"});
+                               return program->readLine();
+                           }};
+         },
+         false},
+        // A window of its own, of fixed size.
+        {"FLTK prompt", "Fltk unlock", true,
+         [painted](Desktop& desktop) {
+             desktop.run({"xrdb", "-merge"}, painted);
+             return pinentry(desktop, "pinentry-fltk", "fltk-unlock", "Fltk unlock", {});
+         },
+         false},
+        // GTK 2 loads no bridge unless the desktop names it.
+        {"GTK 2 prompt", "Gtk2 unlock", true,
+         [](Desktop& desktop) {
+             const Path style = desktop.path() / "gtkrc";
+             const std::string rule = fmt::format("style \"p\" {{ bg[NORMAL] = \"{}\" }}\n", incognito.css);
+             EXPECT_TRUE(Files::write(style, rule + "class \"*\" style \"p\"\n"));
+             return pinentry(desktop, "pinentry-gtk-2", "gtk2-unlock", "Gtk2 unlock",
+                             {"env", "GTK2_RC_FILES=" + style.string()});
+         },
+         false},
+        // A main window that can be resized, but over the whole screen and above every other.
+        {"GTK 2 prompt over the whole screen", "ssh-askpass-fullscreen", true,
+         [](Desktop& desktop) {
+             auto program = std::make_shared<Program>(desktop.start({"ssh-askpass-fullscreen", "Unlock"}));
+             return Asking{program, {}, [&desktop, program] {
+                               desktop.output({"xdotool", "key", "Return"});
+                               return program->readLine();
+                           }};
+         },
+         false, Rgb{255, 255, 255}}, // It shades the screen and paints only its field white.
+        {"xterm", "Xterm", false,
+         [](Desktop& desktop) {
+             return Asking{
+                 std::make_shared<Program>(desktop.start({"xterm", "-T", "Xterm", "-bg", incognito.css})), {}, {}};
+         },
+         false},
+    };
+    for (const PromptRow& row : rows) expectJudged(row);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """A program's own prompt for a password or a name, which prints what it took once Return is pressed.
 
-    prompt.py qt5|qt6|gtk4 password|text TITLE [--color #rrggbb] [--after SECONDS]
+    prompt.py qt5|qt6|gtk4|tk password|text TITLE [--color #rrggbb] [--after SECONDS]
 
 Qt's is an input dialog of a program with a display name, which Qt adds to the window's title ("TITLE — Asking") while
 the dialog's frame on the accessibility bus keeps TITLE, as KDE's programs have it. GTK 4's is a main window of its own
 with the one field, as programs that ask for nothing else show; GTK 4 joins the accessibility bus only once its first
-window shows. --after shows the prompt only after the program has run that long.
+window shows. Tk's, which never speaks AT-SPI, is its own dialog for a password over a main window in grey, or a main
+window with a field of text. --after shows the prompt only after the program has run that long.
 """
 
 import sys
@@ -78,10 +79,47 @@ def run_gtk4(hidden, title, options):
     loop.run()
 
 
+def run_tk(hidden, title, options):
+    import tkinter
+    from tkinter import simpledialog
+
+    root = tkinter.Tk()
+    field = None
+
+    def took(*_):
+        print(field.get(), flush=True)
+        root.destroy()
+
+    def show():
+        nonlocal field
+        if hidden:
+            root.option_add("*Background", options["--color"])
+            answer = simpledialog.askstring(title, "Password:", show="*", parent=root)
+            if answer is not None:
+                print(answer, flush=True)
+            root.destroy()
+            return
+        field = tkinter.Entry(root)
+        field.pack(padx=40, pady=40)
+        field.bind("<Return>", took)
+        field.focus_set()
+
+    if hidden:
+        root.title("Tk main")
+        root.configure(background="#808080", width=200, height=100)
+    else:
+        root.title(title)
+        root.configure(background=options["--color"])
+    root.after(int(float(options["--after"]) * 1000), show)
+    root.mainloop()
+
+
 def main():
     toolkit, hidden, title, options = parse()
     if toolkit == "gtk4":
         run_gtk4(hidden, title, options)
+    elif toolkit == "tk":
+        run_tk(hidden, title, options)
     else:
         run_qt(int(toolkit[2:]), hidden, title, options)
 

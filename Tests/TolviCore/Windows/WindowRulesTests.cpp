@@ -87,6 +87,29 @@ TEST(WindowPrivacy, TakesAWindowForAPromptOnlyWhenItAsksForAPasswordAndAtMostANa
     }
 }
 
+// Of a program that cannot be asked: as the toolkits that never speak AT-SPI make their windows.
+TEST(WindowPrivacy, TakesADialogOrAWindowOfFixedSizeForAPromptWhenItsProgramCannotTell) {
+    using WindowPrivacy::UntoldWindow;
+    const std::pair<UntoldWindow, bool> cases[] = {
+        {{.minimum = Size{10, 17}}, false},                              // a terminal
+        {{.minimum = Size{1, 1}, .maximum = Size{1280, 800}}, false},    // a main window up to the screen
+        {{}, false},                                                     // one that tells nothing
+        {{.minimum = Size{0, 0}, .maximum = Size{0, 0}}, false},         // sizes that mean nothing
+        {{.maximum = Size{410, 140}}, false},                            // a largest size alone
+        {{.minimum = Size{410, 140}, .maximum = Size{410, 141}}, false}, // one pixel to spare
+        {{.minimum = Size{410, 140}, .maximum = Size{410, 140}}, true},  // a prompt of a window of its own
+        {{.isDialog = true, .minimum = Size{1, 1}, .maximum = Size{1280, 800}}, true}, // a dialog by type
+        {{.isTransient = true}, true}, // transient for another window, its group, or itself
+        {{.isModal = true}, true},
+        {{.isAbove = true, .minimum = Size{178, 82}}, true}, // a prompt over the whole screen
+    };
+    for (const auto& [window, isPrompt] : cases) {
+        EXPECT_EQ(WindowPrivacy::mayBePrompt(window), isPrompt)
+            << window.isDialog << window.isTransient << window.isModal << window.isAbove << " "
+            << (window.minimum ? window.minimum->width : -1) << " " << (window.maximum ? window.maximum->width : -1);
+    }
+}
+
 TEST(WindowArgs, ReadsBoundedDigitsAndFitsThumbnails) {
     EXPECT_EQ(WindowArgs::windowId("0000000042"), 42U);
     EXPECT_EQ(WindowArgs::windowId("4294967295"), 4294967295U);
