@@ -8,6 +8,7 @@
 #include "TolviLinux/X11/XOrigin.h"
 
 #include <xcb/composite.h>
+#include <xcb/sync.h>
 #include <xcb/xcbext.h>
 
 namespace tolvi {
@@ -21,6 +22,10 @@ constexpr Seconds stillRepaintWait = 1s;
 constexpr Seconds streamPrivacyWait = 250ms;
 constexpr Seconds wipePoll = 1ms;
 constexpr PictureConverter::Rows nothingChanged{INT_MAX, 0};
+/// Until the first picture the server serves the capture before any other client that has requests waiting, the window
+/// list's thousands among them, and each of the capture's round trips no longer waits for them; the list reads while
+/// the capture works on its own. Every client has 0.
+constexpr std::int32_t openingPriority = 1;
 
 XConnection& withExtensions(XConnection& x) {
     const std::array extensions{&xcb_composite_id, &xcb_damage_id, &xcb_render_id,
@@ -28,9 +33,11 @@ XConnection& withExtensions(XConnection& x) {
     // All asked at once: a round trip waits its turn behind other clients' requests, which the window list sends in
     // thousands meanwhile.
     for (xcb_extension_t* extension : extensions) xcb_prefetch_extension_data(x.get(), extension);
+    xcb_prefetch_extension_data(x.get(), &xcb_sync_id);
     for (xcb_extension_t* extension : extensions) {
         if (!x.has(*extension)) throw CaptureError(std::string("the display server lacks ") + extension->name);
     }
+    if (x.has(xcb_sync_id)) xcb_sync_set_priority(x.get(), XCB_NONE, openingPriority);
     // These two refuse a client that has not said which version it speaks.
     xcb_discard_reply(x.get(), xcb_xfixes_query_version(x.get(), 2, 0).sequence);
     xcb_discard_reply(x.get(), xcb_damage_query_version(x.get(), 1, 1).sequence);
@@ -78,7 +85,7 @@ public:
             update.leftOut = moment.leftOut;
             paint(moment, dirty);
         });
-        hasPainted_ = true;
+        if (!std::exchange(hasPainted_, true) && x_.has(xcb_sync_id)) xcb_sync_set_priority(x_.get(), XCB_NONE, 0);
         const Rect changed = relativeTo(origin(), bounds(dirty));
         if (changed.isEmpty()) {
             if (isShared) cursor_.draw(*canvas_, origin(), 0, canvas_->view().height, &covered_);
