@@ -85,7 +85,20 @@ bool XWindowList::isNews(const xcb_generic_event_t& event) {
 
 void XWindowList::read() {
     const std::uint64_t learned = identities_.privacyLearned();
-    auto windows = XWindow::stack(x_);
+    const auto ids = XWindow::stackIds(x_);
+    std::set<xcb_window_t> present;
+    if (ids) {
+        // Watched before they are read, in the order that the server serves, so that a change that the read misses
+        // comes as news: a title that turns private between the read and the watch would go unseen.
+        for (const xcb_window_t id : *ids) {
+            present.insert(id);
+            if (watched_.insert(id).second)
+                xcb_change_window_attributes(x_.get(), id, XCB_CW_EVENT_MASK, &clientEvents);
+        }
+        std::erase_if(watched_, [&](xcb_window_t window) { return !present.contains(window); });
+    }
+    auto windows = ids ? std::optional(XWindow::read(x_, *ids)) : std::nullopt;
+    if (!x_.isOpen()) windows.reset();
     // A list that cannot be read is read again when a verdict comes, as when the windows change.
     isAwaitingVerdicts_ = !windows;
     std::shared_ptr<std::vector<WindowRow>> rows;
@@ -93,7 +106,6 @@ void XWindowList::read() {
         shareClasses(*windows);
         const Point origin = desktopOrigin(x_);
         rows = std::make_shared<std::vector<WindowRow>>();
-        std::set<xcb_window_t> present;
         const std::vector<AppIdentity> owners = identities_.of(*windows);
         // All the questions at once, so that the windows are judged together.
         std::vector<XWindow> shown;
@@ -107,17 +119,12 @@ void XWindowList::read() {
         const std::vector<PrivateMode> modes = identities_.privateModes(shown, shownOwners, deadline);
         for (std::size_t i = 0, j = 0; i < windows->size(); ++i) {
             const XWindow& window = (*windows)[i];
-            present.insert(window.id);
-            if (watched_.insert(window.id).second) {
-                xcb_change_window_attributes(x_.get(), window.id, XCB_CW_EVENT_MASK, &clientEvents);
-            }
             if (!window.isOnScreen()) continue;
             rows->push_back(windowRow(window, owners[i], origin, modes[j++]));
         }
         isAwaitingVerdicts_ = std::ranges::find(modes, PrivateMode::unread) != modes.end();
-        std::erase_if(watched_, [&](xcb_window_t window) { return !present.contains(window); });
-        xcb_flush(x_.get());
     }
+    xcb_flush(x_.get());
     learned_ = learned;
     publish(std::move(rows));
 }

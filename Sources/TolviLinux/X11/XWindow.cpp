@@ -371,6 +371,14 @@ std::vector<xcb_window_t> XWindow::ownedBy(XConnection& x, std::vector<xcb_windo
 }
 
 std::optional<std::vector<XWindow>> XWindow::stack(XConnection& x) {
+    const auto ids = stackIds(x);
+    if (!ids) return std::nullopt;
+    auto windows = read(x, *ids);
+    if (!x.isOpen()) return std::nullopt;
+    return windows;
+}
+
+std::optional<std::vector<xcb_window_t>> XWindow::stackIds(XConnection& x) {
     const std::vector<xcb_window_t> managed = clientIds(x);
     const std::vector<xcb_window_t> tops = children(x, x.root());
     const std::vector<xcb_window_t> frames = topLevels(x, managed, tops);
@@ -390,9 +398,8 @@ std::optional<std::vector<XWindow>> XWindow::stack(XConnection& x) {
             ids.push_back(tops[i]);
         }
     }
-    auto windows = read(x, ids);
     if (!x.isOpen()) return std::nullopt;
-    return windows;
+    return ids;
 }
 
 std::vector<xcb_window_t> XWindow::children(XConnection& x, xcb_window_t parent) {

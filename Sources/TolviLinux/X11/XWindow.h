@@ -62,6 +62,8 @@ struct XWindow {
     static std::vector<xcb_window_t> ownedBy(XConnection& x, std::vector<xcb_window_t> ids, std::int32_t pid);
     /// The clients and all else that shows on the root window, front to back. Nothing without a display.
     static std::optional<std::vector<XWindow>> stack(XConnection& x);
+    /// The ids of those windows, in the same order, for a caller that must watch them before it reads them.
+    static std::optional<std::vector<xcb_window_t>> stackIds(XConnection& x);
 
     /// Bottom to top.
     static std::vector<xcb_window_t> children(XConnection& x, xcb_window_t parent);
