@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <fmt/core.h>
+#include <xcb/xcb.h>
 
 namespace tolvi::test {
 
@@ -20,10 +21,10 @@ Desktop::Desktop(int width, int height) {
     startBus();
     serve({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"});
     const Path started = path() / "window-manager-started";
-    const Program& manager = serve({"openbox", "--sm-disable", "--startup", "touch " + started.string()});
+    windowManager_ = &serve({"openbox", "--sm-disable", "--startup", "touch " + started.string()});
     awaitBusName("org.a11y.Bus");
     if (!eventually([&] { return Files::exists(started); })) {
-        throw std::runtime_error("the window manager did not start: " + manager.errors());
+        throw std::runtime_error("the window manager did not start: " + windowManager_->errors());
     }
 }
 
@@ -33,6 +34,24 @@ std::vector<int> Desktop::keysDown() const {
 
 std::vector<int> Desktop::buttonsDown() const {
     return pressedOn("Virtual core XTEST pointer");
+}
+
+std::vector<int> Desktop::pointerButtonsDown() const {
+    xcb_connection_t* x = xcb_connect(environment.at("DISPLAY").c_str(), nullptr);
+    if (xcb_connection_has_error(x)) {
+        xcb_disconnect(x);
+        throw std::runtime_error("cannot connect to the desktop");
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(x, xcb_query_pointer(x, root), nullptr);
+    const std::uint16_t mask = pointer ? pointer->mask : 0;
+    std::free(pointer);
+    xcb_disconnect(x);
+    std::vector<int> down;
+    for (int button = 1; button <= 5; ++button) {
+        if (mask & (XCB_BUTTON_MASK_1 << (button - 1))) down.push_back(button);
+    }
+    return down;
 }
 
 Json Desktop::outerFrame(const std::string& window) const {

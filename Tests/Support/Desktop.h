@@ -14,6 +14,11 @@ public:
     /// The X key codes that injected input holds down, by the server's account.
     std::vector<int> keysDown() const;
     std::vector<int> buttonsDown() const;
+    /// The buttons down on the pointer that windows see: one that a window manager's grab holds back has not taken in
+    /// what the devices posted after the press.
+    std::vector<int> pointerButtonsDown() const;
+
+    Program& windowManager() { return *windowManager_; }
 
     /// A window's frame with the window manager's decoration, as "windows" gives its bounds: by xwininfo and the
     /// frame extents.
@@ -24,6 +29,8 @@ public:
 
 private:
     std::vector<int> pressedOn(const std::string& device) const;
+
+    Program* windowManager_ = nullptr;
 };
 
 } // namespace tolvi::test

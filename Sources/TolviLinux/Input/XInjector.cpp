@@ -1,5 +1,7 @@
 #include "TolviLinux/Input/XInjector.h"
 
+#include "TolviBase/System/Clock.h"
+
 #include <algorithm>
 #include <span>
 
@@ -11,6 +13,13 @@ namespace {
 
 constexpr std::string_view testKeyboardName = "Virtual core XTEST keyboard";
 constexpr std::string_view testPointerName = "Virtual core XTEST pointer";
+/// A window manager that takes each click on its clients first holds back the pointer's events from the press on,
+/// until it has seen it, while the keyboard's go on: a key posted after a click would reach the app before it. So a run
+/// that lets go of a button returns once the server has done so, or after this long.
+constexpr Seconds releaseWait = 2s;
+constexpr Seconds releasePoll = 2ms;
+/// Buttons 1 to 5 have a bit in the pointer's state.
+constexpr std::size_t maskedButtons = 5;
 
 std::optional<std::uint8_t> findDevice(XConnection& x, std::string_view wanted) {
     if (!x.has(xcb_input_id)) return std::nullopt;
@@ -94,6 +103,7 @@ bool XInjector::releaseLeftOver() {
 
 void XInjector::end() {
     isTypingCut_ = true;
+    isEnding_ = true;
     const std::scoped_lock lock(mutex_);
     if (isEnded_) return;
     if (held_.any() && isAvailable()) {
@@ -131,7 +141,21 @@ bool XInjector::run(const std::function<void()>& events) {
     while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_queued_event(x_.get())}) {
         if (event->response_type == 0) isDelivered = false;
     }
+    std::uint16_t released = 0;
+    for (std::size_t number = 1; number <= maskedButtons; ++number) {
+        if (before.buttons[number] && !held_.buttons[number]) {
+            released |= static_cast<std::uint16_t>(XCB_BUTTON_MASK_1 << (number - 1));
+        }
+    }
+    if (isDelivered && released != 0) awaitReleased(released);
     return isDelivered;
+}
+
+void XInjector::awaitReleased(std::uint16_t mask) {
+    // A button that the user holds as well stays down until the time is up.
+    for (const Deadline deadline(releaseWait); !isEnding_ && !deadline.hasPassed() && (state() & mask) != 0;) {
+        sleepFor(releasePoll);
+    }
 }
 
 void XInjector::key(xcb_keycode_t keycode, bool down) {

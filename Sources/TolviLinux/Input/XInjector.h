@@ -67,6 +67,8 @@ private:
     Modifiers readModifiers();
     /// Under the lock.
     bool run(const std::function<void()>& events);
+    /// Until the server has let go of these buttons of the pointer, for a bounded time.
+    void awaitReleased(std::uint16_t mask);
 
     XConnection x_;
     PostLedger ledger_;
@@ -76,6 +78,7 @@ private:
     InjectorHolds::Held held_; ///< What this process holds down.
     bool isEnded_ = false;
     std::atomic<bool> isTypingCut_ = false;
+    std::atomic<bool> isEnding_ = false; ///< Set by `end()` before it waits for the lock.
     std::optional<std::uint8_t> testKeyboard_;
     std::optional<Modifiers> modifiers_; ///< During a run of events.
 };

@@ -250,8 +250,10 @@ TEST(AccessibleFocus, FindsTheFieldOfEachBrowser) {
                 focus(field);
                 EXPECT_EQ(desktop.helper({"type-text", Json::object({{"text", text}}).text()}), Result{})
                     << browserName << " " << field << " on " << layout;
+                // The whole page tells where any missing letters went.
                 EXPECT_TRUE(eventually([&] { return content(field) == before + text; }))
-                    << browserName << " " << field << " on " << layout << ": " << content(field);
+                    << browserName << " " << field << " on " << layout << ": "
+                    << desktop.output({"xdotool", "getwindowname", window});
             }
         }
         focus("password");

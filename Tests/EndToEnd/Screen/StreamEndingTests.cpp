@@ -86,7 +86,9 @@ InputRecord at(InputPhase phase, double x, double y, std::uint8_t buttons = 0) {
 }
 
 // The stop waits behind what came before it in the same write: in log mode every record is told, and in inject mode a
-// drag ends where the phone let go and a key is typed.
+// drag ends where the phone let go and a key is typed. The window manager takes each click on a window first and holds
+// the pointer's events back until it has seen it, while the keyboard's go on: in the first run it is stopped until the
+// server holds the click, and the key still comes after the drag.
 TEST(StreamEnding, WhatCameBeforeAByeIsHandledFirst) {
     Desktop desktop;
     FixtureWindow window(desktop, {"--plain", "--frameless", "--frame", "0,0,1280,800"});
@@ -113,7 +115,12 @@ TEST(StreamEnding, WhatCameBeforeAByeIsHandledFirst) {
     }
     for (int run = 0; run < runs; ++run) {
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+        if (run == 0) desktop.windowManager().signal(SIGSTOP);
         stream.program().write(withBye(drag));
+        if (run == 0) {
+            EXPECT_TRUE(eventually([&] { return !desktop.pointerButtonsDown().empty(); }));
+            desktop.windowManager().signal(SIGCONT);
+        }
         EXPECT_EQ(stream.wait(), Status::done);
         Words seen;
         for (const Json& event : window.drain({"button", "key"})) {

@@ -25,12 +25,14 @@ TEST(WindowThumbnailVerb, ShowsACoveredWindowsOwnPixelsAndNeverTheCovers) {
                                   {"--plain", "--color", "red", "--frame", "300,50,600,600", "--class", coverClass});
 
         Json reply;
-        // On a busy machine the window may draw too late for one attempt.
         EXPECT_TRUE(eventually([&] {
-            // Private until its program has run for long enough that it no longer may join the bus.
+            // Private until its program has run for long enough that it no longer may join the bus, and blank where
+            // the window has not drawn again in time on a busy machine.
             const Result shot = desktop.helper(thumbnail(below));
-            if (shot.status == 11) return false;
+            if (shot.status == 11 || shot.status == 18) return false;
+            EXPECT_EQ(shot.status, 0) << shot.errors;
             reply = Json::parse(shot.output).value_or(nullptr);
+            if (!reply["data"].string()) return false;
             const auto picture = Picture::fromReply(desktop, reply["data"]);
             EXPECT_EQ(picture.format(), "mjpeg,320,200");
             EXPECT_EQ(picture.share(red), 0);
@@ -42,6 +44,7 @@ TEST(WindowThumbnailVerb, ShowsACoveredWindowsOwnPixelsAndNeverTheCovers) {
         below.program().signal(SIGSTOP);
         const Result frozen = desktop.helper(thumbnail(below));
         if (frozen.status == 18) continue;
+        ASSERT_EQ(frozen.status, 0) << frozen.errors;
         EXPECT_EQ(Picture::fromReply(desktop, Json::parse(frozen.output).value()["data"]).share(red), 0);
     }
 }
