@@ -16,13 +16,6 @@ namespace {
 constexpr Seconds remnantLifetime = 1s;
 /// After these, a window that keeps changing its identity misses a picture rather than delay it.
 constexpr int classifyAttempts = 3;
-/// The layers that cannot show yet are classified a few in each moment, in about this time, so that a desktop of
-/// thousands of windows holds no picture back.
-constexpr Seconds laterTime = 5ms;
-constexpr std::size_t maxLaterBatch = 64;
-/// And in no more than this share of the time, which bounds what they cost the server each second: a window manager
-/// frames each client in dozens of windows, all of which are read.
-constexpr double laterShare = 0.04;
 /// A layer under more than so many pieces of others is taken to show.
 constexpr std::size_t maxPieces = 32;
 constexpr Seconds privacyPoll = 2ms;
@@ -270,8 +263,13 @@ bool XScene::hasNews() {
         const auto* area = std::get_if<Rect>(&target_);
         return !one.isClassified() || (area ? area->intersects(one.damage()) : !one.damage().isEmpty());
     };
+    // One that showed withheld and is doubted since is judged again by the next moment, which may show it.
+    const auto isDoubted = [&](xcb_window_t top) {
+        const XLayer* one = layer(top);
+        return one && !one->isClassified();
+    };
     return isStackOutdated_ || isUnknownShown_ || std::ranges::any_of(shown_, isDue) ||
-           (laterDue_.hasPassed() && !isClassified());
+           std::ranges::any_of(showing_, isDoubted);
 }
 
 void XScene::hold(const std::function<void(const Moment&)>& paint) {
@@ -280,6 +278,8 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         drainEvents();
         learnPrivacy();
         classifyShowing();
+        // After the first picture, which waits for nothing that cannot show.
+        if (moments_ > 1 && areClientsOutdated_) readClients();
         const XServerGrab grab(x_);
         if (!x_.sync()) throw CaptureError("the display server has gone");
         drainEvents();
@@ -290,6 +290,7 @@ void XScene::hold(const std::function<void(const Moment&)>& paint) {
         if (isKnown || attempt == classifyAttempts) {
             ++moments_;
             isUnknownShown_ = !isKnown;
+            showing_ = shown;
             return paint(settle(hidden, shown));
         }
     }
@@ -305,27 +306,30 @@ void XScene::classifyShowing() {
             if (!one.isClassified()) due.push_back(&one);
             if (one.popupOwner() && unjudgedOwners_.contains(*one.popupOwner())) owners.insert(*one.popupOwner());
         }
-        // The first pictures wait for nothing that cannot show.
-        std::size_t later = 0;
-        if (round == 0 && moments_ > 1 && laterDue_.hasPassed()) {
-            for (auto& [top, one] : layers_) {
-                if (later == laterBatch_) break;
-                if (one.isClassified() || std::ranges::find(due, &one) != due.end()) continue;
-                due.push_back(&one);
-                ++later;
-            }
-        }
+        if (XLayer* holder = unclassifiedHolder()) due.push_back(holder);
         if (due.empty() && owners.empty()) return;
-        const Seconds start = Clock::uptime();
         XLayer::classify(due, identities_, filter_);
-        if (later > 0) {
-            const Seconds taken = Clock::uptime() - start;
-            if (taken > laterTime) laterBatch_ = std::max<std::size_t>(laterBatch_ / 2, 1);
-            if (taken < laterTime / 2 && later == laterBatch_) laterBatch_ = std::min(laterBatch_ * 2, maxLaterBatch);
-            laterDue_ = Deadline(taken * (1 / laterShare - 1));
-        }
         for (const Pid owner : owners) judgeOwner(owner);
     }
+}
+
+void XScene::readClients() {
+    areClientsOutdated_ = false;
+    clientsIn_.clear();
+    if (std::ranges::all_of(layers_, [](const auto& entry) { return entry.second.isClassified(); })) return;
+    const std::vector<xcb_window_t> clients = XWindow::clientIds(x_);
+    const std::vector<xcb_window_t> tops = XWindow::topLevels(x_, clients, stack_);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        if (tops[i] != XCB_WINDOW_NONE) clientsIn_[tops[i]].push_back(clients[i]);
+    }
+}
+
+XLayer* XScene::unclassifiedHolder() {
+    const auto* target = std::get_if<WindowId>(&target_);
+    const auto holds = [&](const auto& entry) { return entry.second.holds(*target); };
+    if (!target || std::ranges::any_of(layers_, holds)) return nullptr;
+    XLayer* holder = layer(XWindow::topLevels(x_, {*target}, stack_).front());
+    return holder && !holder->isClassified() ? holder : nullptr;
 }
 
 void XScene::judgeOwner(Pid owner) {
@@ -440,7 +444,10 @@ void XScene::handle(const xcb_generic_event_t& event) {
     case XCB_REPARENT_NOTIFY: return doubt(as<xcb_reparent_notify_event_t>(event).event);
     case XCB_PROPERTY_NOTIFY: {
         const auto& news = as<xcb_property_notify_event_t>(event);
-        if (news.window == x_.root() && news.atom == clientList_) forgetOwners();
+        if (news.window == x_.root() && news.atom == clientList_) {
+            forgetOwners();
+            areClientsOutdated_ = true;
+        }
         if (!identifying_.contains(news.atom)) return;
         if (ownersWindows_.contains(news.window)) forgetOwners();
         return doubt(news.window);
@@ -521,10 +528,6 @@ void XScene::noteUnseen(xcb_window_t top, Stranger seen) {
 XLayer* XScene::layer(xcb_window_t top) {
     const auto found = layers_.find(top);
     return found == layers_.end() ? nullptr : &found->second;
-}
-
-bool XScene::isClassified() const {
-    return std::ranges::all_of(layers_, [](const auto& entry) { return entry.second.isClassified(); });
 }
 
 std::vector<std::pair<xcb_window_t, XLayer::State>> XScene::readStack() {
@@ -676,6 +679,9 @@ XScene::Moment XScene::settle(const std::set<xcb_window_t>& hidden, const std::s
         XLayer& one = layers_.at(*top);
         if (hidden.contains(*top)) {
             moment.leftOut.insert(one.windows().begin(), one.windows().end());
+            if (const auto clients = clientsIn_.find(*top); clients != clientsIn_.end() && !one.isClassified()) {
+                moment.leftOut.insert(clients->second.begin(), clients->second.end());
+            }
             // What it shows now must not come out when it is allowed again.
             if (one.isClassified()) one.taint();
         } else if (shown.contains(*top)) {

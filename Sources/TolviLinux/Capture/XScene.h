@@ -12,8 +12,9 @@ namespace tolvi {
 /// pixmap that was made while something hidden may have been on screen is wiped before it is shown.
 ///
 /// Only what shows is classified, redirected and wiped before a picture: a layer under opaque, allowed layers adds no
-/// pixel. The others are classified a few at a time in later moments, in a small share of the time so that a desktop of
-/// thousands of windows costs the server little each second, and get a pixmap when they come to show.
+/// pixel. The others are left out, unread, until they come to show, and are classified before the picture they show in:
+/// reading a window manager's frames costs the server a reply for each of their dozens of windows, which over a desktop
+/// of thousands of windows that never show would be work for nothing.
 ///
 /// Each moment takes its picture in one of four modes, the first of these that holds:
 ///
@@ -122,9 +123,14 @@ private:
     /// Tells other captures, which share the pixmap.
     void tellWipe(xcb_window_t top, std::uint32_t phase);
     XLayer* layer(xcb_window_t top);
-    bool isClassified() const;
-    /// Classifies what may show, and some of the rest.
+    /// Classifies what may show.
     void classifyShowing();
+    /// A layer knows the windows inside it only once it is classified: the one that holds the target window, while it
+    /// is yet to be.
+    XLayer* unclassifiedHolder();
+    /// Finds the window manager's clients in the layers that are yet to be classified, which a picture that leaves such
+    /// a layer out leaves out too: the window list vouches for each picture by them.
+    void readClients();
     /// Whether the owner of a menu has a hidden window, as far as the window manager's clients and the unclassified
     /// layers tell. It stands in for the verdicts of layers that are yet to be classified.
     void judgeOwner(Pid owner);
@@ -163,7 +169,8 @@ private:
     std::map<xcb_window_t, XLayer> layers_; ///< The mapped children of the root.
     std::vector<xcb_window_t> stack_;       ///< Those with pixels, bottom to top, as of the last moment.
     std::vector<XSurface> shown_;
-    bool isStackOutdated_ = true; ///< The root's children have changed since the stack was read.
+    std::set<xcb_window_t> showing_; ///< The layers that showed in the last moment, withheld or not.
+    bool isStackOutdated_ = true;    ///< The root's children have changed since the stack was read.
     bool haveWindowsChanged_ = true;
     bool hasScreenChanged_ = false;
     Mode mode_ = Mode::hiding; ///< Of the last moment; the first takes whatever was on screen before for hidden.
@@ -173,12 +180,12 @@ private:
     Screen screenTrust_ = Screen::trusted;
     std::uint64_t privacyLearned_ = 0;
     int moments_ = 0;
-    std::size_t laterBatch_ = 4;           ///< Of the layers that cannot show yet, classified in a moment.
-    Deadline laterDue_{0s};                ///< When the next of them may be.
     bool isUnknownShown_ = false;          ///< The last moment left out a layer that showed unjudged.
     std::map<Pid, bool> ownerVerdicts_;    ///< Whether each has a hidden window.
     std::set<Pid> unjudgedOwners_;         ///< Of menus that are withheld for want of a verdict.
     std::set<xcb_window_t> ownersWindows_; ///< Those that the verdicts rest on.
+    std::map<xcb_window_t, std::vector<xcb_window_t>> clientsIn_; ///< Of the layers yet to be classified, by their top.
+    bool areClientsOutdated_ = true; ///< The window manager's list of them has changed since.
 };
 
 } // namespace tolvi
