@@ -1,5 +1,6 @@
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
+#include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 #include "TolviCore/Status.h"
 #include "TolviScreen/Input/InputRecord.h"
@@ -85,6 +86,19 @@ InputRecord at(InputPhase phase, double x, double y, std::uint8_t buttons = 0) {
             .v = InputRecord::unit((y + 0.5) / 800)};
 }
 
+/// Input packets of at most 64 records each, and a bye, in one write.
+Bytes withBye(const std::vector<InputRecord>& records) {
+    Bytes bytes;
+    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
+        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
+        const Bytes packet = InputRecord::packet({records.begin() + first, end}).value().encoded();
+        bytes.insert(bytes.end(), packet.begin(), packet.end());
+    }
+    const Bytes bye = ScreenPacket::bye("done").encoded();
+    bytes.insert(bytes.end(), bye.begin(), bye.end());
+    return bytes;
+}
+
 // The stop waits behind what came before it in the same write: in log mode every record is told, and in inject mode a
 // drag ends where the phone let go and a key is typed. The window manager takes each click on a window first and holds
 // the pointer's events back until it has seen it, while the keyboard's go on: in the first run it is stopped until the
@@ -97,12 +111,6 @@ TEST(StreamEnding, WhatCameBeforeAByeIsHandledFirst) {
     letterUp.phase = InputPhase::up;
     const std::vector<InputRecord> drag{at(InputPhase::down, 100, 100, 1), at(InputPhase::move, 300, 200, 1),
                                         at(InputPhase::up, 310, 205), letter, letterUp};
-    const auto withBye = [](const std::vector<InputRecord>& records) {
-        Bytes bytes = InputRecord::packet(records).value().encoded();
-        const Bytes bye = ScreenPacket::bye("done").encoded();
-        bytes.insert(bytes.end(), bye.begin(), bye.end());
-        return bytes;
-    };
     constexpr int runs = 20;
     for (int run = 0; run < runs; ++run) {
         StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
@@ -132,6 +140,71 @@ TEST(StreamEnding, WhatCameBeforeAByeIsHandledFirst) {
             << "run " << run;
     }
     EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
+}
+
+/// What xterm reports of the mouse: "ESC [ M", then the button plus 32 (button 1 down: 32, any up: 35), then the column
+/// and row from 1, plus 32. Each of the presses and releases that went to one cell, in turn, as "+" and "-".
+std::string clicksIn(std::string_view reports) {
+    std::string clicks;
+    const std::string_view cell = reports.substr(std::min<std::size_t>(reports.size(), 4), 2);
+    for (; reports.size() >= 6 && reports.starts_with("\033[M") && reports.substr(4, 2) == cell;
+         reports.remove_prefix(6)) {
+        const bool isPress = clicks.size() % 2 == 0;
+        if (reports[3] != (isPress ? ' ' : '#')) break;
+        clicks += isPress ? '+' : '-';
+    }
+    return reports.empty() ? clicks : clicks + "?";
+}
+
+// xterm tells nothing over AT-SPI and answers no ping, so there is nothing to wait for after its keys and clicks: they
+// go out at the pace of any app's, and all that came before a bye reaches it within the stop's bound. Its own program
+// shows what it got.
+TEST(StreamEnding, TapsAndClicksBeforeAByeAllReachAnAppThatTellsNoFocus) {
+    Desktop desktop;
+    const Path got = desktop.path() / "got";
+    Program xterm = desktop.start({"xterm", "-geometry", "80x24+0+0", "-e", "sh", "-c",
+                                   "stty raw -echo; printf '\\033[?1000h'; : > ready; exec cat > got"});
+    const std::string pid = std::to_string(xterm.pid());
+    ASSERT_TRUE(eventually([&] {
+        return std::filesystem::exists(desktop.path() / "ready") &&
+               desktop.run({"xdotool", "getactivewindow", "getwindowpid"}).output == pid + "\n";
+    }));
+    constexpr int count = 60;
+    std::vector<InputRecord> taps;
+    std::vector<InputRecord> clicks;
+    for (int i = 0; i < count; ++i) {
+        taps.push_back({.kind = InputKind::key, .phase = InputPhase::down, .a = 0x04});
+        taps.push_back({.kind = InputKind::key, .phase = InputPhase::up, .a = 0x04});
+        clicks.push_back(at(InputPhase::down, 200, 150, 1));
+        clicks.push_back(at(InputPhase::up, 200, 150));
+    }
+    const std::string keys(count, 'a');
+    std::string pairs;
+    for (int i = 0; i < count; ++i) pairs += "+-";
+    const auto received = [&] { return Files::read(got).value_or(""); };
+    const auto clicksSeen = [&] {
+        const std::string all = received();
+        return clicksIn(std::string_view(all).substr(std::min(all.size(), all.find_first_not_of('a'))));
+    };
+
+    const std::tuple<const char*, const std::vector<InputRecord>&, std::function<bool()>> cases[] = {
+        {"taps", taps, [&] { return received() == keys; }},
+        {"clicks", clicks, [&] { return received().starts_with(keys) && clicksSeen() == pairs; }},
+    };
+    for (const auto& [name, records, isAllThere] : cases) {
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+        const Seconds start = Clock::uptime();
+        stream.program().write(withBye(records));
+        EXPECT_EQ(stream.wait(), Status::done) << name;
+        const Seconds took = Clock::uptime() - start;
+        RecordProperty(std::string("stop after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
+        EXPECT_LT(took, stopBound) << name;
+        // Whatever reached X reaches xterm's program soon after.
+        EXPECT_TRUE(pollUntil(2s, 10ms, isAllThere))
+            << name << ": " << received().size() << " bytes, clicks " << clicksSeen();
+    }
+    EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
+    EXPECT_THAT(desktop.buttonsDown(), testing::IsEmpty());
 }
 
 // The capture opens while the encoder is made. Yet when both fail, the encoder's failure is all that is told, whichever
