@@ -17,33 +17,60 @@ namespace {
 /// The stream ends within 2 s of its stop, whatever the focused app does; the rest is for a loaded machine.
 constexpr Seconds stopBound = 2s + 1s;
 
-TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
+/// Input packets of at most 64 records each, and a bye, in one write.
+Bytes withBye(const std::vector<InputRecord>& records) {
+    Bytes bytes;
+    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
+        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
+        const Bytes packet = InputRecord::packet({records.begin() + first, end}).value().encoded();
+        bytes.insert(bytes.end(), packet.begin(), packet.end());
+    }
+    const Bytes bye = ScreenPacket::bye("done").encoded();
+    bytes.insert(bytes.end(), bye.begin(), bye.end());
+    return bytes;
+}
+
+// What came before the end is typed, in order and at the usual pace: text that needs keys of its own (none of this
+// Cyrillic is on the layout) and text on the layout's keys, with a key between them, in one write with a bye, or followed
+// by the end of input or by SIGTERM once the stream has begun to act on it.
+TEST(StreamEnding, TextBeforeTheEndIsTypedInOrderOnEveryWayOut) {
     Desktop desktop;
-    // None of them is on the layout, so each chunk of them remaps keys.
-    std::string letters;
-    while (Text::toScalars(letters).size() < 200) letters += "абвгдежзийклмнопрстуфхцчшщыэюя";
-    const std::function<void(StreamClient&)> endings[] = {
-        [](StreamClient& stream) { stream.send(ScreenPacket::bye("done")); },
-        [](StreamClient& stream) { stream.program().closeInput(); },
-        [](StreamClient& stream) { stream.program().signal(SIGTERM); },
+    std::vector<InputRecord> records = InputRecord::text("привет, ", 0);
+    records.push_back({.kind = InputKind::key, .phase = InputPhase::down, .a = 0x04});
+    records.push_back({.kind = InputKind::key, .phase = InputPhase::up, .a = 0x04});
+    const std::vector<InputRecord> more = InputRecord::text(" мир and world", 0);
+    records.insert(records.end(), more.begin(), more.end());
+    const std::string expected = "привет, a мир and world";
+    const std::pair<const char*, std::function<void(StreamClient&, FixtureWindow&)>> endings[] = {
+        {"bye", [&](StreamClient& stream, FixtureWindow&) { stream.program().write(withBye(records)); }},
+        {"end of input",
+         [&](StreamClient& stream, FixtureWindow&) {
+             stream.input(records);
+             stream.program().closeInput();
+         }},
+        {"SIGTERM",
+         [&](StreamClient& stream, FixtureWindow& window) {
+             // One write that the stream reads at once, and acts on in order.
+             stream.input(records);
+             ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); }));
+             stream.program().signal(SIGTERM);
+         }},
     };
-    for (const auto& end : endings) {
+    for (const auto& [name, end] : endings) {
         FixtureWindow window(desktop);
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
-        stream.input(InputRecord::text(letters, 0));
-        ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); }));
-
-        const Deadline bound(stopBound);
-        end(stream);
+        const Seconds start = Clock::uptime();
+        end(stream, window);
         ASSERT_TRUE(stream.program().process().wait(Deadline(patience)));
-        EXPECT_GT(bound.remaining(), 0s);
-        const std::string typed = window.content("text");
-        EXPECT_LT(Text::toScalars(typed).size(), 200U);
-        // Whatever the stream still had on its way comes before a key typed now by another program.
+        const Seconds took = Clock::uptime() - start;
+        RecordProperty(std::string("exit after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
+        EXPECT_LT(took, stopBound) << name;
+        EXPECT_EQ(window.content("text"), expected) << name;
+        // Nothing of the stream's comes after a key typed now by another program.
         desktop.output({"xdotool", "type", "."});
-        ASSERT_TRUE(eventually([&] { return window.content("text") != typed; }));
-        EXPECT_EQ(window.content("text"), typed + ".") << "typed after the stream had ended";
-        EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
+        ASSERT_TRUE(eventually([&] { return window.content("text") != expected; }));
+        EXPECT_EQ(window.content("text"), expected + ".") << name;
+        EXPECT_THAT(desktop.keysDown(), testing::IsEmpty()) << name;
     }
 }
 
@@ -60,11 +87,11 @@ TEST(StreamEnding, EveryWayOutIsBoundedWhateverTheFocusedAppDoes) {
     };
     for (const auto& [name, end] : endings) {
         FixtureWindow window(desktop, {"--deaf"});
+        const std::string keymap = desktop.output({"xmodmap", "-pke"});
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
         stream.input(InputRecord::text(letters, 0));
         // A chunk is typed, and the stream waits for the app to have taken it.
         ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); })) << name;
-        const auto borrows = [&] { return desktop.output({"xmodmap", "-pke"}).find("Cyrillic_") != std::string::npos; };
 
         const Seconds start = Clock::uptime();
         end(stream);
@@ -72,8 +99,10 @@ TEST(StreamEnding, EveryWayOutIsBoundedWhateverTheFocusedAppDoes) {
         const Seconds took = Clock::uptime() - start;
         RecordProperty(std::string("exit after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
         EXPECT_LT(took, stopBound) << name;
+        // Past the bound, typing stops before its next chunk.
+        EXPECT_LT(Text::toScalars(window.content("text")).size(), 200U) << name;
         EXPECT_THAT(desktop.keysDown(), testing::IsEmpty()) << name;
-        EXPECT_FALSE(borrows()) << name;
+        EXPECT_EQ(desktop.output({"xmodmap", "-pke"}), keymap) << name << ": keys borrowed for the text stay so";
     }
 }
 
@@ -84,19 +113,6 @@ InputRecord at(InputPhase phase, double x, double y, std::uint8_t buttons = 0) {
             .buttons = buttons,
             .u = InputRecord::unit((x + 0.5) / 1280),
             .v = InputRecord::unit((y + 0.5) / 800)};
-}
-
-/// Input packets of at most 64 records each, and a bye, in one write.
-Bytes withBye(const std::vector<InputRecord>& records) {
-    Bytes bytes;
-    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
-        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
-        const Bytes packet = InputRecord::packet({records.begin() + first, end}).value().encoded();
-        bytes.insert(bytes.end(), packet.begin(), packet.end());
-    }
-    const Bytes bye = ScreenPacket::bye("done").encoded();
-    bytes.insert(bytes.end(), bye.begin(), bye.end());
-    return bytes;
 }
 
 // The stop waits behind what came before it in the same write: in log mode every record is told, and in inject mode a
