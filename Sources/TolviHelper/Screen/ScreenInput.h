@@ -56,10 +56,10 @@ public:
 
     /// Any thread may call it.
     void handle(std::vector<InputRecord> records);
-    /// Lets the input queued so far act, text included, at its usual pace, then releases every key and button held, ends
-    /// every gesture and takes no more input. Waits for that until `deadline` at most: a little before it, typing stops
-    /// before its next chunk and what is still queued is dropped; at it, in inject mode, all that the process holds is
-    /// let go of and nothing more is posted, whatever the queue is still doing.
+    /// Lets the input queued so far act, text included, at its usual pace, then releases every key and button held,
+    /// ends every gesture and takes no more input. Waits for that until `deadline` at most: a little before it, typing
+    /// stops before its next chunk and what is still queued is dropped; at it, in inject mode, all that the process
+    /// holds is let go of and nothing more is posted, whatever the queue is still doing.
     void releaseAll(Deadline deadline);
 
 private:

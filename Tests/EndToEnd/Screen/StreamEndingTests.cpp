@@ -31,8 +31,8 @@ Bytes withBye(const std::vector<InputRecord>& records) {
 }
 
 // What came before the end is typed, in order and at the usual pace: text that needs keys of its own (none of this
-// Cyrillic is on the layout) and text on the layout's keys, with a key between them, in one write with a bye, or followed
-// by the end of input or by SIGTERM once the stream has begun to act on it.
+// Cyrillic is on the layout) and text on the layout's keys, with a key between them, in one write with a bye, or
+// followed by the end of input or by SIGTERM once the stream has begun to act on it.
 TEST(StreamEnding, TextBeforeTheEndIsTypedInOrderOnEveryWayOut) {
     Desktop desktop;
     std::vector<InputRecord> records = InputRecord::text("привет, ", 0);
