@@ -1,5 +1,6 @@
 #include "Support/Desktop.h"
 #include "Support/StreamClient.h"
+#include "TolviBase/System/Files.h"
 #include "TolviScreen/Input/InputRecord.h"
 
 #include <csignal>
@@ -144,6 +145,36 @@ TEST(KilledInjectors, AKeyDownForTheHostOutlivesEveryStartBesideIt) {
         EXPECT_THAT(desktop.buttonsDown(), IsEmpty()) << injector.name;
     }
     EXPECT_EQ(desktop.helper({"key-up", R"(["ctrl"])", "game"}), Result{});
+    EXPECT_THAT(desktop.keysDown(), IsEmpty());
+}
+
+// From reading the records to letting go of what they name, a start holds their lock alone, and a live one's press
+// waits for it; else a key that a killed one's record names, pressed by a live one meanwhile, would be let go of. A
+// press holds the lock shared until the server has it, and a start that cannot have it soon frees nothing. The test
+// holds the lock as the other side would.
+TEST(KilledInjectors, NoStartLetsGoOfAPressOnItsWay) {
+    Desktop desktop;
+    const Path lock = desktop.path() / "run/tolvi/input-holds.lock";
+    Program daemon = startDaemon(desktop);
+    {
+        const auto alone = FileLock::take(lock);
+        ASSERT_TRUE(alone);
+        daemon.writeLine(R"({"id":1,"argv":["key-down","[\"shift\"]","game"]})");
+        EXPECT_FALSE(daemon.hasOutput(300ms));
+        EXPECT_THAT(desktop.keysDown(), IsEmpty());
+    }
+    EXPECT_EQ(daemon.readLine(), R"({"code":0,"id":1})");
+    const std::vector<int> shift = desktop.keysDown();
+    ASSERT_EQ(shift.size(), 1U);
+    daemon.signal(SIGKILL);
+    daemon.wait();
+    {
+        const auto pressing = FileLock::take(lock, 0s, FileLock::Mode::shared);
+        ASSERT_TRUE(pressing);
+        Program next = startDaemon(desktop);
+        EXPECT_EQ(desktop.keysDown(), shift);
+    }
+    Program last = startDaemon(desktop);
     EXPECT_THAT(desktop.keysDown(), IsEmpty());
 }
 
