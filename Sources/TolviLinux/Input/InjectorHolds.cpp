@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolvi {
@@ -96,6 +97,9 @@ InjectorHolds::Held InjectorHolds::leftOver() {
         if (!file) continue;
         // A lock is per open file, so this process's own record counts as live too.
         const bool isLeft = tryLock(file.get());
+        // Its owner took it away before it let go of the lock: it names nothing that is left.
+        struct stat facts {};
+        if (isLeft && (fstat(file.get(), &facts) != 0 || facts.st_nlink == 0)) continue;
         const auto content = readToEnd(file.get(), maxRecord);
         const auto held = parse(content.value_or(""));
         if (isLeft && (held || content.value_or("").empty())) unlink(path.c_str());
