@@ -167,6 +167,11 @@ bool XInjector::run(const std::function<void()>& events) {
 
 void XInjector::send() {
     for (const Fake& fake : pending_) {
+        // Just before it goes, as a raw event comes back soon after.
+        if (fake.type == XCB_KEY_PRESS) ledger_.posted(PostLedger::Kind::keyDown, fake.detail);
+        if (fake.type == XCB_BUTTON_PRESS) ledger_.posted(PostLedger::Kind::buttonDown, fake.detail);
+        if (fake.type == XCB_BUTTON_RELEASE) ledger_.posted(PostLedger::Kind::buttonUp, fake.detail);
+        if (fake.type == XCB_MOTION_NOTIFY) ledger_.posted(PostLedger::Kind::motion, 0);
         xcb_test_fake_input(x_.get(), fake.type, fake.detail, XCB_CURRENT_TIME, fake.root, fake.onRoot.x, fake.onRoot.y,
                             0);
     }
@@ -184,20 +189,17 @@ void XInjector::key(xcb_keycode_t keycode, bool down) {
     if (modifiers_) modifiers_->injected[keycode] = down;
     held_.keys[keycode] = down;
     pressed_.keys[keycode] = pressed_.keys[keycode] || down;
-    if (down) ledger_.posted(PostLedger::Kind::keyDown, keycode);
     pending_.push_back({.type = static_cast<std::uint8_t>(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE), .detail = keycode});
 }
 
 void XInjector::button(std::uint8_t button, bool down) {
     held_.buttons[button] = down;
     pressed_.buttons[button] = pressed_.buttons[button] || down;
-    ledger_.posted(down ? PostLedger::Kind::buttonDown : PostLedger::Kind::buttonUp, button);
     pending_.push_back(
         {.type = static_cast<std::uint8_t>(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE), .detail = button});
 }
 
 void XInjector::motion(xcb_point_t onRoot) {
-    ledger_.posted(PostLedger::Kind::motion, 0);
     pending_.push_back({.type = XCB_MOTION_NOTIFY, .root = x_.root(), .onRoot = onRoot});
 }
 
