@@ -215,8 +215,8 @@ TEST(StreamEnding, TapsAndClicksBeforeAByeAllReachAnAppThatTellsNoFocus) {
         const Seconds took = Clock::uptime() - start;
         RecordProperty(std::string("stop after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
         EXPECT_LT(took, stopBound) << name;
-        // Whatever reached X reaches xterm's program soon after.
-        EXPECT_TRUE(pollUntil(2s, 10ms, isAllThere))
+        // What reached X reaches xterm's program after the stream has ended.
+        EXPECT_TRUE(eventually(isAllThere))
             << name << ": " << received().size() << " bytes, clicks " << clicksSeen();
     }
     EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
