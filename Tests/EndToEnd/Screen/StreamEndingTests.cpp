@@ -216,8 +216,7 @@ TEST(StreamEnding, TapsAndClicksBeforeAByeAllReachAnAppThatTellsNoFocus) {
         RecordProperty(std::string("stop after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
         EXPECT_LT(took, stopBound) << name;
         // What reached X reaches xterm's program after the stream has ended.
-        EXPECT_TRUE(eventually(isAllThere))
-            << name << ": " << received().size() << " bytes, clicks " << clicksSeen();
+        EXPECT_TRUE(eventually(isAllThere)) << name << ": " << received().size() << " bytes, clicks " << clicksSeen();
     }
     EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
     EXPECT_THAT(desktop.buttonsDown(), testing::IsEmpty());
