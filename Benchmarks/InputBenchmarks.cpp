@@ -1,7 +1,10 @@
 #include "Harness/Benchmark.h"
 #include "Support/DesktopApps.h"
 #include "Support/FixtureWindow.h"
+#include "Support/StreamClient.h"
 #include "Support/ToolkitFields.h"
+#include "TolviBase/Values/Numbers.h"
+#include "TolviBase/Values/Text.h"
 #include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/Services/DesktopServices.h"
@@ -91,6 +94,76 @@ const Benchmark input("input", [] {
             .peer = "a connected XTest client, the same keys",
             .reference = percentile(sample(500, [&] { peer.tap(chord); }), 0.5),
             .ratio = 3});
+});
+
+/// The phone's 60 taps of a key, or 60 clicks, and then a bye, from their write to the end of the stream: into xterm,
+/// which tells nothing over AT-SPI and answers no ping, beside the same into Mousepad, which does both.
+const Benchmark inputPace("input-pace", [] {
+    test::Desktop desktop;
+    test::TextEditor mousepad(desktop, "mousepad");
+    const std::string editor = desktop.output({"xdotool", "getactivewindow"});
+    const test::Program xterm = desktop.start({"xterm", "-geometry", "80x24+0+0"});
+    const std::string terminal = desktop.output({"xdotool", "search", "--sync", "--pid", std::to_string(xterm.pid())});
+    const auto middleOf = [&](const std::string& window) {
+        std::map<std::string, int, std::less<>> facts;
+        const std::string shell = desktop.output({"xdotool", "getwindowgeometry", "--shell", window});
+        for (const std::string_view line : Text::split(shell, '\n')) {
+            const auto equals = line.find('=');
+            if (equals == std::string_view::npos) continue;
+            facts[std::string(line.substr(0, equals))] = parseInteger<int>(line.substr(equals + 1)).value_or(0);
+        }
+        return Point{facts["X"] + facts["WIDTH"] / 2.0, facts["Y"] + facts["HEIGHT"] / 2.0};
+    };
+    const auto taps = [] {
+        std::vector<InputRecord> records;
+        for (int i = 0; i < 60; ++i) {
+            records.push_back({.kind = InputKind::key, .phase = InputPhase::down, .a = 0x04});
+            records.push_back({.kind = InputKind::key, .phase = InputPhase::up, .a = 0x04});
+        }
+        return records;
+    };
+    const auto clicks = [](Point point) {
+        const auto at = [&](InputPhase phase, std::uint8_t buttons) {
+            return InputRecord{.kind = InputKind::pointer,
+                               .phase = phase,
+                               .buttons = buttons,
+                               .u = InputRecord::unit((point.x + 0.5) / 1280),
+                               .v = InputRecord::unit((point.y + 0.5) / 800)};
+        };
+        std::vector<InputRecord> records;
+        for (int i = 0; i < 60; ++i) {
+            records.push_back(at(InputPhase::down, 1));
+            records.push_back(at(InputPhase::up, 0));
+        }
+        return records;
+    };
+    const auto ending = [&](const std::string& window, const std::vector<InputRecord>& records) {
+        desktop.output({"xdotool", "windowactivate", "--sync", window});
+        test::StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+        return milliseconds([&] {
+            stream.input(records);
+            stream.send(ScreenPacket::bye("done"));
+            if (stream.wait() != 0) throw std::runtime_error("the stream failed");
+        });
+    };
+    const auto compare = [&](const std::string& what, const std::vector<InputRecord>& toTerminal,
+                             const std::vector<InputRecord>& toEditor) {
+        Samples ours;
+        Samples theirs;
+        // In turns, so that a change of the machine's load falls on both alike.
+        for (int run = 0; run < 7; ++run) {
+            ours.push_back(ending(terminal, toTerminal));
+            theirs.push_back(ending(editor, toEditor));
+        }
+        report({.what = what + " and a bye into xterm, to the stream's end",
+                .unit = "ms",
+                .ours = percentile(ours, 0.5),
+                .peer = "the same into Mousepad",
+                .reference = percentile(theirs, 0.5),
+                .ratio = 2});
+    };
+    compare("60 taps", taps(), taps());
+    compare("60 clicks", clicks(middleOf(terminal)), clicks(middleOf(editor)));
 });
 
 /// The search of the focused element afresh, beside one question to the same app, which every search asks at least.

@@ -66,7 +66,11 @@ struct Verb {
 template <KeyPhase phase>
 void pressHotkey(const Call& call) {
     const auto hotkey = require(Hotkey::parse(call.words), "bad hotkey");
-    Actions::finish(Actions::press(call.platform.keyboard(), hotkey, phase));
+    Keyboard& keyboard = call.platform.keyboard();
+    const Actions::Outcome outcome = Actions::press(keyboard, hotkey, phase);
+    // The host lets go of it, by a key-up, long after this process has ended.
+    if (phase == KeyPhase::down && outcome.isDone()) keyboard.leaveHeld();
+    Actions::finish(outcome);
 }
 
 template <bool insert>

@@ -74,6 +74,9 @@ public:
     virtual void cutTyping() = 0;
     /// Lets go of every key and button that this process holds, and posts nothing more.
     virtual void endInput() = 0;
+    /// What this process holds stays down after it has ended, for another process to release, as a key-down for the
+    /// host does: nobody takes it for left over.
+    virtual void leaveHeld() = 0;
 
     // These two count every keyboard, real or not.
     virtual bool isDown(KeyCode code) = 0;

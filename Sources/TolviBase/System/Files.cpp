@@ -89,9 +89,9 @@ bool Files::isPrivateFolder(const Path& folder) {
            (facts.st_mode & 077) == 0;
 }
 
-std::optional<FileLock> FileLock::take(const Path& path, Seconds timeout) {
+std::optional<FileLock> FileLock::take(const Path& path, Seconds timeout, Mode mode) {
     auto lock = open(path);
-    if (!lock || !pollUntil(timeout, 10ms, [&] { return lock->tryTake(); })) return std::nullopt;
+    if (!lock || !pollUntil(timeout, 10ms, [&] { return lock->tryTake(mode); })) return std::nullopt;
     return lock;
 }
 
@@ -101,8 +101,8 @@ std::optional<FileLock> FileLock::open(const Path& path) {
     return FileLock(std::move(file));
 }
 
-bool FileLock::tryTake() {
-    return flock(file_.get(), LOCK_EX | LOCK_NB) == 0;
+bool FileLock::tryTake(Mode mode) {
+    return flock(file_.get(), (mode == Mode::shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
 }
 
 } // namespace tolvi

@@ -37,15 +37,18 @@ bool isPrivateFolder(const Path& folder);
 
 } // namespace Files
 
-/// An exclusive lock between processes, held until destruction or the death of the process.
+/// A lock between processes, held until destruction or the death of the process: exclusive, or shared with others
+/// that take it shared.
 class FileLock {
 public:
+    enum class Mode { exclusive, shared };
+
     /// Nothing when it is still taken after `timeout`, or the file cannot be opened. Follows no link.
-    static std::optional<FileLock> take(const Path& path, Seconds timeout = 0s);
+    static std::optional<FileLock> take(const Path& path, Seconds timeout = 0s, Mode mode = Mode::exclusive);
     /// Opens the file and takes nothing yet: nothing when it cannot be opened. Follows no link.
     static std::optional<FileLock> open(const Path& path);
     /// Once, without waiting. It is held from the first that succeeds.
-    [[nodiscard]] bool tryTake();
+    [[nodiscard]] bool tryTake(Mode mode = Mode::exclusive);
 
 private:
     explicit FileLock(FileDescriptor file) : file_(std::move(file)) {}

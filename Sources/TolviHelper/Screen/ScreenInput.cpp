@@ -31,6 +31,9 @@ constexpr KeyCode enterKey = 76;
 constexpr Seconds verdictWait = 3s;
 /// The window list tells no verdict as it comes, and reads the windows again when asked after one.
 constexpr Seconds verdictPoll = 10ms;
+/// Typing that is cut waits a quarter of a second more for its app, and then gives back the keys that it borrowed: so
+/// the stop cuts it this long before its time is up.
+constexpr Seconds cutSettling = 300ms;
 
 std::optional<EventFlags> modifierMask(KeyCode code) {
     switch (code) {
@@ -197,18 +200,30 @@ void ScreenInput::handle(std::vector<InputRecord> records) {
 
 void ScreenInput::releaseAll(Deadline deadline) {
     if (isFinishing_.exchange(true)) return;
-    wake();
-    // Typing waits for the app between chunks, for as long as the app takes to answer, or longer.
-    if (injects()) ports_.keyboard.cutTyping();
+    // A release that typing must not hold up, as any other.
+    {
+        const std::scoped_lock lock(wakeMutex_);
+        ++releasesQueued_;
+    }
+    wake_.notify_all();
     auto released = std::make_shared<std::promise<void>>();
     std::future<void> done = released->get_future();
     queue_.async([this, released] {
-        pendingText_.clear();
-        if (isAvailable_) releaseEverything();
+        {
+            const std::scoped_lock lock(wakeMutex_);
+            --releasesQueued_;
+        }
+        if (isAvailable_ && !isCut_) releaseEverything();
         isFinished_ = true;
         released->set_value();
     });
-    static_cast<void>(done.wait_for(deadline.remaining()));
+    // Typing waits for the app between chunks, for as long as the app takes to answer, or longer.
+    if (done.wait_for(deadline.remaining() - cutSettling) != std::future_status::ready) {
+        isCut_ = true;
+        wake();
+        if (injects()) ports_.keyboard.cutTyping();
+        static_cast<void>(done.wait_for(deadline.remaining()));
+    }
     if (injects()) ports_.keyboard.endInput();
 }
 
@@ -216,11 +231,9 @@ void ScreenInput::batch(const std::vector<InputRecord>& records) {
     if (!isAvailable_ || isFinished_) return;
     const double now = Clock::uptime().count();
     isSecureKnown_ = false;
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t i = 0; i < records.size() && !isCut_; ++i) {
         const InputRecord& record = records[i];
         behind_ = std::span(records).subspan(i + 1);
-        // The stream is ending, and text would be dropped after its verdict, which may wait for the app.
-        if (isFinishing_ && injects() && record.kind == InputKind::text) continue;
         if (record.kind != InputKind::text) typePending();
         releaseUnheld(record);
         if (record.kind != InputKind::text) joiner_.reset();
@@ -233,8 +246,7 @@ void ScreenInput::batch(const std::vector<InputRecord>& records) {
 }
 
 void ScreenInput::typePending() {
-    // The stream is ending: only the text is dropped, and the records after it still act.
-    if (isFinishing_) pendingText_.clear();
+    if (isCut_) pendingText_.clear();
     if (pendingText_.empty()) return;
     static_cast<void>(posted(ports_.keyboard.type(pendingText_)));
     pendingText_.clear();
@@ -349,9 +361,9 @@ void ScreenInput::awaitVerdict(ScreenWindows::Rows& rows, KeyboardPrivacy& keybo
     // Each window is waited for once: typing that follows a wait that ran out is refused at once.
     const WindowId window = ports_.focus.focusedWindow().value_or(0);
     if (!unread_ || unread_->window != window) unread_ = Unread{window, Deadline(verdictWait)};
-    if (isFinishing_ || isReleaseBehind()) return;
+    if (isCut_ || isReleaseBehind()) return;
     std::unique_lock lock(wakeMutex_);
-    const auto isCut = [&] { return isFinishing_ || (releasesQueued_ > 0 && holdsAnything()); };
+    const auto isCut = [&] { return isCut_ || (releasesQueued_ > 0 && holdsAnything()); };
     while (keyboard == KeyboardPrivacy::unread && !unread_->until.hasPassed()) {
         if (wake_.wait_for(lock, std::min(verdictPoll, unread_->until.remaining()), isCut)) return;
         lock.unlock();

@@ -39,7 +39,7 @@ public:
     /// for an agent.
     ScreenInput(Mode mode, bool agent, Ports ports, Content content, Emit emit);
     ~ScreenInput() {
-        isFinishing_ = true;
+        isCut_ = true;
         wake();
         queue_.stop();
         focusQueue_.stop();
@@ -56,9 +56,10 @@ public:
 
     /// Any thread may call it.
     void handle(std::vector<InputRecord> records);
-    /// Lets the input queued so far act, all but the text that is still to be typed, then releases every key and button
-    /// held, ends every gesture and takes no more input. Waits for that until `deadline` at most, and then, in inject
-    /// mode, lets go of all that the process holds and posts nothing more, whatever the queue is still doing.
+    /// Lets the input queued so far act, text included, at its usual pace, then releases every key and button held,
+    /// ends every gesture and takes no more input. Waits for that until `deadline` at most: a little before it, typing
+    /// stops before its next chunk and what is still queued is dropped; at it, in inject mode, all that the process
+    /// holds is let go of and nothing more is posted, whatever the queue is still doing.
     void releaseAll(Deadline deadline);
 
 private:
@@ -118,8 +119,10 @@ private:
     Emit emit_;
     std::atomic<bool> isAvailable_ = false;
 
-    /// Set before the input queue gets to the release, so that the text queued ahead of it is dropped.
+    /// Set when the stop begins.
     std::atomic<bool> isFinishing_ = false;
+    /// Set once the stop's time is up, so that nothing queued acts any more, and no typing waits.
+    std::atomic<bool> isCut_ = false;
     /// Set by the release, so that nothing after it acts.
     std::atomic<bool> isFinished_ = false;
 

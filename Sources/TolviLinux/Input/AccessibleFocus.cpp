@@ -58,6 +58,29 @@ std::string identityOf(const Accessibility::Element& element) {
     return element.service + element.path;
 }
 
+/// Whether the accessibility bus named all its connections, and none is of that process. An app with none tells nothing
+/// over AT-SPI, whatever the registry, which may be slow, new or gone, knows of it.
+bool speaksNoAccessibility(Bus& bus, std::int32_t pid) {
+    const BusReply names = bus.call(DesktopServices::busDaemon(), "ListNames", "", {}, messageTimeout);
+    const auto all = names.value().strings();
+    if (!names || !all) return false;
+    std::vector<BusCall> owners;
+    for (const std::string& name : *all) {
+        if (name.starts_with(':'))
+            owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {name}});
+    }
+    const std::vector<BusReply> pids = bus.callAll(owners, messageTimeout);
+    return std::ranges::all_of(pids, [&](const BusReply& owner) { return owner && owner.value() != pid; });
+}
+
+/// Whether the pointer is over that window, on top.
+bool isUnderPointer(XConnection& x, xcb_window_t window) {
+    const auto pointer = x.reply(xcb_query_pointer_reply, xcb_query_pointer(x.get(), x.root()));
+    if (!pointer || pointer->child == XCB_WINDOW_NONE) return false;
+    const std::vector<xcb_window_t> tops = XWindow::topLevels(x, {window});
+    return !tops.empty() && tops.front() == pointer->child;
+}
+
 } // namespace
 
 std::optional<xcb_window_t> AccessibleFocus::keyboardWindow() {
@@ -162,6 +185,20 @@ FocusState AccessibleFocus::focusState() {
 }
 
 void AccessibleFocus::awaitPostedInput() {
+    // An app that is known not to speak AT-SPI has no focus to tell, however long it is given. A click on another
+    // window may still give that one the keyboard, in the window manager's own time.
+    {
+        const std::scoped_lock lock(mutex_);
+        const bool isClick = [&] {
+            const std::scoped_lock told(toldMutex_);
+            return (told_.move ? told_.move : move_).value_or(Move{}).click.has_value();
+        }();
+        const auto window = keyboardWindow();
+        const auto front = window ? XWindow::read(x_, *window) : std::nullopt;
+        if (front && front->pid > 0 && (!isClick || isUnderPointer(x_, *window)) && connect() &&
+            speaksNoAccessibility(*bus_, front->pid))
+            return;
+    }
     static const std::atomic<bool> isNeverCut{false};
     awaitActiveWindow(isNeverCut);
 }

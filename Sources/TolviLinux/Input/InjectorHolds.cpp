@@ -5,13 +5,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolvi {
 namespace {
 
 constexpr std::string_view prefix = "input-holds-";
+/// Not a record: its name does not begin with the prefix.
+constexpr std::string_view lockName = "input-holds.lock";
 constexpr std::size_t maxRecord = 8192;
+/// Each holds it for a few round trips to the X server at most.
+constexpr Seconds lockWait = 1s;
 
 bool tryLock(int file) {
     return flock(file, LOCK_EX | LOCK_NB) == 0;
@@ -40,8 +45,12 @@ std::optional<std::bitset<256>> bitsOf(const Json& items) {
 
 bool InjectorHolds::write(const Held& held) {
     if (held == written_) return true;
+    // A record of nothing would stay behind after a normal end, which runs no clean-up.
+    if (!held.any()) {
+        giveAway();
+        return true;
+    }
     if (!file_) {
-        if (!held.any()) return true;
         const auto folder = ThisProcess::privateFolder();
         if (!folder) return false;
         // Locked before it takes its name, so that nobody takes it for a left one. The process id only keeps the names
@@ -55,6 +64,7 @@ bool InjectorHolds::write(const Held& held) {
             return false;
         }
         file_ = std::move(file);
+        path_ = name;
     }
     // One write, which a kill cannot cut in half; the line feed marks its end, for any old text after it.
     const std::string line = text(held) + "\n";
@@ -62,6 +72,18 @@ bool InjectorHolds::write(const Held& held) {
     static_cast<void>(ftruncate(file_.get(), static_cast<off_t>(line.size())));
     written_ = held;
     return true;
+}
+
+void InjectorHolds::giveAway() {
+    // Gone before its lock is let go, so that nobody takes it for a left one.
+    if (file_) unlink(path_.c_str());
+    file_ = {};
+    written_ = {};
+}
+
+std::optional<FileLock> InjectorHolds::lock(FileLock::Mode mode) {
+    const auto folder = ThisProcess::privateFolder();
+    return folder ? FileLock::take(*folder / lockName, lockWait, mode) : std::nullopt;
 }
 
 InjectorHolds::Held InjectorHolds::leftOver() {
@@ -75,13 +97,14 @@ InjectorHolds::Held InjectorHolds::leftOver() {
         if (!file) continue;
         // A lock is per open file, so this process's own record counts as live too.
         const bool isLeft = tryLock(file.get());
+        // Its owner took it away before it let go of the lock: it names nothing that is left.
+        struct stat facts {};
+        if (isLeft && (fstat(file.get(), &facts) != 0 || facts.st_nlink == 0)) continue;
         const auto content = readToEnd(file.get(), maxRecord);
         const auto held = parse(content.value_or(""));
         if (isLeft && (held || content.value_or("").empty())) unlink(path.c_str());
         if (!held) continue;
-        Held& into = isLeft ? left : live;
-        into.keys |= held->keys;
-        into.buttons |= held->buttons;
+        (isLeft ? left : live) |= *held;
     }
     left.keys &= ~live.keys;
     left.buttons &= ~live.buttons;

@@ -86,6 +86,9 @@ XInjector::XInjector() : holds_(serverName()) {}
 bool XInjector::releaseLeftOver() {
     if (!isAvailable() || !x_.has(xcb_input_id)) return false;
     const std::scoped_lock lock(mutex_);
+    // From the reading of the records until the server has let go; the run below presses nothing, and takes no lock.
+    const auto alone = InjectorHolds::lock(FileLock::Mode::exclusive);
+    if (!alone) return false;
     const InjectorHolds::Held left = holds_.leftOver();
     if (!left.any()) return true;
     // Only what the server still has down: another may have let go of it meanwhile.
@@ -118,6 +121,12 @@ void XInjector::end() {
     isEnded_ = true;
 }
 
+void XInjector::leaveHeld() {
+    const std::scoped_lock lock(mutex_);
+    holds_.giveAway();
+    held_ = {};
+}
+
 bool XInjector::inject(const std::function<void()>& events) {
     const std::scoped_lock lock(mutex_);
     return !isEnded_ && isAvailable() && run(events);
@@ -125,18 +134,23 @@ bool XInjector::inject(const std::function<void()>& events) {
 
 bool XInjector::run(const std::function<void()>& events) {
     const InjectorHolds::Held before = held_;
+    pressed_ = {};
+    pending_.clear();
     modifiers_.reset();
     events();
     modifiers_.reset();
-    // Presses are on record before the server has them, releases only after.
-    if (held_ != before) {
-        InjectorHolds::Held both = held_;
-        both.keys |= before.keys;
-        both.buttons |= before.buttons;
-        static_cast<void>(holds_.write(both));
+    // Presses are on record before the server has any of the run, which a long run would reach in parts, and releases
+    // come off it only after. A process that lets go of what others left waits meanwhile.
+    std::optional<FileLock> pressing;
+    if (pressed_.any()) {
+        pressing = InjectorHolds::lock(FileLock::Mode::shared);
+        InjectorHolds::Held both = before;
+        static_cast<void>(holds_.write(both |= pressed_));
     }
+    send();
     bool isDelivered = x_.sync();
     static_cast<void>(holds_.write(held_));
+    pressing.reset();
     // A refused request comes back as an event of type 0.
     while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_queued_event(x_.get())}) {
         if (event->response_type == 0) isDelivered = false;
@@ -151,6 +165,19 @@ bool XInjector::run(const std::function<void()>& events) {
     return isDelivered;
 }
 
+void XInjector::send() {
+    for (const Fake& fake : pending_) {
+        // Just before it goes, as a raw event comes back soon after.
+        if (fake.type == XCB_KEY_PRESS) ledger_.posted(PostLedger::Kind::keyDown, fake.detail);
+        if (fake.type == XCB_BUTTON_PRESS) ledger_.posted(PostLedger::Kind::buttonDown, fake.detail);
+        if (fake.type == XCB_BUTTON_RELEASE) ledger_.posted(PostLedger::Kind::buttonUp, fake.detail);
+        if (fake.type == XCB_MOTION_NOTIFY) ledger_.posted(PostLedger::Kind::motion, 0);
+        xcb_test_fake_input(x_.get(), fake.type, fake.detail, XCB_CURRENT_TIME, fake.root, fake.onRoot.x, fake.onRoot.y,
+                            0);
+    }
+    pending_.clear();
+}
+
 void XInjector::awaitReleased(std::uint16_t mask) {
     // A button that the user holds as well stays down until the time is up.
     for (const Deadline deadline(releaseWait); !isEnding_ && !deadline.hasPassed() && (state() & mask) != 0;) {
@@ -161,20 +188,19 @@ void XInjector::awaitReleased(std::uint16_t mask) {
 void XInjector::key(xcb_keycode_t keycode, bool down) {
     if (modifiers_) modifiers_->injected[keycode] = down;
     held_.keys[keycode] = down;
-    if (down) ledger_.posted(PostLedger::Kind::keyDown, keycode);
-    xcb_test_fake_input(x_.get(), down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    pressed_.keys[keycode] = pressed_.keys[keycode] || down;
+    pending_.push_back({.type = static_cast<std::uint8_t>(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE), .detail = keycode});
 }
 
 void XInjector::button(std::uint8_t button, bool down) {
     held_.buttons[button] = down;
-    ledger_.posted(down ? PostLedger::Kind::buttonDown : PostLedger::Kind::buttonUp, button);
-    xcb_test_fake_input(x_.get(), down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0,
-                        0, 0);
+    pressed_.buttons[button] = pressed_.buttons[button] || down;
+    pending_.push_back(
+        {.type = static_cast<std::uint8_t>(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE), .detail = button});
 }
 
 void XInjector::motion(xcb_point_t onRoot) {
-    ledger_.posted(PostLedger::Kind::motion, 0);
-    xcb_test_fake_input(x_.get(), XCB_MOTION_NOTIFY, false, XCB_CURRENT_TIME, x_.root(), onRoot.x, onRoot.y, 0);
+    pending_.push_back({.type = XCB_MOTION_NOTIFY, .root = x_.root(), .onRoot = onRoot});
 }
 
 void XInjector::modifier(std::uint16_t mask, bool down) {

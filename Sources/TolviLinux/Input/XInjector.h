@@ -33,6 +33,9 @@ public:
     [[nodiscard]] bool releaseLeftOver();
     /// For a process that is ending, from any thread: lifts all that it holds, and posts nothing more.
     void end();
+    /// What this process holds stays down after it has ended, for another to lift: it is not lifted at its end, nor
+    /// taken for left over.
+    void leaveHeld();
     /// For a process that is ending, from any thread: text being typed stops before its next chunk, and no more starts.
     void cutTyping() { isTypingCut_ = true; }
     const std::atomic<bool>& isTypingCut() const { return isTypingCut_; }
@@ -67,6 +70,8 @@ private:
     Modifiers readModifiers();
     /// Under the lock.
     bool run(const std::function<void()>& events);
+    /// Sends the events of a run, which wait until their presses are on record.
+    void send();
     /// Until the server has let go of these buttons of the pointer, for a bounded time.
     void awaitReleased(std::uint16_t mask);
 
@@ -76,6 +81,14 @@ private:
     // Under the lock.
     InjectorHolds holds_;
     InjectorHolds::Held held_; ///< What this process holds down.
+    struct Fake {
+        std::uint8_t type = 0;
+        std::uint8_t detail = 0;
+        xcb_window_t root = XCB_NONE;
+        xcb_point_t onRoot{};
+    };
+    std::vector<Fake> pending_;   ///< The events of the run, yet to be sent.
+    InjectorHolds::Held pressed_; ///< Each key and button that the run presses, also those it lets go of again.
     bool isEnded_ = false;
     std::atomic<bool> isTypingCut_ = false;
     std::atomic<bool> isEnding_ = false; ///< Set by `end()` before it waits for the lock.

@@ -24,6 +24,7 @@ public:
     bool releaseLeftOver() override;
     void cutTyping() override { injector_.cutTyping(); }
     void endInput() override { injector_.end(); }
+    void leaveHeld() override { injector_.leaveHeld(); }
     bool isDown(KeyCode code) override;
     EventFlags modifiers() override;
 

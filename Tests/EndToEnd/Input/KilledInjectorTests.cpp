@@ -1,5 +1,6 @@
 #include "Support/Desktop.h"
 #include "Support/StreamClient.h"
+#include "TolviBase/System/Files.h"
 #include "TolviScreen/Input/InputRecord.h"
 
 #include <csignal>
@@ -54,9 +55,8 @@ void holdInStream(Program& stream) {
     stream.write(InputRecord::packet({shift, letter, button}).value().encoded());
 }
 
-TEST(KilledInjectors, WhatTheyHeldIsFreedByTheNextStartBeforeItsReadyLine) {
-    Desktop desktop;
-    const Injector injectors[] = {
+const std::vector<Injector>& injectors() {
+    static const std::vector<Injector> all{
         {"input-daemon", startDaemon,
          [](Program& daemon) {
              daemon.writeLine(R"({"id":1,"argv":["key-down","[\"shift\",\"a\"]","game"]})");
@@ -67,7 +67,12 @@ TEST(KilledInjectors, WhatTheyHeldIsFreedByTheNextStartBeforeItsReadyLine) {
          [](Program& pad) { pad.writeLine(R"({"type":"button","button":"left","down":true})"); }, 0, true},
         {"screen-stream", startStream, holdInStream, 2, true},
     };
-    for (const Injector& injector : injectors) {
+    return all;
+}
+
+TEST(KilledInjectors, WhatTheyHeldIsFreedByTheNextStartBeforeItsReadyLine) {
+    Desktop desktop;
+    for (const Injector& injector : injectors()) {
         Program first = injector.start(desktop);
         injector.hold(first);
         const auto holds = [&] {
@@ -114,6 +119,63 @@ TEST(KilledInjectors, AStartLeavesAloneWhatALiveOneHolds) {
     Program daemon = startDaemon(desktop);
     EXPECT_EQ(desktop.keysDown(), others);
     EXPECT_THAT(desktop.buttonsDown(), IsEmpty());
+}
+
+// A key that `key-down` holds for the host outlives its process by design, until its `key-up`: no start beside it lets
+// go of it, neither that of a daemon, a touchpad or a stream nor one that frees what such a one held when it was
+// killed.
+TEST(KilledInjectors, AKeyDownForTheHostOutlivesEveryStartBesideIt) {
+    Desktop desktop;
+    ASSERT_EQ(desktop.helper({"key-down", R"(["ctrl"])", "game"}), Result{});
+    const std::vector<int> control = desktop.keysDown();
+    ASSERT_EQ(control.size(), 1U);
+    for (const Injector& injector : injectors()) {
+        Program first = injector.start(desktop);
+        ASSERT_EQ(desktop.keysDown(), control) << injector.name;
+        injector.hold(first);
+        ASSERT_TRUE(eventually([&] {
+            return desktop.keysDown().size() == control.size() + injector.keys &&
+                   desktop.buttonsDown().empty() != injector.holdsButton;
+        })) << injector.name;
+        first.signal(SIGKILL);
+        first.wait();
+
+        Program next = injector.start(desktop);
+        EXPECT_EQ(desktop.keysDown(), control) << injector.name;
+        EXPECT_THAT(desktop.buttonsDown(), IsEmpty()) << injector.name;
+    }
+    EXPECT_EQ(desktop.helper({"key-up", R"(["ctrl"])", "game"}), Result{});
+    EXPECT_THAT(desktop.keysDown(), IsEmpty());
+}
+
+// From reading the records to letting go of what they name, a start holds their lock alone, and a live one's press
+// waits for it; else a key that a killed one's record names, pressed by a live one meanwhile, would be let go of. A
+// press holds the lock shared until the server has it, and a start that cannot have it soon frees nothing. The test
+// holds the lock as the other side would.
+TEST(KilledInjectors, NoStartLetsGoOfAPressOnItsWay) {
+    Desktop desktop;
+    const Path lock = desktop.path() / "run/tolvi/input-holds.lock";
+    Program daemon = startDaemon(desktop);
+    {
+        const auto alone = FileLock::take(lock);
+        ASSERT_TRUE(alone);
+        daemon.writeLine(R"({"id":1,"argv":["key-down","[\"shift\"]","game"]})");
+        EXPECT_FALSE(daemon.hasOutput(300ms));
+        EXPECT_THAT(desktop.keysDown(), IsEmpty());
+    }
+    EXPECT_EQ(daemon.readLine(), R"({"code":0,"id":1})");
+    const std::vector<int> shift = desktop.keysDown();
+    ASSERT_EQ(shift.size(), 1U);
+    daemon.signal(SIGKILL);
+    daemon.wait();
+    {
+        const auto pressing = FileLock::take(lock, 0s, FileLock::Mode::shared);
+        ASSERT_TRUE(pressing);
+        Program next = startDaemon(desktop);
+        EXPECT_EQ(desktop.keysDown(), shift);
+    }
+    Program last = startDaemon(desktop);
+    EXPECT_THAT(desktop.keysDown(), IsEmpty());
 }
 
 } // namespace

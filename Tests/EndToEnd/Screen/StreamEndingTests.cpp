@@ -1,5 +1,6 @@
 #include "Support/FixtureWindow.h"
 #include "Support/StreamClient.h"
+#include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 #include "TolviCore/Status.h"
 #include "TolviScreen/Input/InputRecord.h"
@@ -16,33 +17,60 @@ namespace {
 /// The stream ends within 2 s of its stop, whatever the focused app does; the rest is for a loaded machine.
 constexpr Seconds stopBound = 2s + 1s;
 
-TEST(StreamEnding, TypingThatIsStillQueuedIsDroppedOnEveryWayOut) {
+/// Input packets of at most 64 records each, and a bye, in one write.
+Bytes withBye(const std::vector<InputRecord>& records) {
+    Bytes bytes;
+    for (std::size_t first = 0; first < records.size(); first += ScreenProtocol::maxInputRecords) {
+        const auto end = records.begin() + std::min(records.size(), first + ScreenProtocol::maxInputRecords);
+        const Bytes packet = InputRecord::packet({records.begin() + first, end}).value().encoded();
+        bytes.insert(bytes.end(), packet.begin(), packet.end());
+    }
+    const Bytes bye = ScreenPacket::bye("done").encoded();
+    bytes.insert(bytes.end(), bye.begin(), bye.end());
+    return bytes;
+}
+
+// What came before the end is typed, in order and at the usual pace: text that needs keys of its own (none of this
+// Cyrillic is on the layout) and text on the layout's keys, with a key between them, in one write with a bye, or
+// followed by the end of input or by SIGTERM once the stream has begun to act on it.
+TEST(StreamEnding, TextBeforeTheEndIsTypedInOrderOnEveryWayOut) {
     Desktop desktop;
-    // None of them is on the layout, so each chunk of them remaps keys.
-    std::string letters;
-    while (Text::toScalars(letters).size() < 200) letters += "абвгдежзийклмнопрстуфхцчшщыэюя";
-    const std::function<void(StreamClient&)> endings[] = {
-        [](StreamClient& stream) { stream.send(ScreenPacket::bye("done")); },
-        [](StreamClient& stream) { stream.program().closeInput(); },
-        [](StreamClient& stream) { stream.program().signal(SIGTERM); },
+    std::vector<InputRecord> records = InputRecord::text("привет, ", 0);
+    records.push_back({.kind = InputKind::key, .phase = InputPhase::down, .a = 0x04});
+    records.push_back({.kind = InputKind::key, .phase = InputPhase::up, .a = 0x04});
+    const std::vector<InputRecord> more = InputRecord::text(" мир and world", 0);
+    records.insert(records.end(), more.begin(), more.end());
+    const std::string expected = "привет, a мир and world";
+    const std::pair<const char*, std::function<void(StreamClient&, FixtureWindow&)>> endings[] = {
+        {"bye", [&](StreamClient& stream, FixtureWindow&) { stream.program().write(withBye(records)); }},
+        {"end of input",
+         [&](StreamClient& stream, FixtureWindow&) {
+             stream.input(records);
+             stream.program().closeInput();
+         }},
+        {"SIGTERM",
+         [&](StreamClient& stream, FixtureWindow& window) {
+             // One write that the stream reads at once, and acts on in order.
+             stream.input(records);
+             ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); }));
+             stream.program().signal(SIGTERM);
+         }},
     };
-    for (const auto& end : endings) {
+    for (const auto& [name, end] : endings) {
         FixtureWindow window(desktop);
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
-        stream.input(InputRecord::text(letters, 0));
-        ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); }));
-
-        const Deadline bound(stopBound);
-        end(stream);
+        const Seconds start = Clock::uptime();
+        end(stream, window);
         ASSERT_TRUE(stream.program().process().wait(Deadline(patience)));
-        EXPECT_GT(bound.remaining(), 0s);
-        const std::string typed = window.content("text");
-        EXPECT_LT(Text::toScalars(typed).size(), 200U);
-        // Whatever the stream still had on its way comes before a key typed now by another program.
+        const Seconds took = Clock::uptime() - start;
+        RecordProperty(std::string("exit after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
+        EXPECT_LT(took, stopBound) << name;
+        EXPECT_EQ(window.content("text"), expected) << name;
+        // Nothing of the stream's comes after a key typed now by another program.
         desktop.output({"xdotool", "type", "."});
-        ASSERT_TRUE(eventually([&] { return window.content("text") != typed; }));
-        EXPECT_EQ(window.content("text"), typed + ".") << "typed after the stream had ended";
-        EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
+        ASSERT_TRUE(eventually([&] { return window.content("text") != expected; }));
+        EXPECT_EQ(window.content("text"), expected + ".") << name;
+        EXPECT_THAT(desktop.keysDown(), testing::IsEmpty()) << name;
     }
 }
 
@@ -59,11 +87,11 @@ TEST(StreamEnding, EveryWayOutIsBoundedWhateverTheFocusedAppDoes) {
     };
     for (const auto& [name, end] : endings) {
         FixtureWindow window(desktop, {"--deaf"});
+        const std::string keymap = desktop.output({"xmodmap", "-pke"});
         StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
         stream.input(InputRecord::text(letters, 0));
         // A chunk is typed, and the stream waits for the app to have taken it.
         ASSERT_TRUE(eventually([&] { return !window.content("text").empty(); })) << name;
-        const auto borrows = [&] { return desktop.output({"xmodmap", "-pke"}).find("Cyrillic_") != std::string::npos; };
 
         const Seconds start = Clock::uptime();
         end(stream);
@@ -71,8 +99,10 @@ TEST(StreamEnding, EveryWayOutIsBoundedWhateverTheFocusedAppDoes) {
         const Seconds took = Clock::uptime() - start;
         RecordProperty(std::string("exit after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
         EXPECT_LT(took, stopBound) << name;
+        // Past the bound, typing stops before its next chunk.
+        EXPECT_LT(Text::toScalars(window.content("text")).size(), 200U) << name;
         EXPECT_THAT(desktop.keysDown(), testing::IsEmpty()) << name;
-        EXPECT_FALSE(borrows()) << name;
+        EXPECT_EQ(desktop.output({"xmodmap", "-pke"}), keymap) << name << ": keys borrowed for the text stay so";
     }
 }
 
@@ -97,12 +127,6 @@ TEST(StreamEnding, WhatCameBeforeAByeIsHandledFirst) {
     letterUp.phase = InputPhase::up;
     const std::vector<InputRecord> drag{at(InputPhase::down, 100, 100, 1), at(InputPhase::move, 300, 200, 1),
                                         at(InputPhase::up, 310, 205), letter, letterUp};
-    const auto withBye = [](const std::vector<InputRecord>& records) {
-        Bytes bytes = InputRecord::packet(records).value().encoded();
-        const Bytes bye = ScreenPacket::bye("done").encoded();
-        bytes.insert(bytes.end(), bye.begin(), bye.end());
-        return bytes;
-    };
     constexpr int runs = 20;
     for (int run = 0; run < runs; ++run) {
         StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
@@ -132,6 +156,70 @@ TEST(StreamEnding, WhatCameBeforeAByeIsHandledFirst) {
             << "run " << run;
     }
     EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
+}
+
+/// What xterm reports of the mouse: "ESC [ M", then the button plus 32 (button 1 down: 32, any up: 35), then the column
+/// and row from 1, plus 32. Each of the presses and releases that went to one cell, in turn, as "+" and "-".
+std::string clicksIn(std::string_view reports) {
+    std::string clicks;
+    const std::string_view cell = reports.substr(std::min<std::size_t>(reports.size(), 4), 2);
+    for (; reports.size() >= 6 && reports.starts_with("\033[M") && reports.substr(4, 2) == cell;
+         reports.remove_prefix(6)) {
+        const bool isPress = clicks.size() % 2 == 0;
+        if (reports[3] != (isPress ? ' ' : '#')) break;
+        clicks += isPress ? '+' : '-';
+    }
+    return reports.empty() ? clicks : clicks + "?";
+}
+
+// xterm tells nothing over AT-SPI and answers no ping, so there is nothing to wait for after its keys and clicks: they
+// go out at the pace of any app's, and all that came before a bye reaches it within the stop's bound. Its own program
+// shows what it got.
+TEST(StreamEnding, TapsAndClicksBeforeAByeAllReachAnAppThatTellsNoFocus) {
+    Desktop desktop;
+    const Path got = desktop.path() / "got";
+    Program xterm = desktop.start({"xterm", "-geometry", "80x24+0+0", "-e", "sh", "-c",
+                                   "stty raw -echo; printf '\\033[?1000h'; : > ready; exec cat > got"});
+    const std::string pid = std::to_string(xterm.pid());
+    ASSERT_TRUE(eventually([&] {
+        return std::filesystem::exists(desktop.path() / "ready") &&
+               desktop.run({"xdotool", "getactivewindow", "getwindowpid"}).output == pid + "\n";
+    }));
+    constexpr int count = 60;
+    std::vector<InputRecord> taps;
+    std::vector<InputRecord> clicks;
+    for (int i = 0; i < count; ++i) {
+        taps.push_back({.kind = InputKind::key, .phase = InputPhase::down, .a = 0x04});
+        taps.push_back({.kind = InputKind::key, .phase = InputPhase::up, .a = 0x04});
+        clicks.push_back(at(InputPhase::down, 200, 150, 1));
+        clicks.push_back(at(InputPhase::up, 200, 150));
+    }
+    const std::string keys(count, 'a');
+    std::string pairs;
+    for (int i = 0; i < count; ++i) pairs += "+-";
+    const auto received = [&] { return Files::read(got).value_or(""); };
+    const auto clicksSeen = [&] {
+        const std::string all = received();
+        return clicksIn(std::string_view(all).substr(std::min(all.size(), all.find_first_not_of('a'))));
+    };
+
+    const std::tuple<const char*, const std::vector<InputRecord>&, std::function<bool()>> cases[] = {
+        {"taps", taps, [&] { return received() == keys; }},
+        {"clicks", clicks, [&] { return received().starts_with(keys) && clicksSeen() == pairs; }},
+    };
+    for (const auto& [name, records, isAllThere] : cases) {
+        StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
+        const Seconds start = Clock::uptime();
+        stream.program().write(withBye(records));
+        EXPECT_EQ(stream.wait(), Status::done) << name;
+        const Seconds took = Clock::uptime() - start;
+        RecordProperty(std::string("stop after ") + name + " (ms)", static_cast<int>(took.count() * 1000));
+        EXPECT_LT(took, stopBound) << name;
+        // What reached X reaches xterm's program after the stream has ended.
+        EXPECT_TRUE(eventually(isAllThere)) << name << ": " << received().size() << " bytes, clicks " << clicksSeen();
+    }
+    EXPECT_THAT(desktop.keysDown(), testing::IsEmpty());
+    EXPECT_THAT(desktop.buttonsDown(), testing::IsEmpty());
 }
 
 // The capture opens while the encoder is made. Yet when both fail, the encoder's failure is all that is told, whichever

@@ -38,6 +38,7 @@ public:
     }
     void cutTyping() override { events.emplace_back("cut"); }
     void endInput() override { events.emplace_back("end"); }
+    void leaveHeld() override { events.emplace_back("leave"); }
     bool isDown(KeyCode) override { return false; }
     EventFlags modifiers() override { return 0; }
 };
