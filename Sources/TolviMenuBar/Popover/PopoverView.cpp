@@ -1,5 +1,7 @@
 #include "TolviMenuBar/Popover/PopoverView.h"
 
+#include "TolviPlatform/Application/Workspace.h"
+
 #include "TolviHostKit/API/ArrangeAPI.h"
 #include "TolviMenuBar/Consent/ListenSharing.h"
 #include "TolviMenuBar/Consent/ScreenSharing.h"
@@ -152,6 +154,8 @@ void PopoverView::render() {
     if (!isVisible_) return;
     QuickPanelModel model = PopoverModel::gather(context_, setup_);
     if (context_.host.isRunning()) model.panel = poller_.snapshot();
+    // The host offers the Dock's switch wherever it runs.
+    if (model.panel && !context_.platform.workspace().hasDock()) model.panel->computerDock.reset();
     model.listen = listen_.panelLine();
     model.screen = screen_.panelLine();
     model.arrangeLine = arrangeLine_;
