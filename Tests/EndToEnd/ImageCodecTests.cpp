@@ -10,8 +10,8 @@
 namespace tolvi::test {
 namespace {
 
-/// What is wrong with a PNG file's chunks, or nothing: each must carry the CRC of its type and data, as zlib computes it,
-/// and the last must be the end. A decoder may skip these checks.
+/// What is wrong with a PNG file's chunks, or nothing: each must carry the CRC of its type and data, as zlib computes
+/// it, and the last must be the end. A decoder may skip these checks.
 std::string chunkFaults(ByteView file) {
     constexpr std::string_view signature = "\x89PNG\r\n\x1a\n";
     if (asText(file.first(std::min(file.size(), signature.size()))) != signature) return "no signature";

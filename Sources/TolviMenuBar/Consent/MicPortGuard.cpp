@@ -81,8 +81,9 @@ void MicPortGuard::warn(const std::string& user, bool wasStopped) {
                              "The phone's microphone would go to “{user}”, another user of this computer, who holds "
                              "the port of “Tolvi Microphone”. If you allow it, it starts once that user lets the port "
                              "go, within a minute.");
-    alert_ = context_.alerts.show({.title = L10n::t("mic.port.foreign.title", "Another user holds the microphone's port"),
-                                   .body = L10n::fill(body, {{"user", user}})});
+    alert_ =
+        context_.alerts.show({.title = L10n::t("mic.port.foreign.title", "Another user holds the microphone's port"),
+                              .body = L10n::fill(body, {{"user", user}})});
 }
 
 void MicPortGuard::check() {

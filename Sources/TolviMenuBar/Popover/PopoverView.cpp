@@ -1,7 +1,5 @@
 #include "TolviMenuBar/Popover/PopoverView.h"
 
-#include "TolviPlatform/Application/Workspace.h"
-
 #include "TolviHostKit/API/ArrangeAPI.h"
 #include "TolviMenuBar/Consent/ListenSharing.h"
 #include "TolviMenuBar/Consent/ScreenSharing.h"
@@ -10,6 +8,7 @@
 #include "TolviMenuBar/Popover/PopoverModel.h"
 #include "TolviMenuBar/Setup/SystemSetup.h"
 #include "TolviPanel/SensitiveCopy.h"
+#include "TolviPlatform/Application/Workspace.h"
 
 #include <QGuiApplication>
 
