@@ -48,7 +48,7 @@ bool MicPortGuard::holdsBack(std::function<void()> start) {
     const auto user = holder();
     if (!user) return false;
     logLine("Tolvi: the phone's microphone waits for its port");
-    waiting_ = std::move(start);
+    waiting_.push_back(std::move(start));
     waitingSince_ = Clock::uptime();
     poll_.start();
     warn(*user, false);
@@ -66,7 +66,7 @@ void MicPortGuard::started() {
 }
 
 void MicPortGuard::forget() {
-    waiting_ = nullptr;
+    waiting_.clear();
     poll_.stop();
 }
 
@@ -87,17 +87,17 @@ void MicPortGuard::warn(const std::string& user, bool wasStopped) {
 }
 
 void MicPortGuard::check() {
-    if (!waiting_) return poll_.stop();
+    if (waiting_.empty()) return poll_.stop();
     if (context_.platform.micInstallation().foreignPortHolder()) {
         if (Clock::uptime() - waitingSince_ < patience_) return;
         logLine("Tolvi: the phone's microphone did not start: its port stayed another user's");
         return forget();
     }
     logLine("Tolvi: the port of Tolvi Microphone is free");
-    const auto start = std::exchange(waiting_, nullptr);
+    const auto starts = std::exchange(waiting_, {});
     poll_.stop();
     alert_.abort();
-    start();
+    for (const auto& start : starts) start();
 }
 
 } // namespace tolvi

@@ -3,6 +3,8 @@
 #include "TolviBase/System/Clock.h"
 #include "TolviMenuBar/Overlays/Alerts.h"
 
+#include <vector>
+
 #include <QTimer>
 
 namespace tolvi {
@@ -35,8 +37,8 @@ private:
 
     AppContext& context_;
     Seconds patience_;
-    std::function<void()> waiting_;
-    Seconds waitingSince_{};
+    std::vector<std::function<void()>> waiting_;
+    Seconds waitingSince_{}; ///< Of the latest.
     OpenAlert alert_;
     QTimer poll_;
 };
