@@ -268,14 +268,15 @@ bool isRedirected(XConnection& x, xcb_window_t layer) {
     });
 }
 
-/// Brings pictures, each a frame, until one is taken more than `span` after now, by the clock that the frames carry: so
-/// a moment of the capture has come after its rules of time ran out, however loaded the machine.
-void awaitMomentAfter(StreamClient& stream, Seconds span, const std::function<void()>& nudge) {
+/// Brings pictures until the stream has one taken more than `span` after now, by the clock that its frames carry: so a
+/// moment of the capture has come after its rules of time ran out, however loaded the machine.
+[[nodiscard]] bool awaitMomentAfter(StreamClient& stream, Seconds span, const std::function<void()>& nudge) {
     const std::uint64_t until = HostClock::nowUs() + static_cast<std::uint64_t>(span / 1us);
-    while (stream.frames.back().captureUs <= until) {
+    return eventually([&] {
         nudge();
-        stream.nextFrame();
-    }
+        stream.catchUp();
+        return stream.frames.back().captureUs > until;
+    });
 }
 
 /// Brings pictures by repainting a child of that window, in one colour and then the other. Made before a stream starts,
@@ -320,8 +321,9 @@ TEST(ScreenPrivacy, NoFrameHoldsWhatAHiddenWindowLeftOnAWindowThatDoesNotPaint) 
         }
         return !id.empty();
     }));
-    // Such a window has no title of its own.
+    // Such a window has no title of its own. It leaves only what it painted.
     desktop.output({"xdotool", "set_window", "--name", "Private Browsing", id});
+    ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
     scenery.program().signal(SIGSTOP);
     desktop.output({"xdotool", "windowunmap", "--sync", id});
     ASSERT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
@@ -330,7 +332,7 @@ TEST(ScreenPrivacy, NoFrameHoldsWhatAHiddenWindowLeftOnAWindowThatDoesNotPaint) 
     stream.awaitPicture([](const Image& image) { return !image.pixels.empty(); });
     desktop.output({"xdotool", "windowmap", "--sync", id});
     // A moment of the capture sees it shown.
-    awaitMomentAfter(stream, 0s, pointerNudge(desktop));
+    ASSERT_TRUE(awaitMomentAfter(stream, 0s, pointerNudge(desktop)));
     desktop.output({"xdotool", "windowunmap", "--sync", id, "mousemove", "30", "30"});
     stream.awaitPicture(shows({{200, 200, black}}));
 
@@ -405,7 +407,7 @@ TEST(ScreenPrivacy, AHiddenWindowUnderOthersIsInNoFrameWhenItComesOut) {
     // The pointer's moves bring pictures, which after a second without anything hidden are taken as the screen is.
     setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
     XConnection x;
-    awaitMomentAfter(stream, 1s, pointerNudge(desktop));
+    ASSERT_TRUE(awaitMomentAfter(stream, 1s, pointerNudge(desktop)));
     ASSERT_FALSE(isRedirected(x, pageOf(x)));
     scenery.reset();
     ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
@@ -483,7 +485,10 @@ TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
         stream.awaitPicture([](const Image& image) { return !image.pixels.empty(); });
         scenery.program().signal(SIGSTOP);
         // After a second without anything hidden, the screen is taken as it is, out of redirection.
-        awaitMomentAfter(stream, 1s, nudge);
+        ASSERT_TRUE(awaitMomentAfter(stream, 1s, [&, pointer = pointerNudge(desktop)] {
+            nudge();
+            pointer();
+        }));
         ASSERT_FALSE(isRedirected(x, page));
         const xcb_window_t marker = makeWindow(x, {20, 160, 20, 20}, 0xff8000, notes, false);
         ASSERT_TRUE(x.sync());
@@ -563,7 +568,10 @@ TEST(ScreenPrivacy, AStreamedWindowThatGrowsTakesNothingHiddenFromTheScreen) {
         }
         mark(40, blue);
         // After a second without anything hidden, a picture is simply composed, from the window alone.
-        awaitMomentAfter(stream, 1s, nudge);
+        ASSERT_TRUE(awaitMomentAfter(stream, 1s, [&, pointer = pointerNudge(desktop)] {
+            nudge();
+            pointer();
+        }));
         ASSERT_FALSE(isRedirected(x, crowd.anyone()));
         mark(10, orange);
 
