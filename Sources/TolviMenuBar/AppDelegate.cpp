@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
-#include <pwd.h>
 
 namespace tolvi {
 namespace {
@@ -23,15 +22,6 @@ constexpr int setupAttempts = 60;
 constexpr Seconds leftoverTime = 5s;
 
 /// Any thread may call it, also before the event loop runs. Qt's own `quit` would close the open alerts, as denials.
-/// Its login name, or its number when it has none.
-std::string userName(std::uint32_t user) {
-    passwd entry{};
-    passwd* found = nullptr;
-    std::array<char, 4096> buffer{};
-    getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found);
-    return found ? found->pw_name : "user " + std::to_string(user);
-}
-
 void leaveEventLoop() {
     QMetaObject::invokeMethod(
         qApp, [] { QCoreApplication::exit(); }, Qt::QueuedConnection);
@@ -112,7 +102,8 @@ HostEventRoutes AppDelegate::routes() {
             [this](const HostEvent& event) {
                 mic_.handle(event);
                 // Over the question that it is about.
-                warnOfForeignMicPort(event);
+                if (event.is<HostEvent::MicConsent>()) micPort_.warnIfHeld();
+                if (event.is<HostEvent::MicStarted>()) micPort_.started();
             },
         .onCamera = [this](const HostEvent& event) { camera_.handle(event); },
         .onTerminal = [this](const HostEvent& event) { termBanner_.handle(event); },
@@ -132,25 +123,10 @@ HostEventRoutes AppDelegate::routes() {
                 termBanner_.hideBanner();
                 agentNotice_.hide();
                 mic_.hide();
+                micPort_.forget();
                 camera_.hide();
             },
     };
-}
-
-void AppDelegate::warnOfForeignMicPort(const HostEvent& event) {
-    if (!event.is<HostEvent::MicConsent, HostEvent::MicStarted>() || micPortAlert_) return;
-    const auto holder = context_.platform.micInstallation().foreignPortHolder();
-    if (!holder) return;
-    const std::string user = userName(*holder);
-    logLine("Tolvi: the port of Tolvi Microphone is held by another user, " + user);
-    const Alert warning{
-        .title = L10n::t("mic.port.foreign.title", "Another user holds the microphone's port"),
-        .body = L10n::fill(L10n::t("mic.port.foreign.body",
-                                   "The phone's microphone would go to “{user}”, another user of this computer, and "
-                                   "not to “Tolvi Microphone”. Don't allow the phone's microphone until that user lets "
-                                   "the port go."),
-                           {{"user", user}})};
-    micPortAlert_ = context_.alerts.show(warning);
 }
 
 void AppDelegate::handleUpdate(const HostEvent& event) {

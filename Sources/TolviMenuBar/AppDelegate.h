@@ -2,6 +2,7 @@
 
 #include "TolviMenuBar/Consent/CaptureSharing.h"
 #include "TolviMenuBar/Consent/ListenSharing.h"
+#include "TolviMenuBar/Consent/MicPortGuard.h"
 #include "TolviMenuBar/Consent/PairingConsent.h"
 #include "TolviMenuBar/Consent/ScreenSharing.h"
 #include "TolviMenuBar/Drivers/CameraDriver.h"
@@ -43,8 +44,6 @@ private:
     /// What helpers that were killed left behind: a muted output, a display that nobody sees.
     void reclaimLeftovers();
     HostEventRoutes routes();
-    /// When another user holds the microphone's port, the phone's microphone would go to them.
-    void warnOfForeignMicPort(const HostEvent& event);
     void handleUpdate(const HostEvent& event);
     void showStatusItem();
     PopoverView& popover();
@@ -63,8 +62,9 @@ private:
 
     ListenSharing listen_{context_};
     ScreenSharing screen_{context_};
-    CaptureSharing mic_{context_, CaptureSharing::microphone, [this](auto action) { micDriver_.confirm(action); }};
-    OpenAlert micPortAlert_;
+    MicPortGuard micPort_{context_};
+    CaptureSharing mic_{context_, CaptureSharing::microphone, [this](auto action) { micDriver_.confirm(action); },
+                        [this](auto answer) { return micPort_.holdsBack(std::move(answer)); }};
     CaptureSharing camera_{context_, CaptureSharing::camera, [this](auto action) { cameraDriver_.confirm(action); }};
     RemotePairing remotePairing_{context_};
     CableConsent cableConsent_{context_};

@@ -51,6 +51,8 @@ public:
 
     /// Whether this process may inject input, by keyboard or pointer: the Accessibility permission.
     virtual bool isTrusted() = 0;
+    /// What is missing while it may not, in the words of this desktop, as a refusal says it.
+    virtual std::string_view untrustedReason() = 0;
 
     /// The user's current layout; all empty when it cannot be read.
     virtual KeyboardLayout layout() = 0;

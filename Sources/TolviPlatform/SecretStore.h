@@ -15,6 +15,8 @@ public:
         std::string secret;
     };
 
+    /// What the user calls the store, as in "no keychain".
+    virtual std::string_view name() = 0;
     virtual Found get(const std::string& account) = 0;
     [[nodiscard]] virtual Status set(const std::string& account, std::string_view secret) = 0;
     [[nodiscard]] virtual Status remove(const std::string& account) = 0;

@@ -18,7 +18,8 @@ public:
         bool fullScreen = false;
     };
     struct Result {
-        enum class Status { opened, notInstalled, failed };
+        /// `closed`: the window showed and went before it could be brought forward, as when its command ends at once.
+        enum class Status { opened, closed, notInstalled, failed };
         Status status = Status::failed;
         Pid pid = 0; ///< Of the app that shows the window.
     };

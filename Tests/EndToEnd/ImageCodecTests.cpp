@@ -5,9 +5,31 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace tolvi::test {
 namespace {
+
+/// What is wrong with a PNG file's chunks, or nothing: each must carry the CRC of its type and data, as zlib computes
+/// it, and the last must be the end. A decoder may skip these checks.
+std::string chunkFaults(ByteView file) {
+    constexpr std::string_view signature = "\x89PNG\r\n\x1a\n";
+    if (asText(file.first(std::min(file.size(), signature.size()))) != signature) return "no signature";
+    std::string faults;
+    std::string last;
+    for (std::size_t at = signature.size(); at < file.size();) {
+        if (file.size() - at < 12) return faults + "a cut chunk";
+        ByteReader header(file.subspan(at));
+        const std::uint32_t length = header.get<std::uint32_t>();
+        if (file.size() - at - 12 < length) return faults + "a cut chunk";
+        const ByteView typed = file.subspan(at + 4, 4 + length);
+        last = std::string(asText(typed.first(4)));
+        const auto crc = ByteReader(file.subspan(at + 8 + length)).get<std::uint32_t>();
+        if (crc != crc32(0, typed.data(), static_cast<uInt>(typed.size()))) faults += "a wrong CRC in " + last + "; ";
+        at += 12 + length;
+    }
+    return last == "IEND" ? faults : faults + "no IEND";
+}
 
 TEST(ImageCodec, DecodesOtherProgramsFilesAndRefusesCutOnes) {
     const Sandbox sandbox;
@@ -43,6 +65,7 @@ TEST(ImageCodec, WritesPngsThatAnotherProgramReadsPixelForPixel) {
             for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 0xFF;
         }
         const Bytes file = codec.png(image.view()).value();
+        EXPECT_EQ(chunkFaults(file), "") << one.width << "x" << one.height;
         // Raw pixels, whose last byte may be a line feed: read whole.
         const auto decoded = sandbox.run(
             {"ffmpeg", "-v", "error", "-i", "-", "-f", "rawvideo", "-pix_fmt", one.isOpaque ? "rgb24" : "rgba", "-"},

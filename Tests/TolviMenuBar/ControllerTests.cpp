@@ -61,7 +61,7 @@ TEST_F(MenuBarTest, AHeldOrEarlyKeyAnswersNoAlert) {
 
 TEST_F(MenuBarTest, RequestsLapseUnansweredOnScreenAndInTheQueue) {
     ASSERT_TRUE(startHost());
-    CaptureSharing mic(context, CaptureSharing::microphone, {}, 200ms);
+    CaptureSharing mic(context, CaptureSharing::microphone, {}, {}, 200ms);
     mic.handle(micRequest('a'));
     mic.handle(micRequest('b'));
     ASSERT_TRUE(until([] { return !alertTitle().ends_with("“a” to be this Mac's microphone?"); }));

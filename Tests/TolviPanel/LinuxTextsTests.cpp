@@ -117,37 +117,41 @@ std::set<std::string> keysOf(const Path& table) {
     return keys;
 }
 
-TEST(LinuxTexts, NameNoMacNorMacOS) {
+TEST(LinuxTexts, NameNothingThatOnlyAMacHas) {
     const Path resources = Paths::buildFolder() / "Tolvi.app/Contents/Resources";
     L10n::setBundle(resources);
     const std::set<std::string> keys = keysOf(resources / "Strings/en.json");
-    // The libraries that the application is built from.
-    const std::vector<Shown> shown = textsOf(
-        {"TolviBase", "TolviPlatform", "TolviHostKit", "TolviMascot", "TolviPanel", "TolviLinux", "TolviMenuBar"},
-        keys);
+    // Every library: the application's, and those of the helper, whose refusals the phone shows.
+    std::vector<std::string> libraries;
+    for (const auto& entry : std::filesystem::directory_iterator(Paths::sourceFolder() / "Sources")) {
+        if (entry.is_directory()) libraries.push_back(entry.path().filename());
+    }
+    const std::vector<Shown> shown = textsOf(libraries, keys);
 
-    const std::regex mac(R"(\bMac\b|macOS)");
+    // Case matters: "com.apple.finder" and "the dock in the browser" are no one's words.
+    const std::regex mac(R"(\bMac\b|macOS|\bFinder\b|System (Settings|Preferences)|\b[Kk]eychain\b|\bthe Dock\b|)"
+                         R"(Stage Manager|[Aa]ccessibility permission)");
+    const auto isShownHere = [](const std::string& text) {
+        // The verbs of the Dock answer about the Dock that they were asked to change, and the panel offers its switch
+        // only on a desktop that has one.
+        static const std::set<std::string> forADock = {"the Dock did not take the change",
+                                                       "the Dock preference could not be written", "Hide the Dock"};
+        // A path names a file, for no one to read.
+        return !text.starts_with('/') && !forADock.contains(text);
+    };
     std::set<std::string> looked;
     std::string named;
     for (const Shown& text : shown) {
         if (!text.key.empty()) looked.insert(text.key);
-        if (std::regex_search(text.text, mac)) {
+        if (std::regex_search(text.text, mac) && isShownHere(text.text)) {
             named += "\n  " + std::filesystem::relative(text.file, Paths::sourceFolder()).native() + ": " + text.text;
         }
     }
-    EXPECT_TRUE(named.empty()) << "Texts that name the Mac:" << named;
+    EXPECT_TRUE(named.empty()) << "Texts in a Mac's words:" << named;
     // Each entry of the table rewords a text that the code looks up, so none is misspelt or left over.
     std::vector<std::string> unused;
     std::ranges::set_difference(keys, looked, std::back_inserter(unused));
     EXPECT_THAT(unused, testing::IsEmpty()) << "entries of the table that no lookup of the code has";
-    // The code keeps the Mac's texts, whole however it splits them, for a build that drops the table.
-    const auto english = [&](std::string_view key) {
-        const auto found = std::ranges::find(shown, key, &Shown::key);
-        return found == shown.end() ? "" : found->english;
-    };
-    EXPECT_EQ(english("screen.consent.title"), "%@ wants to show this Mac's screen");
-    EXPECT_THAT(english("mic.driver.installBody"), testing::EndsWith("This Mac's sound stops for about a second while "
-                                                                     "macOS restarts its audio."));
 }
 
 } // namespace

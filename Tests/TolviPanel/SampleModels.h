@@ -19,13 +19,13 @@ inline QuickPanelModel firstRun() {
             .computerName = "Ada's desk"};
 }
 
+/// As this desktop shows it: with no Dock, and so no Dock's switch.
 inline QuickPanelModel everyday() {
     QuickPanelModel model = firstRun();
     model.panel = {.phones = {{"usb", "iphone", "Ada's phone", 4}},
                    .remote = {{.enabled = true, .signedIn = true, .relay = "connected"}},
                    .agents = {{.working = 2}},
                    .keepAwake = {{.mode = "activity", .holding = true, .agents = 2, .terminals = 1}},
-                   .computerDock = {{.enabled = false}},
                    .dnd = {{.on = false}},
                    .arrange = {{.running = false}}};
     return model;

@@ -13,8 +13,8 @@ constexpr KeyCode returnKey = 36;
 constexpr Seconds doubleClickPause = 30ms;
 constexpr Seconds accessibilityWarmUp = 150ms;
 
-Outcome notTrusted() {
-    return {Status::unavailable, "accessibility permission required"};
+Outcome notTrusted(Keyboard& keyboard) {
+    return {Status::unavailable, std::string(keyboard.untrustedReason())};
 }
 
 Outcome keyboardFailure() {
@@ -78,7 +78,7 @@ std::optional<KeyPress> resolve(Keyboard& keyboard, const Hotkey& hotkey) {
 }
 
 Outcome post(Keyboard& keyboard, const KeyPress& press, KeyPhase phase, const HotkeyModifiers& alreadyHeld) {
-    if (!keyboard.isTrusted()) return notTrusted();
+    if (!keyboard.isTrusted()) return notTrusted(keyboard);
     const std::vector<KeyEvent> releases = eventsOf(steps(KeyPhase::up, press, alreadyHeld), press.optionLevel);
     std::vector<KeyEvent> events =
         phase == KeyPhase::up ? releases : eventsOf(steps(KeyPhase::down, press, alreadyHeld), press.optionLevel);
@@ -90,14 +90,14 @@ Outcome post(Keyboard& keyboard, const KeyPress& press, KeyPhase phase, const Ho
 }
 
 Outcome press(Keyboard& keyboard, const Hotkey& hotkey, KeyPhase phase, const HotkeyModifiers& alreadyHeld) {
-    if (!keyboard.isTrusted()) return notTrusted();
+    if (!keyboard.isTrusted()) return notTrusted(keyboard);
     const auto resolved = resolve(keyboard, hotkey);
     if (!resolved) return {Status::usage, "bad hotkey"};
     return post(keyboard, *resolved, phase, alreadyHeld);
 }
 
 Outcome releaseAll(Keyboard& keyboard, const Words& keys) {
-    if (!keyboard.isTrusted()) return notTrusted();
+    if (!keyboard.isTrusted()) return notTrusted(keyboard);
     std::set<KeyCode> codes{54, 55, 56, 58, 59, 60, 61, 62, 63}; // The modifiers of both hands.
     for (const std::string& name : keys) {
         const Hotkey hotkey{{HotkeyModifier::cmd}, name};
@@ -125,7 +125,7 @@ bool typeChunks(Keyboard& keyboard, std::string_view text) {
 }
 
 Outcome typeText(Keyboard& keyboard, Focus& focus, const TypeTextRequest& request) {
-    if (!keyboard.isTrusted()) return notTrusted();
+    if (!keyboard.isTrusted()) return notTrusted(keyboard);
     switch (typingDecision(focus)) {
     case TypingSafety::Decision::passwordField: return {Status::passwordField, "password field focused"};
     case TypingSafety::Decision::unknownFocus:
@@ -137,7 +137,7 @@ Outcome typeText(Keyboard& keyboard, Focus& focus, const TypeTextRequest& reques
 }
 
 Outcome click(Keyboard& keyboard, Pointer& pointer, const MouseClickRequest& request, const HotkeyModifiers& held) {
-    if (!keyboard.isTrusted()) return notTrusted();
+    if (!keyboard.isTrusted()) return notTrusted(keyboard);
     for (const MouseClickRequest::Step& step : request.steps()) {
         if (step.down && step.clickState > 1) sleepFor(doubleClickPause);
         if (!pointer.press(request.button, step.down, step.clickState, eventFlags(held)))

@@ -42,6 +42,7 @@ void open(TerminalApps& terminals, const DevTerminal::OpenRequest& request) {
     using enum TerminalApps::Result::Status;
     const TerminalApps::Result result = terminals.open(window);
     if (result.status == notInstalled) leave(Status::notFound, "terminal-open: no terminal app is installed");
+    if (result.status == closed) leave(Status::failed, "terminal-open: the terminal closed as soon as it opened");
     if (result.status != opened) leave(Status::failed, "terminal-open: the terminal did not open");
     printResult(result.pid);
 }

@@ -15,6 +15,8 @@ public:
     std::string opener() override;
     bool openUrl(const std::string& url) override;
     std::string computerName() override;
+    /// Linux panels have no common interface to turn.
+    bool hasDock() override { return false; }
 };
 
 /// A desktop entry in the user's autostart folder.

@@ -7,11 +7,15 @@
 #include "TolviLinux/X11/XWindowManager.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tolvi {
 namespace {
 
 constexpr Seconds windowTimeout = 10s;
+constexpr Seconds pollPeriod = 20ms;
+/// How long a window must stay to count as opened.
+constexpr Seconds closingTime = 250ms;
 
 std::optional<Path> emulatorFor(std::string_view app) {
     if (auto ghostty = app == "Ghostty" ? findProgram("ghostty") : std::nullopt) return ghostty;
@@ -34,11 +38,16 @@ Words launchWords(const Path& emulator, const TerminalApps::Request& request) {
 TerminalApps::Result XTerminalApps::open(const Request& request) {
     const auto emulator = emulatorFor(request.app);
     if (!emulator) return {Result::Status::notInstalled};
+    // A window whose command ends at once can come and go between two looks at the client list, so the root's events
+    // on a connection of their own tell that it showed.
+    XConnection watch;
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(watch.get(), watch.root(), XCB_CW_EVENT_MASK, &rootEvents);
     const std::vector<XWindow> before = XWindow::clients(x_);
-    if (!x_.isOpen() || !ChildProcess::launch({.words = launchWords(*emulator, request), .folder = request.folder}))
+    if (!x_.isOpen() || !watch.sync() ||
+        !ChildProcess::launch({.words = launchWords(*emulator, request), .folder = request.folder}))
         return {};
 
-    // Not by process: many emulators ask a server of theirs for the window.
     std::optional<XWindow> opened;
     const auto findNewWindow = [&] {
         for (const XWindow& window : XWindow::clients(x_)) {
@@ -46,11 +55,42 @@ TerminalApps::Result XTerminalApps::open(const Request& request) {
         }
         return opened.has_value();
     };
-    if (!pollUntil(windowTimeout, 20ms, findNewWindow)) return {};
+    // Not by process: many emulators ask a server of theirs for the window. Made after the launch and taken in by the
+    // window manager, or mapped where there is none.
+    std::set<xcb_window_t> made;
+    std::set<xcb_window_t> shown;
+    const auto note = [&](const xcb_generic_event_t& event) {
+        if (const auto* created = eventAs<xcb_create_notify_event_t>(event, XCB_CREATE_NOTIFY)) {
+            if (created->parent == watch.root() && !created->override_redirect) made.insert(created->window);
+        } else if (const auto* moved = eventAs<xcb_reparent_notify_event_t>(event, XCB_REPARENT_NOTIFY)) {
+            if (made.contains(moved->window)) shown.insert(moved->window);
+        } else if (const auto* mapped = eventAs<xcb_map_notify_event_t>(event, XCB_MAP_NOTIFY)) {
+            if (made.contains(mapped->window)) shown.insert(mapped->window);
+        }
+        return false;
+    };
+    const auto isGone = [&](xcb_window_t window) {
+        return !watch.reply(xcb_get_window_attributes_reply, xcb_get_window_attributes(watch.get(), window));
+    };
+    const Deadline deadline(windowTimeout);
+    while (!findNewWindow()) {
+        if (std::ranges::any_of(shown, isGone)) return {Result::Status::closed};
+        if (deadline.hasPassed()) return {};
+        watch.awaitEvent(Deadline(std::min(deadline.remaining(), pollPeriod)), note);
+    }
     XWindowManager manager(x_);
     if (request.fullScreen) manager.enterFullScreen(opened->id);
     manager.activate(opened->id);
-    return {manager.settle() ? Result::Status::opened : Result::Status::failed, opened->pid};
+    const bool isSettled = manager.settle();
+    // A command that fails at once, as ssh does with a host that does not resolve, takes the window a moment later.
+    const std::uint32_t windowEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(watch.get(), opened->id, XCB_CW_EVENT_MASK, &windowEvents);
+    const bool closes = isGone(opened->id) || watch.awaitEvent(Deadline(closingTime), [&](const auto& event) {
+        const auto* destroyed = eventAs<xcb_destroy_notify_event_t>(event, XCB_DESTROY_NOTIFY);
+        return destroyed && destroyed->window == opened->id;
+    });
+    if (closes) return {Result::Status::closed};
+    return {isSettled ? Result::Status::opened : Result::Status::failed, opened->pid};
 }
 
 std::vector<Pid> XTerminalApps::processesOn(int terminal) {

@@ -17,6 +17,7 @@ public:
         : injector_(injector), focus_(focus), keymap_(injector.connection()) {}
 
     bool isTrusted() override;
+    std::string_view untrustedReason() override { return "no X display that takes XTest input"; }
     KeyboardLayout layout() override;
     using Keyboard::post;
     bool post(std::span<const KeyEvent> events) override;

@@ -8,6 +8,8 @@ namespace tolvi {
 /// The freedesktop Secret Service. Whatever would need a prompt counts as locked.
 class SecretService final : public SecretStore {
 public:
+    /// Its usual stores are the desktop's keyrings.
+    std::string_view name() override { return "keyring"; }
     Found get(const std::string& account) override;
     Status set(const std::string& account, std::string_view secret) override;
     Status remove(const std::string& account) override;

@@ -29,8 +29,9 @@ constinit const CaptureSharing::Device CaptureSharing::camera{
     CameraAPI::consentRequest,
     CameraAPI::stopRequest};
 
-CaptureSharing::CaptureSharing(AppContext& context, const Device& device, Installer installer, Seconds lifetime)
-    : context_(context), device_(device), installer_(std::move(installer)), lifetime_(lifetime),
+CaptureSharing::CaptureSharing(AppContext& context, const Device& device, Installer installer, Hold hold,
+                               Seconds lifetime)
+    : context_(context), device_(device), installer_(std::move(installer)), hold_(std::move(hold)), lifetime_(lifetime),
       pill_(device.pill,
             [&host = context.host, &device] { host.send(device.stopRequest(host.endpoint(), host.ticket())); }) {
     lapse_.setSingleShot(true);
@@ -85,9 +86,12 @@ void CaptureSharing::askNext() {
                                 .offersRemember = next.request.phone};
     alert_ = question.show(context_.alerts, [this](auto decision) {
         lapse_.stop();
-        if (HostProcess& host = context_.host; decision) {
-            host.send(
-                device_.consentRequest(host.endpoint(), shownId_, decision->allow, decision->remember, host.ticket()));
+        if (decision) {
+            const auto answer = [this, id = shownId_, allow = decision->allow, remember = decision->remember] {
+                HostProcess& host = context_.host;
+                host.send(device_.consentRequest(host.endpoint(), id, allow, remember, host.ticket()));
+            };
+            if (!decision->allow || !hold_ || !hold_(answer)) answer();
         }
         askNext();
     });

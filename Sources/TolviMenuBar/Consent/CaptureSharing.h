@@ -29,9 +29,12 @@ public:
     static const Device camera;
 
     using Installer = std::function<void(HostEvent::MicDriverAction)>;
+    /// Whether an allowing answer must wait; it then keeps the answer and gives it when it may.
+    using Hold = std::function<bool(std::function<void()> answer)>;
 
     /// A request lapses `lifetime` after it came.
-    CaptureSharing(AppContext& context, const Device& device, Installer installer, Seconds lifetime = 60s);
+    CaptureSharing(AppContext& context, const Device& device, Installer installer, Hold hold = {},
+                   Seconds lifetime = 60s);
 
     /// It must be given the events of its own device only.
     void handle(const HostEvent& event);
@@ -50,6 +53,7 @@ private:
     AppContext& context_;
     const Device& device_;
     Installer installer_;
+    Hold hold_;
     Seconds lifetime_;
     SharingPill pill_;
     std::deque<Waiting> waiting_;

@@ -8,6 +8,7 @@
 #include "TolviMenuBar/Popover/PopoverModel.h"
 #include "TolviMenuBar/Setup/SystemSetup.h"
 #include "TolviPanel/SensitiveCopy.h"
+#include "TolviPlatform/Application/Workspace.h"
 
 #include <QGuiApplication>
 
@@ -152,6 +153,8 @@ void PopoverView::render() {
     if (!isVisible_) return;
     QuickPanelModel model = PopoverModel::gather(context_, setup_);
     if (context_.host.isRunning()) model.panel = poller_.snapshot();
+    // The host offers the Dock's switch wherever it runs.
+    if (model.panel && !context_.platform.workspace().hasDock()) model.panel->computerDock.reset();
     model.listen = listen_.panelLine();
     model.screen = screen_.panelLine();
     model.arrangeLine = arrangeLine_;

@@ -27,6 +27,8 @@ public:
     virtual bool openUrl(const std::string& url) = 0;
     /// Empty when the system gives none.
     virtual std::string computerName() = 0;
+    /// Whether the desktop has a Dock whose switches the host can turn. Without one, the panel offers none of them.
+    virtual bool hasDock() = 0;
 };
 
 } // namespace tolvi

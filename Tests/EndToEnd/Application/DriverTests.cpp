@@ -42,10 +42,11 @@ TEST(ApplicationDrivers, TheMicrophoneIsInstalledAndRemovedFromTheSettings) {
     EXPECT_FALSE(Files::exists(app.home() / ".local/share/tolvi/TolviMic.driver"));
 }
 
-TEST(ApplicationDrivers, WarnsWhenAnotherUserHoldsTheMicrophonesPort) {
+TEST(ApplicationDrivers, TheMicrophoneWaitsWhileAnotherUserHoldsItsPort) {
     using namespace HostWords;
     ASSERT_TRUE(OtherUser::isPossible()) << "acting as another user takes root: run the tests as root, as CI does";
     const std::string warning = "Another user holds the microphone's port";
+    const std::string consent = "POST /api/mic/consent";
     RunningApplication app;
     const std::uint16_t port = freeUdpPort();
     app.desktop.environment["TOLVI_MIC_PORT"] = std::to_string(port);
@@ -56,20 +57,32 @@ TEST(ApplicationDrivers, WarnsWhenAnotherUserHoldsTheMicrophonesPort) {
     {
         const FileDescriptor own = occupyUdpPort(port);
         app.host.pushEvent(event("mic-consent", {{"id", firstId}}));
-        app.press("Don't Allow", micAlert);
-        app.awaitGone(micAlert);
+        app.press("Allow", micAlert);
+        EXPECT_EQ(app.awaitRequest(consent).body, answer(firstId, true, true));
         EXPECT_FALSE(app.find(warning));
     }
 
-    Program holder = OtherUser::holdUdpPort(app.desktop, port);
+    std::optional<Program> holder = OtherUser::holdUdpPort(app.desktop, port);
     app.host.pushEvent(event("mic-consent", {{"id", secondId}}));
-    // Over the question that it is about.
+    // Over the question that it is about, naming the holder.
     app.await(micAlert);
+    app.await("The phone's microphone would go to “nobody”, another user of this computer, who holds the port of "
+              "“Tolvi Microphone”. If you allow it, it starts once that user lets the port go, within a minute.",
+              warning);
     app.press("OK", warning);
     app.awaitGone(warning);
-    app.press("Don't Allow", micAlert);
-    app.host.pushEvent(event("mic-started"));
+    app.press("Allow", micAlert);
+    // Held, not sent: the answer would start the phone's microphone.
     app.await(warning);
+    EXPECT_EQ(app.host.requests(consent).size(), 1U);
+    holder.reset();
+    EXPECT_EQ(app.awaitRequest(consent, 2).body, answer(secondId, true, true));
+    app.awaitGone(warning);
+
+    // Started by the host on a remembered answer: stopped at once.
+    holder = OtherUser::holdUdpPort(app.desktop, port);
+    app.host.pushEvent(event("mic-started"));
+    app.awaitRequest("POST /api/mic/stop");
     app.press("OK", warning);
     EXPECT_THAT(app.program().errors(),
                 testing::HasSubstr("Tolvi: the port of Tolvi Microphone is held by another user, nobody\n"));

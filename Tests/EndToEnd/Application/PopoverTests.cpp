@@ -18,6 +18,7 @@ const std::string switchCall = "PUT /api/quick-panel";
 std::string snapshot(bool isQuiet) {
     return Json::object({{"phones", Json::Array{Json::object({{"via", "usb"}, {"kind", "iphone"}, {"name", "Ada"}})}},
                          {"dnd", Json::object({{"on", isQuiet}})},
+                         {"computerDock", Json::object({{"enabled", false}, {"hidden", false}})},
                          {"keepAwake", Json::object({{"mode", "activity"}})},
                          {"arrange", Json::object({{"supported", true}})}})
         .text();
@@ -36,6 +37,8 @@ TEST(ApplicationPopover, PollsOnlyWhileOpenAndSendsWhatIsPressed) {
     app.openPopover();
     app.awaitPolls(snapshotCall, 1);
     app.await("Do not disturb");
+    // Linux has no Dock to hide.
+    EXPECT_FALSE(app.find("Hide the Dock"));
     app.host.hold(snapshotCall);
     app.press("Do not disturb");
     EXPECT_EQ(app.awaitRequest(switchCall).body, R"({"dnd":true})");

@@ -51,8 +51,18 @@ TEST(KeePassXC, KeepsItsPasswordsFromThePhonesShortcuts) {
                                         key(0x06, InputPhase::up), key(0xE3, InputPhase::up)};
     StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
     EXPECT_EQ(log.nextMessage("helper.secure")["on"], false);
-    EXPECT_EQ(log.verdictOf(copy[1])["refused"], "protected");
-    EXPECT_FALSE(log.verdictOf(copy[2]).has("refused")) << "a release passes";
+    // Under load the app may not answer in time: a focus that is not known keeps the keys out, as a password field
+    // does, and is asked again with the next batch. The press and its release go in one, judged on one answer.
+    Json press;
+    Json release;
+    ASSERT_TRUE(eventually([&] {
+        log.input({copy[1], copy[2]});
+        press = log.nextMessage("helper.input");
+        release = log.nextMessage("helper.input");
+        return press["refused"] != "secure";
+    })) << "the focus never came to be known";
+    EXPECT_EQ(press["refused"], "protected");
+    EXPECT_FALSE(release.has("refused")) << "a release passes: " << release.text();
 
     StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5", "--cursor", "0"});
     stream.input(copy);

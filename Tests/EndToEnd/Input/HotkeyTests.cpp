@@ -11,7 +11,7 @@ using testing::IsEmpty;
 TEST(HotkeyVerb, ChecksItsWordsBeforeItNeedsADisplay) {
     const Sandbox sandbox;
     EXPECT_EQ(sandbox.helper({"hotkey", R"(["a"])"}), (Result{2, "", "bad hotkey\n"}));
-    EXPECT_EQ(sandbox.helper({"hotkey", R"(["cmd","a"])"}), (Result{3, "", "accessibility permission required\n"}));
+    EXPECT_EQ(sandbox.helper({"hotkey", R"(["cmd","a"])"}), (Result{3, "", "no X display that takes XTest input\n"}));
 }
 
 TEST(HotkeyVerb, PressesModifiersThenTheKeyAndReleasesInReverse) {

@@ -37,7 +37,7 @@ not JSON
 {"code":2,"error":"bad request","id":2}
 {"code":2,"error":"bad control","id":3}
 {"code":2,"error":"bad key-down","id":4}
-{"code":3,"error":"accessibility permission required","id":5}
+{"code":3,"error":"no X display that takes XTest input","id":5}
 )");
     EXPECT_EQ(daemon.wait(), 0);
 }

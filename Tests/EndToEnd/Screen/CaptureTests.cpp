@@ -6,6 +6,7 @@
 #include "TolviLinux/LinuxPlatform.h"
 #include "TolviLinux/X11/XServerGrab.h"
 #include "TolviPlatform/ScreenCapture.h"
+#include "TolviScreen/Protocol/HostClock.h"
 
 #include <cmath>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <xcb/composite.h>
 
 namespace tolvi::test {
 namespace {
@@ -220,6 +222,86 @@ TEST(ScreenPrivacy, NoFrameHoldsAPixelOfAHiddenWindow) {
     everyPictureWithoutMagenta(stream);
 }
 
+/// The topmost child of the root that covers the screen.
+xcb_window_t pageOf(XConnection& x) {
+    const auto tree = x.reply(xcb_query_tree_reply, xcb_query_tree(x.get(), x.root()));
+    const std::span children(xcb_query_tree_children(tree.get()), static_cast<std::size_t>(tree->children_len));
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        const auto geometry = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), *child));
+        const auto facts = x.reply(xcb_get_window_attributes_reply, xcb_get_window_attributes(x.get(), *child));
+        if (geometry && facts && facts->map_state == XCB_MAP_STATE_VIEWABLE &&
+            geometry->width == x.screen().width_in_pixels) {
+            return *child;
+        }
+    }
+    return XCB_NONE;
+}
+
+/// The child of the root that holds a window.
+xcb_window_t layerOf(XConnection& x, xcb_window_t window) {
+    for (;;) {
+        const auto tree = x.reply(xcb_query_tree_reply, xcb_query_tree(x.get(), window));
+        if (!tree || tree->parent == x.root()) return window;
+        window = tree->parent;
+    }
+}
+
+/// Whether the capture composes its pictures from that layer's own pixmap. While it composes them from all the windows,
+/// each that shows is redirected; copying the screen, or taking one window, it leaves the others out of redirection.
+/// Only a redirected window has a pixmap to name.
+bool isRedirected(XConnection& x, xcb_window_t layer) {
+    if (!x.reply(xcb_composite_query_version_reply, xcb_composite_query_version(x.get(), 0, 4))) return false;
+    const xcb_pixmap_t pixmap = xcb_generate_id(x.get());
+    const bool isNamed = x.succeeded(xcb_composite_name_window_pixmap_checked(x.get(), layer, pixmap));
+    if (isNamed) xcb_free_pixmap(x.get(), pixmap);
+    return isNamed;
+}
+
+/// A moment of the capture comes only with a picture: `nudge` brings one, again and again, until the capture has taken
+/// the layer into redirection or out of it.
+[[nodiscard]] bool awaitRedirection(XConnection& x, xcb_window_t layer, bool redirected,
+                                    const std::function<void()>& nudge) {
+    return eventually([&] {
+        if (isRedirected(x, layer) == redirected) return true;
+        nudge();
+        return false;
+    });
+}
+
+/// Brings pictures until the stream has one taken more than `span` after now, by the clock that its frames carry: so a
+/// moment of the capture has come after its rules of time ran out, however loaded the machine.
+[[nodiscard]] bool awaitMomentAfter(StreamClient& stream, Seconds span, const std::function<void()>& nudge) {
+    const std::uint64_t until = HostClock::nowUs() + static_cast<std::uint64_t>(span / 1us);
+    return eventually([&] {
+        nudge();
+        stream.catchUp();
+        return stream.frames.back().captureUs > until;
+    });
+}
+
+/// Brings pictures by repainting a child of that window, in one colour and then the other. Made before a stream starts,
+/// it is nothing new to the capture.
+std::function<void()> paintNudge(XConnection& x, xcb_window_t parent, std::int16_t across, std::int16_t down) {
+    const xcb_window_t child = xcb_generate_id(x.get());
+    std::uint32_t colour = 0xff8000;
+    xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, child, parent, across, down, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &colour);
+    xcb_map_window(x.get(), child);
+    return [&x, child, colour]() mutable {
+        colour ^= 0xff8000 ^ 0x0000c0;
+        xcb_change_window_attributes(x.get(), child, XCB_CW_BACK_PIXEL, &colour);
+        xcb_clear_area(x.get(), 0, child, 0, 0, 0, 0);
+        EXPECT_TRUE(x.sync());
+    };
+}
+
+/// Brings pictures by moving the pointer to and fro, on a stream that shows it.
+std::function<void()> pointerNudge(const Desktop& desktop) {
+    return [&desktop, step = 0]() mutable {
+        desktop.output({"xdotool", "mousemove", std::to_string(600 + step++ % 2), "390"});
+    };
+}
+
 // A window that does not paint keeps what a hidden window over it left when it went. Just before the stream starts, the
 // windows that show are taken from the screen, and are wiped there before the first frame; in its first second, the one
 // that the hidden window showed over gets a pixmap of its own, wiped too.
@@ -239,16 +321,19 @@ TEST(ScreenPrivacy, NoFrameHoldsWhatAHiddenWindowLeftOnAWindowThatDoesNotPaint) 
         }
         return !id.empty();
     }));
-    // Such a window has no title of its own.
+    // Such a window has no title of its own. It leaves only what it painted.
     desktop.output({"xdotool", "set_window", "--name", "Private Browsing", id});
+    ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
     scenery.program().signal(SIGSTOP);
     desktop.output({"xdotool", "windowunmap", "--sync", id});
     ASSERT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
 
     StreamClient stream(desktop, {});
     stream.awaitPicture([](const Image& image) { return !image.pixels.empty(); });
-    desktop.output({"xdotool", "windowmap", "--sync", id, "mousemove", "20", "20", "sleep", "0.1", "windowunmap",
-                    "--sync", id, "mousemove", "30", "30"});
+    desktop.output({"xdotool", "windowmap", "--sync", id});
+    // A moment of the capture sees it shown.
+    ASSERT_TRUE(awaitMomentAfter(stream, 0s, pointerNudge(desktop)));
+    desktop.output({"xdotool", "windowunmap", "--sync", id, "mousemove", "30", "30"});
     stream.awaitPicture(shows({{200, 200, black}}));
 
     everyPictureWithoutMagenta(stream);
@@ -270,15 +355,17 @@ TEST(ScreenPrivacy, AHiddenWindowThatMapsOnAPlainScreenIsLeftOutFromItsFirstFram
     stream.awaitPicture(shows({{300, 300, green}, {420, 300, orange}}));
     halfCovered.program().signal(SIGSTOP);
     const auto stopped = static_cast<std::ptrdiff_t>(stream.frames.size());
-    // The pointer's moves bring pictures, the first ones composed and the later ones plain.
-    Words scene{"xdotool"};
-    for (int step = 0; step < 3; ++step) {
-        scene.insert(scene.end(), {"sleep", "0.6", "mousemove", std::to_string(400 + step * 50), "350"});
-    }
-    scene.insert(scene.end(),
-                 {"windowmap", idOf(vault), "mousemove", "300", "300", "sleep", "0.2", "windowunmap", idOf(vault),
-                  "sleep", "1.5", "mousemove", "350", "350", "sleep", "0.2", "windowmap", idOf(vault)});
-    desktop.output(scene);
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    XConnection x;
+    const xcb_window_t backdropLayer = layerOf(x, backdrop.id());
+    // The pointer's moves bring pictures, the first ones composed and the later ones plain. The window comes and goes,
+    // and once the screen is taken as it is again, comes back.
+    ASSERT_TRUE(awaitRedirection(x, backdropLayer, false, pointerNudge(desktop)));
+    desktop.output({"xdotool", "windowmap", idOf(vault), "mousemove", "300", "300"});
+    ASSERT_TRUE(awaitRedirection(x, backdropLayer, true, pointerNudge(desktop)));
+    desktop.output({"xdotool", "windowunmap", idOf(vault)});
+    ASSERT_TRUE(awaitRedirection(x, backdropLayer, false, pointerNudge(desktop)));
+    desktop.output({"xdotool", "windowmap", idOf(vault)});
     EXPECT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
     stream.awaitPicture(shows({{300, 220, green}}));
 
@@ -317,8 +404,11 @@ TEST(ScreenPrivacy, AHiddenWindowUnderOthersIsInNoFrameWhenItComesOut) {
     StreamClient stream(desktop, {});
     stream.awaitPicture([](const Image& image) { return !hasMagenta(image); });
     ASSERT_FALSE(hasMagenta(rootGrab(desktop, 640, 400)));
-    // The pointer's move brings a picture after a second without anything hidden, which is taken as the screen is.
-    desktop.output({"xdotool", "sleep", "1.2", "mousemove", "300", "300"});
+    // The pointer's moves bring pictures, which after a second without anything hidden are taken as the screen is.
+    setenv("DISPLAY", desktop.environment.at("DISPLAY").c_str(), true);
+    XConnection x;
+    ASSERT_TRUE(awaitMomentAfter(stream, 1s, pointerNudge(desktop)));
+    ASSERT_FALSE(isRedirected(x, pageOf(x)));
     scenery.reset();
     ASSERT_TRUE(eventually([&] { return hasMagenta(rootGrab(desktop, 640, 400)); }));
     stream.awaitPicture(shows({{150, 150, black}}));
@@ -364,26 +454,12 @@ public:
     void tellAgain() {
         for (const xcb_window_t window : windows_) setClass(x_, window, notes);
     }
+    xcb_window_t anyone() const { return windows_.front(); }
 
 private:
     XConnection& x_;
     std::vector<xcb_window_t> windows_;
 };
-
-/// The topmost child of the root that covers the screen.
-xcb_window_t pageOf(XConnection& x) {
-    const auto tree = x.reply(xcb_query_tree_reply, xcb_query_tree(x.get(), x.root()));
-    const std::span children(xcb_query_tree_children(tree.get()), static_cast<std::size_t>(tree->children_len));
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        const auto geometry = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), *child));
-        const auto facts = x.reply(xcb_get_window_attributes_reply, xcb_get_window_attributes(x.get(), *child));
-        if (geometry && facts && facts->map_state == XCB_MAP_STATE_VIEWABLE &&
-            geometry->width == x.screen().width_in_pixels) {
-            return *child;
-        }
-    }
-    return XCB_NONE;
-}
 
 // Once the screen is taken as it is, a hidden window that is yet to be judged comes over a page that does not paint and
 // goes back under it, with no moment between: it is raised and lowered, or it maps and the page is raised over it. A
@@ -402,12 +478,18 @@ TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
         Crowd crowd(x);
         std::optional<xcb_window_t> vault;
         if (isRaised) vault = makeWindow(x, place, 0xff00ff, notes, true);
+        // A corner of the page that the server paints, where nothing is looked at, brings pictures.
+        const auto nudge = paintNudge(x, page, 630, 390);
         ASSERT_TRUE(x.sync());
         StreamClient stream(desktop, {"--cursor", "0"});
         stream.awaitPicture([](const Image& image) { return !image.pixels.empty(); });
         scenery.program().signal(SIGSTOP);
-        // After a second without anything hidden, the screen is taken as it is.
-        sleepFor(1200ms);
+        // After a second without anything hidden, the screen is taken as it is, out of redirection.
+        ASSERT_TRUE(awaitMomentAfter(stream, 1s, [&, pointer = pointerNudge(desktop)] {
+            nudge();
+            pointer();
+        }));
+        ASSERT_FALSE(isRedirected(x, page));
         const xcb_window_t marker = makeWindow(x, {20, 160, 20, 20}, 0xff8000, notes, false);
         ASSERT_TRUE(x.sync());
         stream.awaitPicture(shows({{30, 170, orange}}));
@@ -446,15 +528,6 @@ TEST(ScreenPrivacy, AWindowYetToBeJudgedLeavesNothingWhereItCameOverUnseen) {
     }
 }
 
-/// The child of the root that holds a window.
-xcb_window_t layerOf(XConnection& x, xcb_window_t window) {
-    for (;;) {
-        const auto tree = x.reply(xcb_query_tree_reply, xcb_query_tree(x.get(), window));
-        if (!tree || tree->parent == x.root()) return window;
-        window = tree->parent;
-    }
-}
-
 // A window stream takes only the window from its own pixmap, and the others draw on the screen. The window grows, which
 // gives it a new pixmap that starts as a copy of the screen there, and does not paint its new part. Over that part, a
 // window that is yet to be judged maps as it grows, or a hidden window has left its pixels on a window that does not
@@ -473,6 +546,7 @@ TEST(ScreenPrivacy, AStreamedWindowThatGrowsTakesNothingHiddenFromTheScreen) {
         Crowd crowd(x);
         std::optional<FixtureWindow> frozen;
         if (isLeft) frozen.emplace(desktop, plain("#0000c0", "420,310,200,80"));
+        const auto nudge = paintNudge(x, window.id(), 280, 10);
         StreamClient stream(desktop, {"--source", "window", "--window", idOf(window), "--cursor", "0"});
         stream.awaitPicture(shows({{150, 100, green}}));
         window.program().signal(SIGSTOP);
@@ -493,8 +567,12 @@ TEST(ScreenPrivacy, AStreamedWindowThatGrowsTakesNothingHiddenFromTheScreen) {
             ASSERT_TRUE(hasMagenta(rootGrab(desktop, 640, 400)));
         }
         mark(40, blue);
-        // After a second without anything hidden, a picture is simply composed.
-        sleepFor(1200ms);
+        // After a second without anything hidden, a picture is simply composed, from the window alone.
+        ASSERT_TRUE(awaitMomentAfter(stream, 1s, [&, pointer = pointerNudge(desktop)] {
+            nudge();
+            pointer();
+        }));
+        ASSERT_FALSE(isRedirected(x, crowd.anyone()));
         mark(10, orange);
 
         {

@@ -27,7 +27,7 @@ TEST(SecretVerb, RoundTripsThroughTheKeyringAndNeverPrompts) {
     sandbox.output({"dbus-send", "--print-reply", "--dest=org.freedesktop.secrets", "/org/freedesktop/secrets",
                     "org.freedesktop.Secret.Service.Lock", "array:objpath:/org/freedesktop/secrets/collection/login"});
     for (const char* action : {"get", "set", "delete"}) {
-        EXPECT_EQ(sandbox.helper({"secret", action, "relay"}, "x"), (Result{4, "", "the keychain is locked\n"}))
+        EXPECT_EQ(sandbox.helper({"secret", action, "relay"}, "x"), (Result{4, "", "the keyring is locked\n"}))
             << action;
     }
 }

@@ -183,6 +183,15 @@ TEST_F(TerminalWindow, AttachesToTheHostsSessionAndComesForward) {
     }));
 }
 
+TEST_F(TerminalWindow, SaysSoWhenItClosesAsSoonAsItOpens) {
+    // As ssh does with a host that does not resolve. The window can come and go between two looks at the client list.
+    desktop.write("bin/ssh", "#!/bin/sh\necho \"ssh: Could not resolve hostname $2\" >&2\nexit 255\n", 0755);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(desktop.helper({"terminal-open", "--app", "Terminal", "--ssh-target", "nowhere.invalid"}),
+                  (Result{1, "", "terminal-open: the terminal closed as soon as it opened\n"}));
+    }
+}
+
 TEST_F(TerminalWindow, RunsAnAgentInAFolderThatNoShellCouldRead) {
     const Path tool = desktop.write("$(x) 'a\"/claude", "#!/bin/sh\npwd > \"$HOME/ran\"\n", 0755);
     const Path folder = tool.parent_path();

@@ -16,6 +16,7 @@ public:
     std::vector<std::string> events; ///< "+55" for a press, "-55" for a release, and each typed text.
 
     bool isTrusted() override { return trusted; }
+    std::string_view untrustedReason() override { return "not trusted"; }
     KeyboardLayout layout() override { return currentLayout; }
 
     using Keyboard::post;
