@@ -2,7 +2,7 @@
 #include "Support/DesktopApps.h"
 #include "Support/FixtureWindow.h"
 #include "Support/ToolkitFields.h"
-#include "TolviLinux/Input/AccessibleFocus.h"
+#include "TolviLinux/Privacy/AccessibleFocus.h"
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/Services/DesktopServices.h"
 #include "TolviLinux/X11/XOrigin.h"

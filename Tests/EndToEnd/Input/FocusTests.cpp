@@ -193,7 +193,8 @@ TEST(AccessibleFocus, RefusesThePhonesKeysWhileTheFocusedAppDoesNotAnswer) {
         EXPECT_EQ(log.verdictOf(letter)["refused"], "secure") << round;
         EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << round;
     }
-    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"stopped"})"}).status, 4);
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"stopped"})"}).status, 5)
+        << "not known is no password field, and takes no text";
     fields.program().signal(SIGCONT);
     EXPECT_EQ(log.nextMessage("helper.secure")["on"], false);
     EXPECT_TRUE(log.verdictOf(letter)["refused"].isNull());
