@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace tolvi::test {
 
@@ -23,6 +24,8 @@ struct LoginRow {
     std::function<std::unique_ptr<LoginWindow>(Desktop&)> open;
     Words textFields;
     std::string passwordField = "password";
+
+    friend void PrintTo(const LoginRow& row, std::ostream* out) { *out << row.name; }
 };
 
 /// What the desktop's accessibility registry does while a row is checked.

@@ -203,6 +203,21 @@ TEST(AccessibleFocus, RefusesThePhonesKeysWhileTheFocusedAppDoesNotAnswer) {
     EXPECT_TRUE(eventually([&] { return fields.content("text") == "again"; })) << fields.content("text");
 }
 
+// A Qt text edit or line shown alone is the window itself, with nothing focused inside it: it takes the text, unless it
+// is a password field.
+TEST(AccessibleFocus, AWindowThatIsItselfATextFieldTakesText) {
+    for (const std::string toolkit : {"qt5", "qt6"}) {
+        for (const std::string field : {"area", "text", "password"}) {
+            Desktop desktop;
+            ToolkitFields alone(desktop, toolkit, "#808080", false, {"--alone", field});
+            const Result typed = desktop.helper({"type-text", R"({"text":"alone"})"});
+            const bool isPassword = field == "password";
+            EXPECT_EQ(typed.status, isPassword ? 4 : 0) << toolkit << " " << field << ": " << typed.errors;
+            EXPECT_EQ(alone.content(field), isPassword ? "" : "alone") << toolkit << " " << field;
+        }
+    }
+}
+
 // Without the window manager's word the keyboard's window is the one that has X's input focus; an app with no tree at
 // all has no known focus, and none that is secure.
 TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
