@@ -16,6 +16,7 @@ namespace {
 
 constexpr int width = 1280;
 constexpr int height = 800;
+constexpr Seconds typingPace = 100ms;
 
 class ToolkitLogin final : public LoginWindow {
 public:
@@ -138,10 +139,14 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
         registry.await(first);
     }
     // A registry that fails was seen to mislead the first questions after it failed, and some later ones: so several
-    // rounds, each applied before the next.
-    for (int round = 0; round < 3; ++round) {
+    // rounds, each applied before the next, and a stopped one stays so for three seconds of them, as a stalled one
+    // does.
+    const Deadline stall(fault == RegistryFault::stopped ? 3s : 0s);
+    for (int round = 0; round < 3 || !stall.hasPassed(); ++round) {
         stream.input(phoneTyping("phone"));
         applied.await();
+        // At a person's pace, which the stream's rate limit lets through.
+        sleepFor(typingPace);
     }
     EXPECT_EQ(desktop.helper({"type-text", R"({"text":"verb"})"}).status, 4) << where;
     EXPECT_EQ(window->content(row.passwordField), "") << where;
