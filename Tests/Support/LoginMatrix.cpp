@@ -163,7 +163,10 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
         EXPECT_TRUE(eventually([&] { return window->content(field) == "phone"; }))
             << where << ", " << field << ": " << window->content(field);
         EXPECT_EQ(desktop.helper({"type-text", R"({"text":" and verb"})"}), Result{}) << where << ", " << field;
-        EXPECT_EQ(window->content(field), "phone and verb") << where << ", " << field;
+        // A toolkit can answer the window's ping before it has handled the keys before it (GTK 4 under load), so the
+        // text is awaited before the focus moves on.
+        EXPECT_TRUE(eventually([&] { return window->content(field) == "phone and verb"; }))
+            << where << ", " << field << ": " << window->content(field);
     }
     if (fault == RegistryFault::stopped) ::kill(first, SIGCONT);
 }

@@ -213,7 +213,11 @@ TEST(AccessibleFocus, AWindowThatIsItselfATextFieldTakesText) {
             const Result typed = desktop.helper({"type-text", R"({"text":"alone"})"});
             const bool isPassword = field == "password";
             EXPECT_EQ(typed.status, isPassword ? 4 : 0) << toolkit << " " << field << ": " << typed.errors;
-            EXPECT_EQ(alone.content(field), isPassword ? "" : "alone") << toolkit << " " << field;
+            if (isPassword) {
+                EXPECT_EQ(alone.content(field), "") << toolkit;
+            } else {
+                EXPECT_TRUE(eventually([&] { return alone.content(field) == "alone"; })) << toolkit << " " << field;
+            }
         }
     }
 }
