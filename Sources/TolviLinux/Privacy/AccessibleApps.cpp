@@ -1,11 +1,18 @@
 #include "TolviLinux/Privacy/AccessibleApps.h"
 
+#include "TolviBase/System/Files.h"
+#include "TolviLinux/Apps/Processes.h"
 #include "TolviLinux/Services/DesktopServices.h"
 
 namespace tolvi {
 namespace {
 
 constexpr Seconds launcherTimeout = 250ms;
+/// How long a program may take to join the bus once it has started: ATK's bridge and Qt join as they start, GTK 4 once
+/// its first window shows.
+constexpr std::int64_t joinTimeUs = 2'000'000;
+constexpr std::string_view joiningLibraries[] = {"/libatk-bridge-2.0.so", "/libQt5Gui.so", "/libQt6Gui.so",
+                                                 "/libgtk-4.so"};
 
 /// Errors that say the object is not there, rather than that the question went unanswered.
 bool isNoSuchObject(const std::string& error) {
@@ -59,6 +66,15 @@ std::optional<std::map<std::string, std::optional<Pid>>> AccessibleApps::owners(
         if (pid) owners_[name] = *pid;
     }
     return owners;
+}
+
+bool AccessibleApps::mayJoinSoon(Pid pid) {
+    const auto record = pid > 0 ? Processes::record(pid) : std::nullopt;
+    if (!record || static_cast<std::int64_t>(Clock::continuousUs()) - record->startedUs > joinTimeUs) return false;
+    const auto maps = Files::read(Path("/proc") / std::to_string(pid) / "maps");
+    return !maps || std::ranges::any_of(joiningLibraries, [&](std::string_view library) {
+        return maps->find(library) != std::string::npos;
+    });
 }
 
 BusApp AccessibleApps::appOf(Pid pid, Seconds timeout) {

@@ -37,6 +37,9 @@ public:
     bool hasNoBus() const { return hasNoBus_; }
 
     BusApp appOf(Pid pid, Seconds timeout);
+    /// Whether a process that is not on the bus may still join it: it started a moment ago and has loaded a library to
+    /// speak AT-SPI with, or one that cannot be read. Its app is then not known rather than absent.
+    static bool mayJoinSoon(Pid pid);
     /// The same for many processes, from one look at the bus.
     std::map<Pid, BusApp> appsOf(std::span<const Pid> pids, Seconds timeout);
 

@@ -352,7 +352,8 @@ BusReply AccessibleFocus::ask(const Element& element, const char* interface, con
 }
 
 /// An app that is surely not on the bus has no known focus, and none that is secure: it cannot tell of a password
-/// field. One that may be there, as far as the bus could tell, has a focus not known.
+/// field, and takes no text from `type-text`. A window of a program that may still join is held by its verdict instead.
+/// One that may be there, as far as the bus could tell, has a focus not known.
 AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
     const BusApp onBus = apps_.appOf(front.pid, std::min(deadline.remaining(), messageTimeout));

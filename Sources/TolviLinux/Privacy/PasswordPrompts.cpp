@@ -20,23 +20,14 @@ bool isDialogRole(const Json& role) {
     return role == std::int64_t{dialog} || role == alertRole;
 }
 
-/// Where programs speak AT-SPI from: ATK's bridge, which GTK 2 and 3 and the programs built on ATK load, and Qt's own
-/// join the bus as they start; GTK 4 only once its first window shows.
-constexpr std::string_view startJoining[] = {"/libatk-bridge-2.0.so", "/libQt5Gui.so", "/libQt6Gui.so"};
+/// GTK 4 joins the bus only once its first window shows, so a window of its may join it at any time.
 constexpr std::string_view windowJoining = "/libgtk-4.so";
 
-/// Whether the process may still join the bus: it has loaded GTK 4, or has started less than `joinTime` ago and loaded
-/// another library to speak AT-SPI with, or cannot be read.
+/// Whether the process may still join the bus: it has loaded GTK 4, or cannot be read, or is about to.
 bool mayJoin(Pid pid) {
-    if (pid <= 0) return false;
-    const auto record = Processes::record(pid);
-    if (!record) return false;
+    if (pid <= 0 || !Processes::record(pid)) return false;
     const auto maps = Files::read(Path("/proc") / std::to_string(pid) / "maps");
-    if (!maps || maps->find(windowJoining) != std::string::npos) return true;
-    const auto age = static_cast<std::int64_t>(Clock::continuousUs()) - record->startedUs;
-    if (age > std::chrono::duration_cast<std::chrono::microseconds>(joinTime).count()) return false;
-    return std::ranges::any_of(startJoining,
-                               [&](std::string_view library) { return maps->find(library) != std::string::npos; });
+    return !maps || maps->find(windowJoining) != std::string::npos || AccessibleApps::mayJoinSoon(pid);
 }
 
 } // namespace
