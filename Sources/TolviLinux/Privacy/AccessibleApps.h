@@ -38,7 +38,7 @@ public:
 
     BusApp appOf(Pid pid, Seconds timeout);
     /// Whether a process that is not on the bus may still join it: it started a moment ago and has loaded a library to
-    /// speak AT-SPI with, or one that cannot be read. Its app is then not known rather than absent.
+    /// speak AT-SPI with, or one that cannot be read. What its windows hold is then not yet known.
     static bool mayJoinSoon(Pid pid);
     /// The same for many processes, from one look at the bus.
     std::map<Pid, BusApp> appsOf(std::span<const Pid> pids, Seconds timeout);
