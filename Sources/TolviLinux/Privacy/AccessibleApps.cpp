@@ -29,8 +29,9 @@ Bus* AccessibleApps::bus() {
     if (bus_) return &*bus_;
     const BusReply address =
         session_.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress", "", {}, launcherTimeout);
-    // A desktop that has no accessibility bus has no app on it; one whose launcher did not answer may have.
-    hasNoBus_ = isNoSuchObject(address.error);
+    // A desktop without a session bus, or whose session bus has no accessibility bus, has no app on it; one whose
+    // launcher did not answer may have.
+    hasNoBus_ = isNoSuchObject(address.error) || address.error == "org.freedesktop.DBus.Error.NoServer";
     if (const auto text = address.value().string(); address && text && !text->empty()) bus_.emplace(*text);
     return bus_ ? &*bus_ : nullptr;
 }

@@ -55,8 +55,8 @@ Verdict PasswordPrompts::judge(const WindowVerdicts::Question& question, Seconds
     const bool isLate = isPastJoinTime(question, now);
     const auto unsure = [&] { return isLate && !window.isDialog ? untold(window) : Verdict::notKnown; };
     const auto absent = [&] { return isLate || !mayJoinNow(window.pid) ? untold(window) : Verdict::notKnown; };
-    // Without the bus no main window can tell.
-    if (!connect()) return window.isDialog ? absent() : untold(window);
+    // Without the bus no main window can tell; a bus that did not answer may yet.
+    if (!connect()) return !buses_.hasNoBus() ? unsure() : window.isDialog ? absent() : untold(window);
     const auto asked = apps_.find(window.pid);
     const BusApp app = asked != apps_.end() ? asked->second : BusApp{};
     // A process that the bus could not place may be on it.
