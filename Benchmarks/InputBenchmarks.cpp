@@ -5,7 +5,7 @@
 #include "Support/ToolkitFields.h"
 #include "TolviBase/Values/Numbers.h"
 #include "TolviBase/Values/Text.h"
-#include "TolviLinux/Input/AccessibleFocus.h"
+#include "TolviLinux/Privacy/AccessibleFocus.h"
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/Services/DesktopServices.h"
 #include "TolviLinux/X11/XOrigin.h"

@@ -87,7 +87,7 @@ const Benchmark newWindows("new-windows", [] {
             }
             samples.push_back(milliseconds([&] {
                 const auto row = platform->windows().find(*window);
-                if (!row || row->privateMode == PrivateMode::unread) throw std::runtime_error("no verdict in time");
+                if (!row || row->verdict == Verdict::notKnown) throw std::runtime_error("no verdict in time");
             }));
             program.signal(SIGTERM);
             program.wait();

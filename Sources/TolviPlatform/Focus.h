@@ -23,11 +23,23 @@ struct FocusPlace {
     std::optional<Rect> caret; ///< Often zero wide.
 };
 
+/// What is known of the focus. notKnown keeps the phone's keys out and secure input on, and is asked again; it must
+/// stay rare on a healthy desktop.
+enum class FocusKind {
+    password, ///< A password field, or a window whose password field may take the keys.
+    text,     ///< A text that takes typing.
+    other,    ///< Anything else, or an app that does not describe its interface.
+    notKnown, ///< The app did not answer in time or in a way that can be read, or input may still move the focus.
+};
+
 /// What one look at the focus tells.
 struct FocusState {
     std::int32_t pid = 0; ///< Of the app that has the keyboard, or 0.
     std::optional<FocusedElement> element;
-    bool isSecure = false;
+    FocusKind kind = FocusKind::other;
+
+    /// Whether the user may be entering a secret.
+    bool isSecure() const { return kind == FocusKind::password || kind == FocusKind::notKnown; }
 };
 
 /// Input about to be posted that may move the focus.
@@ -51,10 +63,10 @@ public:
     virtual std::optional<WindowId> focusedWindow() { return std::nullopt; }
     /// Nothing also for an app that does not describe its interface.
     virtual std::optional<FocusedElement> focusedElement() = 0;
-    /// Whether the user is entering a secret.
-    virtual bool isSecureInput() = 0;
-    /// The three answers above, from one look where the desktop can give them so.
-    virtual FocusState focusState() { return {focusedPid(), focusedElement(), isSecureInput()}; }
+    /// What is known of the focus, from one look. Every reader of the focus reads it here, so that all agree.
+    virtual FocusState focusState() = 0;
+    /// Whether the user may be entering a secret.
+    virtual bool isSecureInput() { return focusState().isSecure(); }
     /// Waits, within a bound, until the app that has the keyboard has handled the input posted so far, so that the
     /// focus that a click or a key moved is the one told after.
     virtual void awaitPostedInput() {}

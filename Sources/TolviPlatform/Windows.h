@@ -13,12 +13,13 @@ inline constexpr int normal = 0;
 inline constexpr int floating = 1; ///< Panels, palettes, menus and tooltips.
 } // namespace WindowLayer
 
-/// Private browsing as a browser tells it, for the browsers whose title does not.
-enum class PrivateMode {
-    inTitle, ///< The title says it, if anything does.
-    unread,  ///< Its browser has not told yet, so it counts as private.
-    off,
-    on,
+/// What is known of a window's content, beyond what its app and title say. notKnown keeps it out of pictures and the
+/// phone's keys out of it, and is asked again; it must stay rare on a healthy desktop.
+enum class Verdict {
+    ordinary,      ///< Its app and title decide, as for any window.
+    privateWindow, ///< Private browsing, as its browser tells it.
+    prompt,        ///< It asks for a password.
+    notKnown,      ///< Not told yet, or the question failed.
 };
 
 /// One entry of the desktop's window list.
@@ -32,8 +33,8 @@ struct WindowRow {
     double alpha = 1;
     Rect bounds; ///< With the title bar and borders.
     bool onScreen = false;
-    int sharingState = 1; ///< 0 for a window that must not be captured.
-    PrivateMode privateMode = PrivateMode::inTitle;
+    int sharingState = 1;                ///< 0 for a window that must not be captured.
+    Verdict verdict = Verdict::ordinary; ///< As the desktop's privacy judges tell it.
 
     bool operator==(const WindowRow&) const = default;
 };

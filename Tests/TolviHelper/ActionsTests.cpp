@@ -22,7 +22,7 @@ TEST(Actions, TextThatCouldNotBeTypedIsNotSubmitted) {
     struct TextField final : Focus {
         std::int32_t focusedPid() override { return 1; }
         std::optional<FocusedElement> focusedElement() override { return FocusedElement{.role = "AXTextField"}; }
-        bool isSecureInput() override { return false; }
+        FocusState focusState() override { return {1, focusedElement(), FocusKind::text}; }
         void enableAccessibility() override {}
     } focus;
     FakeKeyboard keyboard;

@@ -8,6 +8,8 @@ namespace tolvi::TypingSafety {
 enum class Decision { allowed, passwordField, unknownFocus };
 
 Decision decide(bool secureInput, const std::optional<FocusedElement>& focus);
+/// A focus that is not known takes no text, and is no password field either.
+Decision decide(const FocusState& focus);
 
 struct Flags {
     bool editable = false;

@@ -12,7 +12,7 @@ constexpr std::string_view authBundleIds[] = {"com.apple.securityagent", "com.ap
 } // namespace
 
 bool isPrivate(const WindowRow& row) {
-    if (row.privateMode == PrivateMode::unread || row.privateMode == PrivateMode::on) return true;
+    if (row.verdict != Verdict::ordinary) return true;
     return WindowPrivacy::isPrivate(row.bundleId, row.title);
 }
 

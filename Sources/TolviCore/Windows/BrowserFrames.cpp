@@ -76,9 +76,9 @@ std::optional<BrowserFrame> frameOf(const Window& window, std::span<const Browse
     return *mine.front();
 }
 
-PrivateMode modeOf(std::string_view title, const BrowserFrame& frame) {
-    if (isPlain(title, frame.name)) return PrivateMode::off;
-    return isMarkedPrivate(title, frame.name) ? PrivateMode::on : PrivateMode::unread;
+Verdict verdictOf(std::string_view title, const BrowserFrame& frame) {
+    if (isPlain(title, frame.name)) return Verdict::ordinary;
+    return isMarkedPrivate(title, frame.name) ? Verdict::privateWindow : Verdict::notKnown;
 }
 
 bool isFirefoxTitleSettled(std::optional<std::string_view> title) {

@@ -35,8 +35,8 @@ bool isMarkedPrivate(std::string_view title, std::string_view name);
 /// with its title has no frame of its own in its place yet. A browser moves its frames a moment after its windows, so a
 /// frame may lie where another window was.
 std::optional<BrowserFrame> frameOf(const Window& window, std::span<const BrowserFrame> frames);
-/// Unread when the frame's name is neither the title nor the title marked private.
-PrivateMode modeOf(std::string_view title, const BrowserFrame& frame);
+/// Not known when the frame's name is neither the title nor the title marked private.
+Verdict verdictOf(std::string_view title, const BrowserFrame& frame);
 
 /// Firefox names a new window after itself alone before it adds the words that say whether it is private.
 bool isFirefoxTitleSettled(std::optional<std::string_view> title);

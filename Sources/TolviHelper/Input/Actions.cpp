@@ -36,19 +36,13 @@ std::vector<KeyEvent> eventsOf(const std::vector<KeyStep>& steps, bool optionLev
     return events;
 }
 
-std::optional<FocusedElement> focusedElementFacts(Focus& focus) {
-    focus.enableAccessibility();
-    auto element = focus.focusedElement();
-    if (TypingSafety::decide(false, element) != TypingSafety::Decision::unknownFocus) return element;
-    sleepFor(accessibilityWarmUp);
-    return focus.focusedElement();
-}
-
+/// An app that starts to describe itself, or that did not answer, is asked once more after a moment.
 TypingSafety::Decision typingDecision(Focus& focus) {
-    if (focus.isSecureInput()) return TypingSafety::Decision::passwordField;
-    const auto element = focusedElementFacts(focus);
-    // Asked again, since reading the focus can take long.
-    return TypingSafety::decide(focus.isSecureInput(), element);
+    focus.enableAccessibility();
+    const TypingSafety::Decision first = TypingSafety::decide(focus.focusState());
+    if (first != TypingSafety::Decision::unknownFocus) return first;
+    sleepFor(accessibilityWarmUp);
+    return TypingSafety::decide(focus.focusState());
 }
 
 } // namespace

@@ -16,7 +16,7 @@ FocusSnapshot snapshot(Focus& focus) {
     // An app that starts to describe itself takes a moment, so the next look finds what it tells.
     if (appPid > 0) focus.enableAccessibility();
     const auto& element = state.element;
-    const TypingSafety::Flags flags = TypingSafety::focusFlags(state.isSecure, element);
+    const TypingSafety::Flags flags = TypingSafety::focusFlags(state.isSecure(), element);
     return {.identity = element ? identity(*element) : fmt::format("{}:none", appPid),
             .editable = flags.editable,
             .password = flags.password,

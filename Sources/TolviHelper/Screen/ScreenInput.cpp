@@ -350,8 +350,8 @@ ScreenInput::KeyboardPrivacy ScreenInput::keyboardPrivacy(const ScreenWindows::R
     const auto listed = std::ranges::find(*rows, *id, &WindowRow::id);
     std::optional<WindowRow> row = listed != rows->end() ? std::optional(*listed) : ports_.windows.window(*id);
     if (!row) return KeyboardPrivacy::closed;
-    if (ScreenPrivacy::isPrivate(*row) && row->privateMode == PrivateMode::unread) {
-        row->privateMode = PrivateMode::inTitle;
+    if (ScreenPrivacy::isPrivate(*row) && row->verdict == Verdict::notKnown) {
+        row->verdict = Verdict::ordinary;
         return ScreenPrivacy::isPrivate(*row) ? KeyboardPrivacy::closed : KeyboardPrivacy::unread;
     }
     return ScreenPrivacy::isPrivate(*row) ? KeyboardPrivacy::closed : KeyboardPrivacy::open;

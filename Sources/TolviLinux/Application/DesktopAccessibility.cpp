@@ -1,8 +1,6 @@
 #include "TolviLinux/Application/DesktopAccessibility.h"
 
 #include "TolviLinux/Apps/AppAliases.h"
-#include "TolviLinux/Services/Accessibility.h"
-#include "TolviLinux/Services/DesktopServices.h"
 #include "TolviLinux/X11/XWindow.h"
 
 #include <set>
@@ -33,16 +31,13 @@ std::vector<std::string> DesktopAccessibility::silentBrowsers() {
             browsers[window.pid] = identity.name.value_or(identity.id.value_or("a browser"));
         }
     }
+    // Only a browser surely absent from the bus is silent: one that the bus could not place may well tell.
     std::set<std::int32_t> telling;
-    if (!browsers.empty() && Accessibility::connect(session_, bus_)) {
-        const BusReply apps =
-            bus_->call({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible"},
-                       "GetChildren", "", {}, messageTimeout);
-        for (const Accessibility::Element& app : Accessibility::elementsIn(apps)) {
-            const auto owner = bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s",
-                                          {app.service}, messageTimeout)
-                                   .value();
-            if (const auto pid = owner.wholeNumber()) telling.insert(static_cast<std::int32_t>(*pid));
+    if (!browsers.empty()) {
+        std::vector<Pid> pids;
+        for (const auto& entry : browsers) pids.push_back(entry.first);
+        for (const auto& [pid, app] : apps_.appsOf(pids, messageTimeout)) {
+            if (app.presence != Presence::absent) telling.insert(pid);
         }
     }
     const Seconds now = Clock::uptime();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TolviLinux/Apps/AppIdentities.h"
+#include "TolviLinux/Privacy/AccessibleApps.h"
 #include "TolviLinux/Services/Bus.h"
 #include "TolviLinux/X11/XConnection.h"
 
@@ -21,7 +22,7 @@ public:
 
 private:
     Bus session_{Bus::Kind::session};
-    std::optional<Bus> bus_;
+    AccessibleApps apps_;
     XConnection x_;
     AppIdentities identities_;
     std::map<std::int32_t, Seconds> silentSince_;

@@ -1,9 +1,9 @@
 #include "TolviLinux/Apps/AppIdentities.h"
 
 #include "TolviBase/Values/Text.h"
-#include "TolviCore/Windows/BrowserFrames.h"
 #include "TolviLinux/Apps/AppAliases.h"
 #include "TolviLinux/Apps/Processes.h"
+#include "TolviLinux/Privacy/WindowJudges.h"
 
 #include <strings.h>
 
@@ -46,6 +46,15 @@ const AppCatalog::App* bestEntry(const AppCatalog& catalog, const WindowClass& w
 }
 
 } // namespace
+
+AppIdentities::AppIdentities() = default;
+AppIdentities::~AppIdentities() = default;
+
+WindowJudges& AppIdentities::judges() {
+    const std::scoped_lock lock(mutex_);
+    if (!judges_) judges_ = std::make_unique<WindowJudges>();
+    return *judges_;
+}
 
 int AppIdentity::sharingState(const XWindow& window) const {
     return id == AppAliases::ownId && !window.isMarkedShareable ? 0 : 1;
@@ -112,70 +121,6 @@ AppIdentity AppIdentities::identify(const Key& key) {
         if (const auto alias = AppAliases::find(name)) identity.id = *alias;
     }
     return identity;
-}
-
-PrivateMode AppIdentities::privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
-    // A password prompt of any program, whatever its browser or title tells. A menu or tooltip is none. Tolvi's own
-    // windows are shown only where they say so. The browser is asked at once too, rather than once the window is known
-    // to be no prompt, so that it tells as soon as it would otherwise.
-    PrivateMode prompt = PrivateMode::inTitle;
-    if (window.isOrdinary() && identity.id != AppAliases::ownId) {
-        const bool isDialog = window.kind == XWindow::Kind::dialog;
-        prompt = prompts().of({window.id, window.pid, window.title.value_or(""), window.client(), isDialog}, deadline);
-    }
-    const PrivateMode browser = browserMode(window, identity, deadline);
-    return prompt == PrivateMode::inTitle ? browser : prompt;
-}
-
-std::vector<PrivateMode> AppIdentities::privateModes(std::span<const XWindow> windows,
-                                                     std::span<const AppIdentity> identities, Deadline deadline) {
-    std::vector<PasswordPrompts::Window> asked;
-    std::vector<std::size_t> askedFor;
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        const XWindow& window = windows[i];
-        browserMode(window, identities[i], Deadline(0s));
-        if (!window.isOrdinary() || identities[i].id == AppAliases::ownId) continue;
-        asked.push_back(
-            {window.id, window.pid, window.title.value_or(""), window.client(), window.kind == XWindow::Kind::dialog});
-        askedFor.push_back(i);
-    }
-    std::vector<PrivateMode> modes(windows.size(), PrivateMode::inTitle);
-    if (!asked.empty()) {
-        const std::vector<PrivateMode> prompts = this->prompts().of(asked, deadline);
-        for (std::size_t j = 0; j < askedFor.size(); ++j) modes[askedFor[j]] = prompts[j];
-    }
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        const PrivateMode browser = browserMode(windows[i], identities[i], deadline);
-        if (modes[i] == PrivateMode::inTitle) modes[i] = browser;
-    }
-    return modes;
-}
-
-PrivateMode AppIdentities::browserMode(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
-    // A menu or tooltip has no frame, and hides with its app while any window of the app is hidden.
-    if (window.kind == XWindow::Kind::floating) return PrivateMode::inTitle;
-    if (AppAliases::tellsPrivacyInTitle(identity.id)) {
-        return BrowserFrames::isFirefoxTitleSettled(window.title) ? PrivateMode::inTitle : PrivateMode::unread;
-    }
-    if (!AppAliases::tellsPrivacyInFrame(identity.id)) return PrivateMode::inTitle;
-    return browsers().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
-}
-
-std::uint64_t AppIdentities::privacyLearned() {
-    const std::scoped_lock lock(mutex_);
-    return (browsers_ ? browsers_->learned() : 0) + (prompts_ ? prompts_->learned() : 0);
-}
-
-PasswordPrompts& AppIdentities::prompts() {
-    const std::scoped_lock lock(mutex_);
-    if (!prompts_) prompts_ = std::make_unique<PasswordPrompts>();
-    return *prompts_;
-}
-
-BrowserPrivacy& AppIdentities::browsers() {
-    const std::scoped_lock lock(mutex_);
-    if (!browsers_) browsers_ = std::make_unique<BrowserPrivacy>();
-    return *browsers_;
 }
 
 const AppCatalog& AppIdentities::catalog() {

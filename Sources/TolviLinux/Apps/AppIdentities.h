@@ -1,11 +1,11 @@
 #pragma once
 
 #include "TolviLinux/Apps/AppCatalog.h"
-#include "TolviLinux/Apps/BrowserPrivacy.h"
-#include "TolviLinux/Apps/PasswordPrompts.h"
 #include "TolviLinux/X11/XWindow.h"
 
 namespace tolvi {
+
+class WindowJudges;
 
 struct AppIdentity {
     std::optional<std::string> id; ///< Never empty.
@@ -25,20 +25,18 @@ struct AppIdentity {
 /// call it.
 class AppIdentities {
 public:
+    AppIdentities();
+    AppIdentities(const AppIdentities&) = delete;
+    AppIdentities& operator=(const AppIdentities&) = delete;
+    ~AppIdentities();
+
     AppIdentity of(std::int32_t pid, const WindowClass& windowClass);
     AppIdentity of(const XWindow& window) { return of(window.pid, window.windowClass); }
     /// The same for many windows, in their order, with each process and class looked up once.
     std::vector<AppIdentity> of(std::span<const XWindow> windows);
 
-    /// Whether the window is private as its browser tells it, or as a password prompt. A browser that tells it only
-    /// through accessibility is waited for until `deadline`; without a deadline this never waits, and is safe inside a
-    /// server grab too.
-    PrivateMode privateMode(const XWindow& window, const AppIdentity& identity, Deadline deadline = Deadline(0s));
-    /// The same for many windows, in their order, asked together so that they are judged together.
-    std::vector<PrivateMode> privateModes(std::span<const XWindow> windows, std::span<const AppIdentity> identities,
-                                          Deadline deadline = Deadline(0s));
-    /// Rises each time a browser has told a window's mode.
-    std::uint64_t privacyLearned();
+    /// What is known of each window's content, made when first asked: the judges have threads.
+    WindowJudges& judges();
 
 private:
     /// What is read of a process once. A new process with the same number starts at another time.
@@ -49,11 +47,6 @@ private:
     };
 
     Process process(std::int32_t pid);
-    /// A new window of a browser that tells it in the title is held back until the title has settled.
-    PrivateMode browserMode(const XWindow& window, const AppIdentity& identity, Deadline deadline);
-    BrowserPrivacy& browsers();
-    PasswordPrompts& prompts();
-
     struct Key {
         std::string executable;
         std::string program;
@@ -68,10 +61,9 @@ private:
     std::mutex mutex_;
     std::map<Key, AppIdentity> known_;
     std::map<std::int32_t, Process> processes_;
-    std::unique_ptr<BrowserPrivacy> browsers_; ///< Made when first needed: it has a thread.
-    std::unique_ptr<PasswordPrompts> prompts_; ///< Likewise.
     std::optional<AppCatalog> catalog_;
     Deadline catalogExpiry_{0s};
+    std::unique_ptr<WindowJudges> judges_;
 };
 
 } // namespace tolvi

@@ -3,8 +3,8 @@
 #include "TolviBase/Values/Text.h"
 #include "TolviCore/Windows/BrowserFrames.h"
 #include "TolviCore/Windows/WindowPrivacy.h"
-#include "TolviLinux/Apps/AccessibleBrowser.h"
 #include "TolviLinux/Apps/AppAliases.h"
+#include "TolviLinux/Privacy/AccessibleBrowser.h"
 
 #include <strings.h>
 
@@ -54,9 +54,9 @@ ScriptResult BrowserScripting::frontWindowOf(std::string_view id) {
     const auto frames = browser.frames(front->pid);
     const auto frame = frames ? BrowserFrames::frameOf({title, front->client(), others}, *frames) : std::nullopt;
     if (!frame) return {};
-    switch (BrowserFrames::modeOf(title, *frame)) {
-    case PrivateMode::on: return answer("incognito");
-    case PrivateMode::off: return answer("normal", browser.address(*frame));
+    switch (BrowserFrames::verdictOf(title, *frame)) {
+    case Verdict::privateWindow: return answer("incognito");
+    case Verdict::ordinary: return answer("normal", browser.address(*frame));
     default: return {};
     }
 }

@@ -1,5 +1,6 @@
 #include "TolviLinux/Capture/XLayer.h"
 
+#include "TolviLinux/Privacy/WindowJudges.h"
 #include "TolviLinux/Windows/XWindows.h"
 #include "TolviLinux/X11/XMonitor.h"
 
@@ -107,15 +108,15 @@ void XLayer::classify(std::span<XLayer* const> layers, AppIdentities& identities
 
 namespace {
 
-struct Verdict {
+struct Judged {
     bool isHidden = false;
-    bool isUnread = false; ///< Its browser is asked meanwhile, and the verdict comes in a later moment.
+    bool isNotKnown = false; ///< Its judges are asked meanwhile, and the verdict comes in a later moment.
 };
 
-Verdict judged(const XWindow& window, const AppIdentity& identity, AppIdentities& identities,
-               const WindowFilter& filter) {
-    const WindowRow row = windowRow(window, identity, {}, identities.privateMode(window, identity));
-    return {row.sharingState == 0 || filter(row), row.privateMode == PrivateMode::unread};
+Judged judged(const XWindow& window, const AppIdentity& identity, AppIdentities& identities,
+              const WindowFilter& filter) {
+    const WindowRow row = windowRow(window, identity, {}, identities.judges().verdict(window, identity));
+    return {row.sharingState == 0 || filter(row), row.verdict == Verdict::notKnown};
 }
 
 } // namespace
@@ -123,8 +124,8 @@ Verdict judged(const XWindow& window, const AppIdentity& identity, AppIdentities
 bool XLayer::isAnyHidden(std::span<const XWindow> windows, AppIdentities& identities, const WindowFilter& filter) {
     const std::vector<AppIdentity> owners = identities.of(windows);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        const Verdict verdict = judged(windows[i], owners[i], identities, filter);
-        if (verdict.isHidden || verdict.isUnread) return true;
+        const Judged verdict = judged(windows[i], owners[i], identities, filter);
+        if (verdict.isHidden || verdict.isNotKnown) return true;
     }
     return false;
 }
@@ -141,8 +142,8 @@ void XLayer::judge(std::span<const xcb_window_t> subtree, std::span<const XWindo
     isUnread_ = false;
     for (const XWindow& window : windows) {
         if (isAnonymous ? window.id != surface_.window : !isNamed(window)) continue;
-        const Verdict verdict = judged(window, identities.of(window), identities, filter);
-        isUnread_ |= verdict.isUnread;
+        const Judged verdict = judged(window, identities.of(window), identities, filter);
+        isUnread_ |= verdict.isNotKnown;
         if (verdict.isHidden) hiddenOwners_.insert(window.pid);
         if (window.kind == XWindow::Kind::floating && !window.isMarkedShareable) popupOwner_ = window.pid;
     }

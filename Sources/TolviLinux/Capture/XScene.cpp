@@ -1,6 +1,7 @@
 #include "TolviLinux/Capture/XScene.h"
 
 #include "TolviBase/System/FileDescriptor.h"
+#include "TolviLinux/Privacy/WindowJudges.h"
 #include "TolviLinux/X11/XMonitor.h"
 #include "TolviLinux/X11/XServerGrab.h"
 
@@ -351,7 +352,7 @@ void XScene::judgeOwner(Pid owner) {
     }
     // All asked at once, so that they are judged together rather than one a moment, and waited for before the first
     // picture, as the first window list waits for its windows.
-    identities_.privateModes(windows, identities_.of(windows), Deadline(moments_ == 0 ? firstOwnerWait : 0s));
+    identities_.judges().verdicts(windows, identities_.of(windows), Deadline(moments_ == 0 ? firstOwnerWait : 0s));
     ownerVerdicts_[owner] = windows.size() != ids.size() || XLayer::isAnyHidden(windows, identities_, filter_);
 }
 
@@ -361,7 +362,7 @@ void XScene::awaitPrivacy(Deadline deadline) {
     };
     while (isUnread() && !deadline.hasPassed()) {
         sleepFor(privacyPoll);
-        if (identities_.privacyLearned() != privacyLearned_) hold([](const Moment&) {});
+        if (identities_.judges().learned() != privacyLearned_) hold([](const Moment&) {});
     }
 }
 
@@ -385,7 +386,7 @@ void XScene::awaitRepaint(Deadline deadline) {
 }
 
 void XScene::learnPrivacy() {
-    const std::uint64_t learned = identities_.privacyLearned();
+    const std::uint64_t learned = identities_.judges().learned();
     if (learned == std::exchange(privacyLearned_, learned)) return;
     for (auto& entry : layers_) {
         if (!entry.second.isUnread()) continue;

@@ -1,9 +1,9 @@
 #include "TolviLinux/Input/XTypist.h"
 
 #include "TolviBase/Values/Text.h"
-#include "TolviLinux/Input/AccessibleFocus.h"
 #include "TolviLinux/Input/SpareKeys.h"
 #include "TolviLinux/Input/XPing.h"
+#include "TolviLinux/Privacy/AccessibleFocus.h"
 
 #include <algorithm>
 

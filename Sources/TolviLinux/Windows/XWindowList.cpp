@@ -1,5 +1,6 @@
 #include "TolviLinux/Windows/XWindowList.h"
 
+#include "TolviLinux/Privacy/WindowJudges.h"
 #include "TolviLinux/Windows/XWindows.h"
 #include "TolviLinux/X11/XOrigin.h"
 
@@ -47,7 +48,7 @@ XWindowList::~XWindowList() {
 XWindowList::Rows XWindowList::rows() {
     // A browser has told something since: the rows said private meanwhile. A verdict lasts as long as its window, so
     // rows that awaited none stay as they are.
-    if (isAwaitingVerdicts_.load() && identities_.privacyLearned() != learned_.load() &&
+    if (isAwaitingVerdicts_.load() && identities_.judges().learned() != learned_.load() &&
         !isReadPending_.exchange(true)) {
         queue_.async([this] {
             isReadPending_ = false;
@@ -84,7 +85,7 @@ bool XWindowList::isNews(const xcb_generic_event_t& event) {
 }
 
 void XWindowList::read() {
-    const std::uint64_t learned = identities_.privacyLearned();
+    const std::uint64_t learned = identities_.judges().learned();
     const auto ids = XWindow::stackIds(x_);
     std::set<xcb_window_t> present;
     if (ids) {
@@ -116,13 +117,13 @@ void XWindowList::read() {
             shownOwners.push_back(owners[i]);
         }
         const Deadline deadline(std::exchange(isFirstRead_, false) ? firstVerdictWait : 0s);
-        const std::vector<PrivateMode> modes = identities_.privateModes(shown, shownOwners, deadline);
+        const std::vector<Verdict> verdicts = identities_.judges().verdicts(shown, shownOwners, deadline);
         for (std::size_t i = 0, j = 0; i < windows->size(); ++i) {
             const XWindow& window = (*windows)[i];
             if (!window.isOnScreen()) continue;
-            rows->push_back(windowRow(window, owners[i], origin, modes[j++]));
+            rows->push_back(windowRow(window, owners[i], origin, verdicts[j++]));
         }
-        isAwaitingVerdicts_ = std::ranges::find(modes, PrivateMode::unread) != modes.end();
+        isAwaitingVerdicts_ = std::ranges::find(verdicts, Verdict::notKnown) != verdicts.end();
     }
     xcb_flush(x_.get());
     learned_ = learned;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TolviBase/System/SerialQueue.h"
 #include "TolviLinux/Apps/AppIdentities.h"
 #include "TolviPlatform/Windows.h"
 

@@ -1,6 +1,7 @@
 #include "TolviLinux/Windows/XWindows.h"
 
 #include "TolviBase/Values/Numbers.h"
+#include "TolviLinux/Privacy/WindowJudges.h"
 #include "TolviLinux/Windows/XWindowWatch.h"
 #include "TolviLinux/X11/XMonitor.h"
 #include "TolviLinux/X11/XOrigin.h"
@@ -34,7 +35,7 @@ void shareClasses(std::vector<XWindow>& windows) {
     }
 }
 
-WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin, PrivateMode privateMode) {
+WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin, Verdict verdict) {
     return {.id = window.id,
             .pid = window.pid,
             .owner = identity.name.value_or(""),
@@ -45,7 +46,7 @@ WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point or
             .bounds = relativeTo(origin, window.bounds),
             .onScreen = window.isOnScreen(),
             .sharingState = identity.sharingState(window),
-            .privateMode = privateMode};
+            .verdict = verdict};
 }
 
 std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
@@ -55,7 +56,7 @@ std::optional<std::vector<WindowRow>> XWindows::list(Scope scope) {
     const Point origin = desktopOrigin(x_);
     // All the questions first, so that the browser is asked about each window while the first is waited for.
     for (const XWindow& window : *windows) {
-        if (scope == Scope::all || window.isOnScreen()) identities_.privateMode(window, identities_.of(window));
+        if (scope == Scope::all || window.isOnScreen()) identities_.judges().verdict(window, identities_.of(window));
     }
     const Deadline deadline(browserWait);
     std::vector<WindowRow> rows;
@@ -76,7 +77,7 @@ void XWindows::followScreen() {
 
 WindowRow XWindows::rowOf(const XWindow& window, Point origin, Deadline deadline) {
     const AppIdentity identity = identities_.of(window);
-    return windowRow(window, identity, origin, identities_.privateMode(window, identity, deadline));
+    return windowRow(window, identity, origin, identities_.judges().verdict(window, identity, deadline));
 }
 
 // Only what the list has counts: a frame or an inner window shows a window's pixels without its title and class.

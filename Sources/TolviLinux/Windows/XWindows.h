@@ -6,7 +6,7 @@ namespace tolvi {
 
 /// `origin` is the desktop's corner in the root window.
 WindowRow windowRow(const XWindow& window, const AppIdentity& identity, Point origin,
-                    PrivateMode privateMode = PrivateMode::inTitle);
+                    Verdict verdict = Verdict::ordinary);
 /// Menus and tooltips often have no class, and then go by that of another window of their process.
 void shareClasses(std::vector<XWindow>& windows);
 

@@ -193,13 +193,33 @@ TEST(AccessibleFocus, RefusesThePhonesKeysWhileTheFocusedAppDoesNotAnswer) {
         EXPECT_EQ(log.verdictOf(letter)["refused"], "secure") << round;
         EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], "secure") << round;
     }
-    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"stopped"})"}).status, 4);
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"stopped"})"}).status, 5)
+        << "not known is no password field, and takes no text";
     fields.program().signal(SIGCONT);
     EXPECT_EQ(log.nextMessage("helper.secure")["on"], false);
     EXPECT_TRUE(log.verdictOf(letter)["refused"].isNull());
     EXPECT_TRUE(log.verdictOf(keyDown(0x04))["refused"].isNull());
     EXPECT_EQ(desktop.helper({"type-text", R"({"text":"again"})"}), Result{});
     EXPECT_TRUE(eventually([&] { return fields.content("text") == "again"; })) << fields.content("text");
+}
+
+// A Qt text edit or line shown alone is the window itself, with nothing focused inside it: it takes the text, unless it
+// is a password field.
+TEST(AccessibleFocus, AWindowThatIsItselfATextFieldTakesText) {
+    for (const std::string toolkit : {"qt5", "qt6"}) {
+        for (const std::string field : {"area", "text", "password"}) {
+            Desktop desktop;
+            ToolkitFields alone(desktop, toolkit, "#808080", false, {"--alone", field});
+            const Result typed = desktop.helper({"type-text", R"({"text":"alone"})"});
+            const bool isPassword = field == "password";
+            EXPECT_EQ(typed.status, isPassword ? 4 : 0) << toolkit << " " << field << ": " << typed.errors;
+            if (isPassword) {
+                EXPECT_EQ(alone.content(field), "") << toolkit;
+            } else {
+                EXPECT_TRUE(eventually([&] { return alone.content(field) == "alone"; })) << toolkit << " " << field;
+            }
+        }
+    }
 }
 
 // Without the window manager's word the keyboard's window is the one that has X's input focus; an app with no tree at

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """A window of one toolkit's own widgets, for the tests that must see every toolkit Debian ships.
 
-    fields.py gtk3|gtk4|qt5|qt6 [--color #rrggbb] [--title T] [--dialog] [--off-bus]
+    fields.py gtk3|gtk4|qt5|qt6 [--color #rrggbb] [--title T] [--dialog] [--off-bus] [--alone FIELD]
 
 It shows a line ("text"), a text area ("area") and a password field ("password") on a flat colour. With --dialog
 they lie in a dialog, transient for a plain window of the toolkit's own colours. With --off-bus the program never
-joins the accessibility bus. Once shown it writes "ready"; then each
+joins the accessibility bus. With --alone (Qt only) that one field is the window itself, and the only field. Once
+shown it writes "ready"; then each
 line of standard input is a command: "focus <field>" gives that field the focus and answers "focused",
 "state" answers a JSON object of the fields' texts, "frame <field>" one of where the field lies in its window
 (x, y, width, height).
@@ -18,7 +19,8 @@ import sys
 
 def parse():
     toolkit = sys.argv[1]
-    options = {"--color": "#808080", "--title": f"Fields {toolkit}", "--dialog": False, "--off-bus": False}
+    options = {"--color": "#808080", "--title": f"Fields {toolkit}", "--dialog": False, "--off-bus": False,
+               "--alone": None}
     rest = sys.argv[2:]
     while rest:
         name = rest.pop(0)
@@ -185,6 +187,25 @@ def run_qt(version, options):
             widget = fields[words[1]]
             origin = widget.mapTo(widget.window(), QtCore.QPoint(0, 0))
             say(json.dumps({"x": origin.x(), "y": origin.y(), "width": widget.width(), "height": widget.height()}))
+
+    if options["--alone"]:
+        unshown = QtWidgets.QWidget()
+        build(unshown)
+        alone = options["--alone"]
+        widget = fields[alone]
+        widget.setParent(None)
+        for name in [name for name in fields if name != alone]:
+            del fields[name]
+        widget.setWindowTitle(options["--title"])
+        widget.resize(400, 200 if alone == "area" else 40)
+        notifier = QtCore.QSocketNotifier(0, QtCore.QSocketNotifier.Type.Read)
+        notifier.activated.connect(command)
+        widget.show()
+        widget.activateWindow()
+        widget.setFocus()
+        QtCore.QTimer.singleShot(300, lambda: say("ready"))
+        app.exec() if version == 6 else app.exec_()
+        return
 
     main = QtWidgets.QWidget()
     main.setWindowTitle(options["--title"])

@@ -12,58 +12,56 @@ TEST(BrowserFrames, TellsAWindowsFrameByItsTitlePlaceAndTheWindowsSharingItsTitl
     struct Case {
         const char* title;
         std::vector<BrowserFrame> frames;
-        PrivateMode mode;
+        Verdict mode;
         std::vector<Rect> others = {}; ///< Where the browser's other windows of that title lie.
     };
     const Case cases[] = {
-        {"Page - Chromium", {{.name = "Page - Chromium (Incognito)"}}, PrivateMode::on},
-        {"Seite - Chromium", {{.name = "Seite - Chromium (anonym)"}}, PrivateMode::on},
-        {"Страница - Chromium", {{.name = "Страница - Chromium (Инкогнито)"}}, PrivateMode::on},
+        {"Page - Chromium", {{.name = "Page - Chromium (Incognito)"}}, Verdict::privateWindow},
+        {"Seite - Chromium", {{.name = "Seite - Chromium (anonym)"}}, Verdict::privateWindow},
+        {"Страница - Chromium", {{.name = "Страница - Chromium (Инкогнито)"}}, Verdict::privateWindow},
         // Full-width brackets, no space, quotes around the title, and marks of direction.
-        {"ページ - Chromium", {{.name = "ページ - Chromium（シークレット モード）"}}, PrivateMode::on},
-        {"页面 - Chromium", {{.name = "页面 - Chromium（无痕）"}}, PrivateMode::on},
-        {"Page - Chromium", {{.name = "Page - Chromium(ছদ্মবেশী)"}}, PrivateMode::on},
-        {"Page - Chromium", {{.name = "„Page - Chromium“ (Inkognito)"}}, PrivateMode::on},
-        {"\u200fדף - Chromium", {{.name = "\u202bדף - Chromium (גלישה בסתר)\u202c"}}, PrivateMode::on},
-        {"\u200fصفحة - Chromium\u200f", {{.name = "صفحة - Chromium"}}, PrivateMode::off},
-        {"Page - Chromium", {{.name = "Page - Chromium"}}, PrivateMode::off},
+        {"ページ - Chromium", {{.name = "ページ - Chromium（シークレット モード）"}}, Verdict::privateWindow},
+        {"页面 - Chromium", {{.name = "页面 - Chromium（无痕）"}}, Verdict::privateWindow},
+        {"Page - Chromium", {{.name = "Page - Chromium(ছদ্মবেশী)"}}, Verdict::privateWindow},
+        {"Page - Chromium", {{.name = "„Page - Chromium“ (Inkognito)"}}, Verdict::privateWindow},
+        {"\u200fדף - Chromium", {{.name = "\u202bדף - Chromium (גלישה בסתר)\u202c"}}, Verdict::privateWindow},
+        {"\u200fصفحة - Chromium\u200f", {{.name = "صفحة - Chromium"}}, Verdict::ordinary},
+        {"Page - Chromium", {{.name = "Page - Chromium"}}, Verdict::ordinary},
         {"Page - Chromium",
          {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = here}},
-         PrivateMode::on},
+         Verdict::privateWindow},
         {"Page - Chromium",
          {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
-         PrivateMode::off},
+         Verdict::ordinary},
         // Neither is surely the window's.
         {"Page - Chromium",
          {{.name = "Page - Chromium", .extents = there}, {.name = "Page - Chromium (Incognito)", .extents = there}},
-         PrivateMode::unread},
+         Verdict::notKnown},
         // Another window with this title has no frame yet: the one frame may be the other's, wherever it lies.
-        {"Page - Chromium", {{.name = "Page - Chromium", .extents = here}}, PrivateMode::unread, {there}},
+        {"Page - Chromium", {{.name = "Page - Chromium", .extents = here}}, Verdict::notKnown, {there}},
         {"Page - Chromium",
          {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
-         PrivateMode::off,
+         Verdict::ordinary,
          {there}},
         // The other window has moved and its frame not yet: the frame here may be the other's.
         {"Page - Chromium",
          {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = elsewhere}},
-         PrivateMode::unread,
+         Verdict::notKnown,
          {there}},
         // Both windows lie here: the one frame here can be either's.
         {"Page - Chromium",
          {{.name = "Page - Chromium", .extents = here}, {.name = "Page - Chromium (Incognito)", .extents = there}},
-         PrivateMode::unread,
+         Verdict::notKnown,
          {here}},
-        {"Page - Chromium",
-         {{.name = "Page - Chromium and more"}, {.name = "Page - Chromium ()"}},
-         PrivateMode::unread},
-        {"Page - Chromium", {{.name = "Page - Chromium (a word no language has)"}}, PrivateMode::unread},
-        {"Page - Chromium", {{.name = "Other - Chromium (Incognito)"}}, PrivateMode::unread},
-        {"Page - Chromium", {}, PrivateMode::unread},
-        {"", {{.name = " (Incognito)"}}, PrivateMode::unread},
+        {"Page - Chromium", {{.name = "Page - Chromium and more"}, {.name = "Page - Chromium ()"}}, Verdict::notKnown},
+        {"Page - Chromium", {{.name = "Page - Chromium (a word no language has)"}}, Verdict::notKnown},
+        {"Page - Chromium", {{.name = "Other - Chromium (Incognito)"}}, Verdict::notKnown},
+        {"Page - Chromium", {}, Verdict::notKnown},
+        {"", {{.name = " (Incognito)"}}, Verdict::notKnown},
     };
     for (const Case& test : cases) {
         const auto frame = BrowserFrames::frameOf({test.title, here, test.others}, test.frames);
-        EXPECT_EQ(frame ? BrowserFrames::modeOf(test.title, *frame) : PrivateMode::unread, test.mode)
+        EXPECT_EQ(frame ? BrowserFrames::verdictOf(test.title, *frame) : Verdict::notKnown, test.mode)
             << test.title << " beside " << test.others.size();
     }
 }

@@ -62,18 +62,20 @@ TEST(ScreenPrivacy, JudgesPointsAndPrompts) {
     EXPECT_FALSE(ScreenPrivacy::authPromptOnScreen(std::vector{vault, prompt}));
 }
 
-TEST(ScreenPrivacy, ABrowserWindowIsPrivateUntilItsBrowserSaysOtherwise) {
-    const std::tuple<PrivateMode, const char*, bool> cases[] = {
-        {PrivateMode::inTitle, "Page - Chromium", false}, {PrivateMode::unread, "Page - Chromium", true},
-        {PrivateMode::off, "Page - Chromium", false},     {PrivateMode::on, "Page - Chromium", true},
-        {PrivateMode::off, "Private Browsing", true},     {PrivateMode::inTitle, "Private Browsing", true},
+TEST(ScreenPrivacy, AWindowIsHiddenUnlessKnownOrdinary) {
+    const std::tuple<Verdict, const char*, bool> cases[] = {
+        {Verdict::ordinary, "Page - Chromium", false},
+        {Verdict::notKnown, "Page - Chromium", true},
+        {Verdict::prompt, "Sign in", true},
+        {Verdict::privateWindow, "Page - Chromium", true},
+        {Verdict::ordinary, "Private Browsing", true},
+        {Verdict::notKnown, "Private Browsing", true},
     };
     for (const auto& [mode, title, isPrivate] : cases) {
-        const WindowRow row{.id = 1, .bundleId = "org.chromium.Chromium", .title = title, .privateMode = mode};
+        const WindowRow row{.id = 1, .bundleId = "org.chromium.Chromium", .title = title, .verdict = mode};
         EXPECT_EQ(ScreenPrivacy::isPrivate(row), isPrivate) << title << ' ' << static_cast<int>(mode);
-        const WindowRow placed{.id = 1, .bounds = {0, 0, 9, 9}, .privateMode = mode};
-        EXPECT_EQ(ScreenPrivacy::protectedAt({1, 1}, std::vector{placed}),
-                  mode == PrivateMode::unread || mode == PrivateMode::on);
+        const WindowRow placed{.id = 1, .bounds = {0, 0, 9, 9}, .verdict = mode};
+        EXPECT_EQ(ScreenPrivacy::protectedAt({1, 1}, std::vector{placed}), mode != Verdict::ordinary);
     }
 }
 

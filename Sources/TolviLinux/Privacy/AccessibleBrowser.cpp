@@ -1,6 +1,4 @@
-#include "TolviLinux/Apps/AccessibleBrowser.h"
-
-#include "TolviLinux/Services/DesktopServices.h"
+#include "TolviLinux/Privacy/AccessibleBrowser.h"
 
 namespace tolvi {
 namespace {
@@ -16,13 +14,12 @@ constexpr std::uint64_t showing = 1U << 25;
 
 std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(Pid pid) {
     constexpr int screenCoordinates = 0;
-    const auto service = serviceOf(pid);
-    if (!service) return std::nullopt;
-    const BusReply children = ask(*service, "/org/a11y/atspi/accessible/root", "Accessible", "GetChildren");
-    if (!children) {
-        services_.erase(pid);
-        return std::nullopt;
-    }
+    bus_ = apps_.bus();
+    if (!bus_) return std::nullopt;
+    const BusApp app = apps_.appOf(pid, messageTimeout);
+    if (app.presence != Presence::found) return std::nullopt;
+    const BusReply children = ask(app.root.service, app.root.path, "Accessible", "GetChildren");
+    if (!children) return std::nullopt;
     std::vector<Frame> frames;
     for (const Element& child : Accessibility::elementsIn(children)) {
         const BusObject accessible{child.service, child.path, "org.a11y.atspi.Accessible"};
@@ -64,10 +61,6 @@ std::optional<std::string> AccessibleBrowser::address(const Frame& frame) {
     return std::nullopt;
 }
 
-bool AccessibleBrowser::connect() {
-    return Accessibility::connect(session_, bus_);
-}
-
 BusReply AccessibleBrowser::ask(const std::string& service, const std::string& path, const char* interface,
                                 const char* method, std::string_view signature, const Json::Array& values) {
     return bus_->call({service, path, std::string("org.a11y.atspi.") + interface}, method, signature, values,
@@ -77,19 +70,6 @@ BusReply AccessibleBrowser::ask(const std::string& service, const std::string& p
 std::uint64_t AccessibleBrowser::statesOf(const Element& element) {
     const Json words = ask(element.service, element.path, "Accessible", "GetState").value();
     return words.items().empty() ? 0 : words.items().front().unsignedInteger().value_or(0);
-}
-
-std::optional<std::string> AccessibleBrowser::serviceOf(Pid pid) {
-    if (!connect()) return std::nullopt;
-    if (const auto known = services_.find(pid); known != services_.end()) return known->second;
-    const BusReply apps =
-        ask("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "Accessible", "GetChildren");
-    for (const Element& app : Accessibility::elementsIn(apps)) {
-        const auto owner =
-            bus_->call(DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}).value();
-        if (owner == pid) return services_[pid] = app.service;
-    }
-    return std::nullopt;
 }
 
 } // namespace tolvi

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TolviLinux/Apps/AccessibleBrowser.h"
-#include "TolviLinux/Apps/WindowVerdicts.h"
+#include "TolviLinux/Privacy/AccessibleBrowser.h"
+#include "TolviLinux/Privacy/WindowVerdicts.h"
 #include "TolviLinux/X11/XWindow.h"
 
 namespace tolvi {
@@ -14,13 +14,13 @@ class BrowserPrivacy {
 public:
     using Window = WindowVerdicts::Window;
 
-    /// Unread until the browser has told, waiting for that until `deadline`.
-    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
-    /// Rises each time a window's mode has been learned.
+    /// Not known until the browser has told, waiting for that until `deadline`.
+    Verdict of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
+    /// Rises each time a window's verdict has been learned.
     std::uint64_t learned() const { return verdicts_.learned(); }
 
 private:
-    std::map<WindowId, PrivateMode> judge(const std::vector<WindowVerdicts::Question>& questions);
+    std::map<WindowId, Verdict> judge(const std::vector<WindowVerdicts::Question>& questions);
 
     AccessibleBrowser browser_;
     XConnection x_; ///< For the judging thread alone.

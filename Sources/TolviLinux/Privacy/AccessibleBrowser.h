@@ -1,10 +1,9 @@
 #pragma once
 
 #include "TolviCore/Windows/BrowserFrames.h"
-#include "TolviLinux/Services/Accessibility.h"
+#include "TolviLinux/Privacy/AccessibleApps.h"
 #include "TolviPlatform/Windows.h"
 
-#include <map>
 #include <span>
 
 namespace tolvi {
@@ -16,7 +15,7 @@ class AccessibleBrowser {
 public:
     using Frame = BrowserFrame;
 
-    /// The frames of the app of that process. Nothing when it is not on the bus.
+    /// The frames of the app of that process. Nothing when it is not on the bus, or that cannot be told.
     std::optional<std::vector<Frame>> frames(Pid pid);
     /// The text of the frame's address entry, if it has one.
     std::optional<std::string> address(const Frame& frame);
@@ -24,17 +23,14 @@ public:
     using Element = Accessibility::Element;
 
 private:
-    bool connect();
     /// Its descendants of that role, in tree order.
     std::vector<Element> withRole(const Frame& frame, int role);
     std::uint64_t statesOf(const Element& element);
     BusReply ask(const std::string& service, const std::string& path, const char* interface, const char* method,
                  std::string_view signature = "", const Json::Array& values = {});
-    std::optional<std::string> serviceOf(Pid pid);
 
-    Bus session_{Bus::Kind::session};
-    std::optional<Bus> bus_;
-    std::map<Pid, std::string> services_;
+    AccessibleApps apps_;
+    Bus* bus_ = nullptr; ///< Of `apps_`, once connected.
 };
 
 } // namespace tolvi

@@ -13,8 +13,8 @@
 namespace tolvi {
 
 /// Verdicts on windows that their programs tell over the accessibility bus, judged on a thread of their own so that
-/// no caller waits for a program unless it asks to. A window is unread until judged, and judged again, every 10 ms in
-/// its first half second and every 100 ms after, for as long as anyone still asks; a verdict lasts as long as the
+/// no caller waits for a program unless it asks to. A window is not known until judged, and judged again, every 10 ms
+/// in its first half second and every 100 ms after, for as long as anyone still asks; a verdict lasts as long as the
 /// window. Any thread may call it.
 class WindowVerdicts {
 public:
@@ -30,7 +30,7 @@ public:
         Seconds firstAsked{0}; ///< On the uptime clock.
     };
     /// Of the questions, those it can tell now; the others stay open.
-    using Judge = std::function<std::map<WindowId, PrivateMode>(const std::vector<Question>& questions)>;
+    using Judge = std::function<std::map<WindowId, Verdict>(const std::vector<Question>& questions)>;
 
     /// `judge` runs on the verdicts' own thread, until they end.
     WindowVerdicts(std::string_view label, Judge judge);
@@ -39,19 +39,19 @@ public:
     /// A judgement under way may still set its timer.
     ~WindowVerdicts() { queue_.stop(); }
 
-    /// Unread until judged, waiting for that until `deadline`.
-    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) {
+    /// Not known until judged, waiting for that until `deadline`. Not known is never kept: it is asked again.
+    Verdict of(const Window& window, Deadline deadline = Deadline(0s)) {
         return of(std::span(&window, 1), deadline).front();
     }
     /// The same for many, in their order, asked together so that they are judged together.
-    std::vector<PrivateMode> of(std::span<const Window> windows, Deadline deadline = Deadline(0s));
+    std::vector<Verdict> of(std::span<const Window> windows, Deadline deadline = Deadline(0s));
     /// Rises with each verdict.
     std::uint64_t learned() const { return learned_.load(); }
 
 private:
-    struct Verdict {
+    struct Known {
         Pid pid = 0;
-        PrivateMode mode = PrivateMode::unread;
+        Verdict verdict = Verdict::notKnown;
     };
     struct Open {
         Question question;
@@ -63,7 +63,7 @@ private:
     Judge judge_;
     std::mutex mutex_; ///< Guards the rest.
     std::condition_variable told_;
-    std::map<WindowId, Verdict> known_;
+    std::map<WindowId, Known> known_;
     std::map<WindowId, Open> open_;
     bool isJudging_ = false;
     std::atomic<std::uint64_t> learned_{0};

@@ -12,8 +12,6 @@ struct Element {
     std::string path;
 };
 
-/// The accessibility bus of the session, connected on first use: false while there is none.
-bool connect(Bus& session, std::optional<Bus>& bus);
 /// Of a list of references.
 std::vector<Element> elementsIn(const BusReply& reply);
 /// In AT-SPI's screen coordinates, from the root window's corner: a structure, or four values of their own.

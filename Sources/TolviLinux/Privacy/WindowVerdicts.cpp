@@ -1,4 +1,4 @@
-#include "TolviLinux/Apps/WindowVerdicts.h"
+#include "TolviLinux/Privacy/WindowVerdicts.h"
 
 #include <utility>
 
@@ -19,16 +19,16 @@ constexpr std::size_t maxKnown = 65'536;
 
 WindowVerdicts::WindowVerdicts(std::string_view label, Judge judge) : judge_(std::move(judge)), queue_(label) {}
 
-std::vector<PrivateMode> WindowVerdicts::of(std::span<const Window> windows, Deadline deadline) {
+std::vector<Verdict> WindowVerdicts::of(std::span<const Window> windows, Deadline deadline) {
     std::unique_lock lock(mutex_);
     const auto verdict = [&](const Window& window) {
         const auto found = known_.find(window.id);
-        return found != known_.end() && found->second.pid == window.pid ? found->second.mode : PrivateMode::unread;
+        return found != known_.end() && found->second.pid == window.pid ? found->second.verdict : Verdict::notKnown;
     };
     const Seconds now = Clock::uptime();
     bool isAsked = false;
     for (const Window& window : windows) {
-        if (verdict(window) != PrivateMode::unread) continue;
+        if (verdict(window) != Verdict::notKnown) continue;
         // A number that a new process has taken is a new window.
         const auto asked = open_.find(window.id);
         const Seconds firstAsked = asked != open_.end() && asked->second.question.window.pid == window.pid
@@ -41,13 +41,13 @@ std::vector<PrivateMode> WindowVerdicts::of(std::span<const Window> windows, Dea
         if (!std::exchange(isJudging_, true)) queue_.async([this] { judgeOpen(); });
         told_.wait_for(lock, deadline.remaining(), [&] {
             return std::ranges::none_of(windows,
-                                        [&](const Window& window) { return verdict(window) == PrivateMode::unread; });
+                                        [&](const Window& window) { return verdict(window) == Verdict::notKnown; });
         });
     }
-    std::vector<PrivateMode> modes;
-    modes.reserve(windows.size());
-    for (const Window& window : windows) modes.push_back(verdict(window));
-    return modes;
+    std::vector<Verdict> answers;
+    answers.reserve(windows.size());
+    for (const Window& window : windows) answers.push_back(verdict(window));
+    return answers;
 }
 
 void WindowVerdicts::judgeOpen() {
@@ -57,14 +57,20 @@ void WindowVerdicts::judgeOpen() {
         std::erase_if(open_, [](const auto& entry) { return entry.second.forgotten.hasPassed(); });
         for (const auto& [id, open] : open_) questions.push_back(open.question);
     }
-    const std::map<WindowId, PrivateMode> judged = judge_(questions);
+    std::map<WindowId, Verdict> judged;
+    try {
+        judged = judge_(questions);
+    } catch (...) {
+        // A judge that failed has told nothing: its windows stay not known, and are asked about again.
+        judged.clear();
+    }
 
     const std::scoped_lock lock(mutex_);
     std::size_t told = 0;
     for (const Question& question : questions) {
         const auto verdict = judged.find(question.window.id);
         const auto open = open_.find(question.window.id);
-        if (verdict == judged.end() || verdict->second == PrivateMode::unread) continue;
+        if (verdict == judged.end() || verdict->second == Verdict::notKnown) continue;
         // Asked meanwhile about a new process's window of that number.
         if (open == open_.end() || open->second.question.window.pid != question.window.pid) continue;
         if (known_.size() >= maxKnown) known_.clear();

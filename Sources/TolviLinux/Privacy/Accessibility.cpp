@@ -1,15 +1,8 @@
-#include "TolviLinux/Services/Accessibility.h"
+#include "TolviLinux/Privacy/Accessibility.h"
 
 #include <array>
 
 namespace tolvi::Accessibility {
-
-bool connect(Bus& session, std::optional<Bus>& bus) {
-    if (bus) return true;
-    const auto address = session.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus"}, "GetAddress").value().string();
-    if (address) bus.emplace(*address);
-    return bus.has_value();
-}
 
 std::vector<Element> elementsIn(const BusReply& reply) {
     std::vector<Element> elements;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TolviLinux/Input/AccessibleTree.h"
-#include "TolviLinux/Services/Accessibility.h"
+#include "TolviLinux/Privacy/Accessibility.h"
+#include "TolviLinux/Privacy/AccessibleApps.h"
+#include "TolviLinux/Privacy/AccessibleTree.h"
 #include "TolviLinux/X11/XConnection.h"
 #include "TolviLinux/X11/XWindow.h"
 #include "TolviPlatform/Focus.h"
@@ -66,7 +67,8 @@ private:
         bool hasPasswordFocused() const {
             return found && (found->isSecure || found->role == AccessibleTree::passwordText);
         }
-        bool isSecure() const { return isUnknown || isSettling || hasPasswordFocused(); }
+        FocusKind kind() const;
+        bool isSecure() const { return FocusState{.kind = kind()}.isSecure(); }
     };
     /// A focused element, and how far below its window it lies.
     using Candidate = AccessibleTree::Node;
@@ -108,7 +110,8 @@ private:
     std::once_flag enabled_;
 
     std::mutex mutex_; ///< Guards the rest.
-    std::optional<Bus> bus_;
+    AccessibleApps apps_;
+    Bus* bus_ = nullptr; ///< Of `apps_`, once connected.
     /// While this text element still has the focus, no search is needed.
     std::optional<Found> remembered_;
     /// A window whose focus could not be known, and until when it counts as such without a search.

@@ -1,9 +1,8 @@
-#include "TolviLinux/Input/AccessibleFocus.h"
+#include "TolviLinux/Privacy/AccessibleFocus.h"
 
 #include "TolviBase/Values/Text.h"
 #include "TolviLinux/Input/XPing.h"
-#include "TolviLinux/Services/Accessibility.h"
-#include "TolviLinux/Services/DesktopServices.h"
+#include "TolviLinux/Privacy/Accessibility.h"
 #include "TolviLinux/X11/XOrigin.h"
 #include "TolviLinux/X11/XWindow.h"
 #include "TolviLinux/X11/XWindowManager.h"
@@ -58,21 +57,6 @@ std::string identityOf(const Accessibility::Element& element) {
     return element.service + element.path;
 }
 
-/// Whether the accessibility bus named all its connections, and none is of that process. An app with none tells nothing
-/// over AT-SPI, whatever the registry, which may be slow, new or gone, knows of it.
-bool speaksNoAccessibility(Bus& bus, std::int32_t pid) {
-    const BusReply names = bus.call(DesktopServices::busDaemon(), "ListNames", "", {}, messageTimeout);
-    const auto all = names.value().strings();
-    if (!names || !all) return false;
-    std::vector<BusCall> owners;
-    for (const std::string& name : *all) {
-        if (name.starts_with(':'))
-            owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {name}});
-    }
-    const std::vector<BusReply> pids = bus.callAll(owners, messageTimeout);
-    return std::ranges::all_of(pids, [&](const BusReply& owner) { return owner && owner.value() != pid; });
-}
-
 /// Whether the pointer is over that window, on top.
 bool isUnderPointer(XConnection& x, xcb_window_t window) {
     const auto pointer = x.reply(xcb_query_pointer_reply, xcb_query_pointer(x.get(), x.root()));
@@ -125,8 +109,16 @@ AccessibleFocus::Answer AccessibleFocus::focusedNow() {
     return answer;
 }
 
+FocusKind AccessibleFocus::Answer::kind() const {
+    if (hasPasswordFocused()) return FocusKind::password;
+    if (isUnknown || isSettling) return FocusKind::notKnown;
+    return found && describe(found->role, found->states).caretSettable ? FocusKind::text : FocusKind::other;
+}
+
 AccessibleFocus::Answer AccessibleFocus::focusOf(std::optional<xcb_window_t> window) {
-    if (!window || !connect()) return {};
+    if (!window) return {};
+    // A desktop without the bus has no app that could tell of a password field.
+    if (!connect()) return {.isUnknown = !apps_.hasNoBus()};
     // Each question to an app that does not answer waits out its time, and the input queue and the watch of secure
     // input both ask: without a pause between the searches, one of them would wait its turn for as long as the app
     // stays silent.
@@ -179,7 +171,7 @@ std::optional<FocusedElement> AccessibleFocus::elementOf(const Answer& answer) {
 FocusState AccessibleFocus::focusState() {
     const std::scoped_lock lock(mutex_);
     const Answer answer = focusedNow();
-    FocusState state{.element = elementOf(answer), .isSecure = answer.isSecure()};
+    FocusState state{.element = elementOf(answer), .kind = answer.kind()};
     state.pid = state.element && state.element->pid > 0 ? state.element->pid : focusedPid();
     return state;
 }
@@ -196,7 +188,7 @@ void AccessibleFocus::awaitPostedInput() {
         const auto window = keyboardWindow();
         const auto front = window ? XWindow::read(x_, *window) : std::nullopt;
         if (front && front->pid > 0 && (!isClick || isUnderPointer(x_, *window)) && connect() &&
-            speaksNoAccessibility(*bus_, front->pid))
+            apps_.appOf(front->pid, messageTimeout).presence == Presence::absent)
             return;
     }
     static const std::atomic<bool> isNeverCut{false};
@@ -249,11 +241,13 @@ bool AccessibleFocus::mayReachPassword(Move& move) {
 
 std::optional<std::vector<Rect>> AccessibleFocus::passwordFields(const XWindow& window, bool needsFrames) {
     // An app with no tree has no known focus, and is not held to one.
-    if (window.pid == 0 || !connect()) return std::vector<Rect>{};
+    if (window.pid == 0) return std::vector<Rect>{};
+    if (!connect()) return apps_.hasNoBus() ? std::optional(std::vector<Rect>{}) : std::nullopt;
     const Deadline deadline(searchTimeout);
-    const auto app = appOf(*bus_, window.pid);
-    if (!app) return std::vector<Rect>{};
-    const auto frame = frameShowing(*app, window, deadline);
+    const BusApp app = apps_.appOf(window.pid, std::min(deadline.remaining(), messageTimeout));
+    if (app.presence == Presence::absent) return std::vector<Rect>{};
+    if (app.presence == Presence::notKnown) return std::nullopt;
+    const auto frame = frameShowing(app.root, window, deadline);
     if (!frame || !*frame) return std::nullopt;
     const auto found = focusableOfRole(*bus_, **frame, passwordText, deadline);
     if (!found) return std::nullopt;
@@ -369,7 +363,8 @@ void AccessibleFocus::enableAccessibility() {
 }
 
 bool AccessibleFocus::connect() {
-    return Accessibility::connect(session_, bus_);
+    bus_ = apps_.bus();
+    return bus_ != nullptr;
 }
 
 BusReply AccessibleFocus::ask(const Element& element, const char* interface, const char* method,
@@ -377,11 +372,15 @@ BusReply AccessibleFocus::ask(const Element& element, const char* interface, con
     return bus_->call(objectOf(element, interface), method, signature, values, messageTimeout);
 }
 
-/// An app that is not on the bus has no known focus, and none that is secure: it cannot tell of a password field.
+/// An app that is surely not on the bus has no known focus, and none that is secure: it cannot tell of a password
+/// field, and takes no text from `type-text`. A window of a program that may still join is held by its verdict instead.
+/// One that may be there, as far as the bus could tell, has a focus not known.
 AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     const Deadline deadline(searchTimeout);
-    const auto app = appOf(*bus_, front.pid);
-    if (!app) return {};
+    const BusApp onBus = apps_.appOf(front.pid, std::min(deadline.remaining(), messageTimeout));
+    if (onBus.presence == Presence::absent) return {};
+    if (onBus.presence == Presence::notKnown) return {.isUnknown = true};
+    const Element* const app = &onBus.root;
     const auto frame = frameShowing(*app, front, deadline);
     if (!frame || !*frame || deadline.hasPassed()) {
         return {.isUnknown = true};
@@ -390,7 +389,9 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     // cannot, and theirs are walked. The first questions of both ways go together, with the one of the toolkit.
     const std::vector<BusReply> first = bus_->callAll({matching(**frame, focused, std::nullopt),
                                                        {objectOf(**frame, "Accessible"), "GetChildren"},
-                                                       BusCall::property(objectOf(*app, "Application"), "ToolkitName")},
+                                                       BusCall::property(objectOf(*app, "Application"), "ToolkitName"),
+                                                       {objectOf(**frame, "Accessible"), "GetState"},
+                                                       {objectOf(**frame, "Accessible"), "GetRole"}},
                                                       std::min(deadline.remaining(), messageTimeout));
     std::optional<std::vector<Candidate>> candidates;
     if (const auto found = matchesIn(first[0])) {
@@ -406,6 +407,9 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     if (!candidates) {
         return {.isUnknown = true};
     }
+    // A window can be a text field itself, as a Qt text edit shown alone is: it is the focus when nothing in it is.
+    if (first[3] && (statesIn(first[3]) & focused))
+        candidates->push_back({**frame, 0, statesIn(first[3]), first[4].value().integer()});
     Answer answer = choose(*candidates);
     if (answer.found) {
         answer.found->isQt = first[2].value() == "Qt";

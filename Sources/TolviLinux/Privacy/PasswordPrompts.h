@@ -1,8 +1,9 @@
 #pragma once
 
 #include "TolviCore/Windows/WindowPrivacy.h"
-#include "TolviLinux/Apps/WindowVerdicts.h"
-#include "TolviLinux/Services/Accessibility.h"
+#include "TolviLinux/Privacy/Accessibility.h"
+#include "TolviLinux/Privacy/AccessibleApps.h"
+#include "TolviLinux/Privacy/WindowVerdicts.h"
 #include "TolviLinux/X11/XConnection.h"
 #include "TolviPlatform/Windows.h"
 
@@ -12,7 +13,7 @@ namespace tolvi {
 /// field, focused or not yet, so that the verdict holds wherever its focus moves, or a main window that asks for a
 /// password and at most a name. It is read on a thread of its own, as a browser's privacy is, so that no caller waits
 /// for the program unless it asks to, and a verdict lasts as long as the window. A new window of a program that speaks
-/// AT-SPI is unread, and so private, until it has been judged: a dialog for as long as its program does not show it
+/// AT-SPI is not known, and so hidden, until it has been judged: a dialog for as long as its program does not show it
 /// there, and counts as a prompt when its tree cannot be judged; a main window for a bounded time. A window that cannot
 /// be judged so, as every window of a program that is not on the bus, counts as a prompt when it may be one by what X
 /// tells of it: a dialog, or a window of fixed size. Any thread may call it.
@@ -20,19 +21,19 @@ class PasswordPrompts {
 public:
     using Window = WindowVerdicts::Window;
 
-    /// `on` for a prompt, `inTitle` for another window, unread until that is known, waiting for it until `deadline`.
-    PrivateMode of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
+    /// `prompt` or `ordinary`, not known until that is known, waiting for it until `deadline`.
+    Verdict of(const Window& window, Deadline deadline = Deadline(0s)) { return verdicts_.of(window, deadline); }
     /// The same for many, in their order, asked together so that they are judged in one round.
-    std::vector<PrivateMode> of(std::span<const Window> windows, Deadline deadline) {
+    std::vector<Verdict> of(std::span<const Window> windows, Deadline deadline) {
         return verdicts_.of(windows, deadline);
     }
     /// Rises each time a window has been judged.
     std::uint64_t learned() const { return verdicts_.learned(); }
 
 private:
-    std::map<WindowId, PrivateMode> judgeRound(const std::vector<WindowVerdicts::Question>& questions);
+    std::map<WindowId, Verdict> judgeRound(const std::vector<WindowVerdicts::Question>& questions);
     /// At `now`, one moment for the whole round.
-    PrivateMode judge(const WindowVerdicts::Question& question, Seconds now);
+    Verdict judge(const WindowVerdicts::Question& question, Seconds now);
     /// Whether its program has had the time to show the window on the bus.
     static bool isPastJoinTime(const WindowVerdicts::Question& question, Seconds now);
     std::optional<bool> holdsPassword(const Accessibility::Element& frame, Deadline deadline);
@@ -40,19 +41,17 @@ private:
     /// What X tells of each window.
     std::map<WindowId, WindowPrivacy::UntoldWindow> tellsOfX(std::span<const Window* const> windows);
     /// Of a window whose program cannot tell what it holds, by what X told of it this round.
-    PrivateMode untold(const Window& window);
-    /// The root of the app of that process on the bus, as the round of questions found them first.
-    std::optional<Accessibility::Element> appOf(Pid pid);
+    Verdict untold(const Window& window);
     bool connect();
     /// Whether the process may still join the bus, read once a round: a program can have a thousand windows.
     bool mayJoinNow(Pid pid);
 
-    Bus session_{Bus::Kind::session};
-    std::optional<Bus> bus_;
-    std::optional<std::map<Pid, Accessibility::Element>> apps_; ///< Only on the verdicts' thread.
-    std::map<Pid, bool> joining_;                               ///< Likewise.
-    XConnection x_;                                             ///< Likewise.
-    std::map<WindowId, WindowPrivacy::UntoldWindow> told_;      ///< Likewise, of this round.
+    AccessibleApps buses_;                                 ///< Only on the verdicts' thread.
+    Bus* bus_ = nullptr;                                   ///< Of `buses_`, once connected.
+    std::map<Pid, BusApp> apps_;                           ///< Likewise, as the round of questions found them first.
+    std::map<Pid, bool> joining_;                          ///< Likewise.
+    XConnection x_;                                        ///< Likewise.
+    std::map<WindowId, WindowPrivacy::UntoldWindow> told_; ///< Likewise, of this round.
     WindowVerdicts verdicts_{"io.tolvi.password-prompts",
                              [this](const auto& questions) { return judgeRound(questions); }};
 };

@@ -1,9 +1,8 @@
-#include "TolviLinux/Apps/PasswordPrompts.h"
+#include "TolviLinux/Privacy/PasswordPrompts.h"
 
 #include "TolviBase/System/Files.h"
 #include "TolviLinux/Apps/Processes.h"
-#include "TolviLinux/Input/AccessibleTree.h"
-#include "TolviLinux/Services/DesktopServices.h"
+#include "TolviLinux/Privacy/AccessibleTree.h"
 #include "TolviLinux/X11/XProperty.h"
 
 namespace tolvi {
@@ -21,23 +20,14 @@ bool isDialogRole(const Json& role) {
     return role == std::int64_t{dialog} || role == alertRole;
 }
 
-/// Where programs speak AT-SPI from: ATK's bridge, which GTK 2 and 3 and the programs built on ATK load, and Qt's own
-/// join the bus as they start; GTK 4 only once its first window shows.
-constexpr std::string_view startJoining[] = {"/libatk-bridge-2.0.so", "/libQt5Gui.so", "/libQt6Gui.so"};
+/// GTK 4 joins the bus only once its first window shows, so a window of its may join it at any time.
 constexpr std::string_view windowJoining = "/libgtk-4.so";
 
-/// Whether the process may still join the bus: it has loaded GTK 4, or has started less than `joinTime` ago and loaded
-/// another library to speak AT-SPI with, or cannot be read.
+/// Whether the process may still join the bus: it has loaded GTK 4, or cannot be read, or is about to.
 bool mayJoin(Pid pid) {
-    if (pid <= 0) return false;
-    const auto record = Processes::record(pid);
-    if (!record) return false;
+    if (pid <= 0 || !Processes::record(pid)) return false;
     const auto maps = Files::read(Path("/proc") / std::to_string(pid) / "maps");
-    if (!maps || maps->find(windowJoining) != std::string::npos) return true;
-    const auto age = static_cast<std::int64_t>(Clock::continuousUs()) - record->startedUs;
-    if (age > std::chrono::duration_cast<std::chrono::microseconds>(joinTime).count()) return false;
-    return std::ranges::any_of(startJoining,
-                               [&](std::string_view library) { return maps->find(library) != std::string::npos; });
+    return !maps || maps->find(windowJoining) != std::string::npos || AccessibleApps::mayJoinSoon(pid);
 }
 
 } // namespace
@@ -54,22 +44,26 @@ bool PasswordPrompts::mayJoinNow(Pid pid) {
 /// A dialog, as X or its frame's role tells, is a prompt when it holds a password field; a main window when it asks for
 /// a password and at most a name, as a program that asks in a window of its own does.
 ///
-/// A window is unread while its program may still join the bus. One of a program that has loaded no library to speak
-/// AT-SPI with, or that would have joined as it started and has run for a while without, cannot tell: it is judged at
-/// once by what X tells of it. A dialog stays unread while its program is on the bus but does not show it there: a
-/// program that is slow to, under load, shows the dialog once it has. A main window that its program does not show
-/// there, or that cannot be judged in time, is judged by what X tells once that time has passed.
-PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question, Seconds now) {
+/// A window is not known while its program may still join the bus, or while the bus cannot tell whether it has. One of
+/// a program that has loaded no library to speak AT-SPI with, or that would have joined as it started and has run for a
+/// while without, cannot tell: it is judged at once by what X tells of it. A dialog stays not known while its program
+/// is on the bus but does not show it there: a program that is slow to, under load, shows the dialog once it has. A
+/// main window that its program does not show there, or that cannot be judged in time, is judged by what X tells once
+/// that time has passed.
+Verdict PasswordPrompts::judge(const WindowVerdicts::Question& question, Seconds now) {
     const Window& window = question.window;
     const bool isLate = isPastJoinTime(question, now);
-    const auto unsure = [&] { return isLate && !window.isDialog ? untold(window) : PrivateMode::unread; };
-    const auto absent = [&] { return isLate || !mayJoinNow(window.pid) ? untold(window) : PrivateMode::unread; };
-    // Without the bus no main window can tell.
-    if (!connect()) return window.isDialog ? absent() : untold(window);
-    const auto app = appOf(window.pid);
-    if (!app) return absent();
+    const auto unsure = [&] { return isLate && !window.isDialog ? untold(window) : Verdict::notKnown; };
+    const auto absent = [&] { return isLate || !mayJoinNow(window.pid) ? untold(window) : Verdict::notKnown; };
+    // Without the bus no main window can tell; a bus that did not answer may yet.
+    if (!connect()) return !buses_.hasNoBus() ? unsure() : window.isDialog ? absent() : untold(window);
+    const auto asked = apps_.find(window.pid);
+    const BusApp app = asked != apps_.end() ? asked->second : BusApp{};
+    // A process that the bus could not place may be on it.
+    if (app.presence == Presence::notKnown) return unsure();
+    if (app.presence == Presence::absent) return absent();
     const Deadline deadline(readTimeout);
-    const BusReply children = bus_->call(objectOf(*app, "Accessible"), "GetChildren", "", {}, messageTimeout);
+    const BusReply children = bus_->call(objectOf(app.root, "Accessible"), "GetChildren", "", {}, messageTimeout);
     std::vector<Element> frames = Accessibility::elementsIn(children);
     if (!children || frames.size() > maxLevelWidth) return unsure();
     std::vector<BusCall> calls;
@@ -100,21 +94,23 @@ PrivateMode PasswordPrompts::judge(const WindowVerdicts::Question& question, Sec
     for (const std::size_t i : candidates) {
         if (isDialog) {
             const auto holds = holdsPassword(frames[i], deadline);
-            if (!holds || *holds) return PrivateMode::on;
+            if (!holds || *holds) return Verdict::prompt;
         } else {
             const auto fields = fieldsIn(frames[i], deadline);
-            if (fields && WindowPrivacy::isPromptWindow(*fields)) return PrivateMode::on;
+            if (fields && WindowPrivacy::isPromptWindow(*fields)) return Verdict::prompt;
             isUnsure |= !fields;
         }
     }
-    return isUnsure ? unsure() : PrivateMode::inTitle;
+    return isUnsure ? unsure() : Verdict::ordinary;
 }
 
-std::map<WindowId, PrivateMode> PasswordPrompts::judgeRound(const std::vector<WindowVerdicts::Question>& questions) {
-    apps_.reset();
+std::map<WindowId, Verdict> PasswordPrompts::judgeRound(const std::vector<WindowVerdicts::Question>& questions) {
     joining_.clear();
     // What X tells is read for each window that may need it in one batch: a program can have a thousand windows.
     const bool isOnBus = connect();
+    std::vector<Pid> pids;
+    for (const auto& question : questions) pids.push_back(question.window.pid);
+    apps_ = isOnBus ? buses_.appsOf(pids, messageTimeout) : std::map<Pid, BusApp>{};
     const Seconds now = Clock::uptime();
     std::vector<const Window*> untold;
     for (const auto& question : questions) {
@@ -122,9 +118,9 @@ std::map<WindowId, PrivateMode> PasswordPrompts::judgeRound(const std::vector<Wi
             untold.push_back(&question.window);
     }
     told_ = tellsOfX(untold);
-    std::map<WindowId, PrivateMode> modes;
-    for (const auto& question : questions) modes[question.window.id] = judge(question, now);
-    return modes;
+    std::map<WindowId, Verdict> verdicts;
+    for (const auto& question : questions) verdicts[question.window.id] = judge(question, now);
+    return verdicts;
 }
 
 /// Nothing for any when the server cannot be asked.
@@ -168,9 +164,9 @@ std::map<WindowId, WindowPrivacy::UntoldWindow> PasswordPrompts::tellsOfX(std::s
 }
 
 /// A prompt whenever the server could not be asked.
-PrivateMode PasswordPrompts::untold(const Window& window) {
+Verdict PasswordPrompts::untold(const Window& window) {
     const auto found = told_.find(window.id);
-    return found == told_.end() || WindowPrivacy::mayBePrompt(found->second) ? PrivateMode::on : PrivateMode::inTitle;
+    return found == told_.end() || WindowPrivacy::mayBePrompt(found->second) ? Verdict::prompt : Verdict::ordinary;
 }
 
 /// In hidden pages too. Nothing when the tree cannot be judged.
@@ -224,27 +220,9 @@ std::optional<WindowPrivacy::TextFields> PasswordPrompts::fieldsIn(const Element
     return fields;
 }
 
-std::optional<Element> PasswordPrompts::appOf(Pid pid) {
-    if (!apps_) {
-        apps_.emplace();
-        const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-        const BusReply children = bus_->call(objectOf(registry, "Accessible"), "GetChildren", "", {}, messageTimeout);
-        const std::vector<Element> apps = Accessibility::elementsIn(children);
-        std::vector<BusCall> owners;
-        for (const Element& app : apps) {
-            owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}});
-        }
-        const std::vector<BusReply> pids = bus_->callAll(owners, messageTimeout);
-        for (std::size_t i = 0; i < apps.size(); ++i) {
-            if (const auto owner = pids[i].value().integer()) apps_->emplace(static_cast<Pid>(*owner), apps[i]);
-        }
-    }
-    const auto found = apps_->find(pid);
-    return found == apps_->end() ? std::nullopt : std::optional(found->second);
-}
-
 bool PasswordPrompts::connect() {
-    return Accessibility::connect(session_, bus_);
+    bus_ = buses_.bus();
+    return bus_ != nullptr;
 }
 
 } // namespace tolvi

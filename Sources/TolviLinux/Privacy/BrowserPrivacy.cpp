@@ -1,13 +1,13 @@
-#include "TolviLinux/Apps/BrowserPrivacy.h"
+#include "TolviLinux/Privacy/BrowserPrivacy.h"
 
 #include "TolviCore/Windows/BrowserFrames.h"
 
 namespace tolvi {
 
-std::map<WindowId, PrivateMode> BrowserPrivacy::judge(const std::vector<WindowVerdicts::Question>& questions) {
+std::map<WindowId, Verdict> BrowserPrivacy::judge(const std::vector<WindowVerdicts::Question>& questions) {
     std::map<Pid, std::optional<std::vector<AccessibleBrowser::Frame>>> frames;
     std::map<Pid, std::vector<XWindow>> windows;
-    std::map<WindowId, PrivateMode> learned;
+    std::map<WindowId, Verdict> learned;
     for (const WindowVerdicts::Question& question : questions) {
         const Window& window = question.window;
         if (!frames.contains(window.pid)) {
@@ -23,8 +23,7 @@ std::map<WindowId, PrivateMode> BrowserPrivacy::judge(const std::vector<WindowVe
         }
         const BrowserFrames::Window asked{window.title, window.client, others};
         const auto frame = all ? BrowserFrames::frameOf(asked, *all) : std::nullopt;
-        const PrivateMode mode = frame ? BrowserFrames::modeOf(window.title, *frame) : PrivateMode::unread;
-        learned[window.id] = mode;
+        learned[window.id] = frame ? BrowserFrames::verdictOf(window.title, *frame) : Verdict::notKnown;
     }
     return learned;
 }

@@ -1,6 +1,4 @@
-#include "TolviLinux/Input/AccessibleTree.h"
-
-#include "TolviLinux/Services/DesktopServices.h"
+#include "TolviLinux/Privacy/AccessibleTree.h"
 
 #include <set>
 
@@ -32,21 +30,6 @@ std::uint64_t statesIn(const BusReply& reply) {
     const std::uint64_t low = words.items().front().unsignedInteger().value_or(0);
     const std::uint64_t high = words.items().size() > 1 ? words.items()[1].unsignedInteger().value_or(0) : 0;
     return low | high << 32U;
-}
-
-std::optional<Element> appOf(Bus& bus, std::int32_t pid) {
-    const Element registry{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
-    const BusReply children = bus.call(objectOf(registry, "Accessible"), "GetChildren", "", {}, messageTimeout);
-    const std::vector<Element> apps = Accessibility::elementsIn(children);
-    std::vector<BusCall> owners;
-    owners.reserve(apps.size());
-    for (const Element& app : apps)
-        owners.push_back({DesktopServices::busDaemon(), "GetConnectionUnixProcessID", "s", {app.service}});
-    const std::vector<BusReply> pids = bus.callAll(owners, messageTimeout);
-    for (std::size_t i = 0; i < apps.size(); ++i) {
-        if (pids[i].value() == pid) return apps[i];
-    }
-    return std::nullopt;
 }
 
 std::optional<std::vector<Node>> walk(Bus& bus, std::vector<Element> level, Deadline deadline, const Pick& keep,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TolviBase/System/Clock.h"
-#include "TolviLinux/Services/Accessibility.h"
+#include "TolviLinux/Privacy/Accessibility.h"
 
 #include <functional>
 
@@ -41,10 +41,6 @@ struct Node {
 
 BusObject objectOf(const Element& element, const char* interface);
 std::uint64_t statesIn(const BusReply& reply);
-
-/// The root of the app of that process on the bus; nothing when it has none. Without the registry no app is known to
-/// speak AT-SPI: it starts on the first question, and may take longer than one.
-std::optional<Element> appOf(Bus& bus, std::int32_t pid);
 
 /// Breadth first from `level`, a level at a time: the states of a level, then together the children of the elements
 /// that `descend` picks and the roles of those that `keep` picks. Nothing when a reply erred, the deadline passed or a
