@@ -5,6 +5,7 @@
 #include "TolviLinux/Privacy/AccessibleApps.h"
 #include "TolviLinux/Privacy/WindowVerdicts.h"
 #include "TolviLinux/X11/XConnection.h"
+#include "TolviLinux/X11/XKeyboardGrabs.h"
 #include "TolviPlatform/Windows.h"
 
 namespace tolvi {
@@ -40,8 +41,10 @@ private:
     std::optional<WindowPrivacy::TextFields> fieldsIn(const Accessibility::Element& frame, Deadline deadline);
     /// What X tells of each window.
     std::map<WindowId, WindowPrivacy::UntoldWindow> tellsOfX(std::span<const Window* const> windows);
-    /// Of a window whose program cannot tell what it holds, by what X told of it this round.
-    Verdict untold(const Window& window);
+    /// Of a window whose program cannot tell what it holds, by what X and its program told of it this round.
+    Verdict untold(const WindowVerdicts::Question& question, Seconds now);
+    /// Whether a window that X tells too little of is a prompt by what else tells.
+    void tellMore(const Window& window, WindowPrivacy::UntoldWindow& told);
     bool connect();
     /// Whether the process may still join the bus, read once a round: a program can have a thousand windows.
     bool mayJoinNow(Pid pid);
@@ -52,6 +55,8 @@ private:
     std::map<Pid, bool> joining_;                          ///< Likewise.
     XConnection x_;                                        ///< Likewise.
     std::map<WindowId, WindowPrivacy::UntoldWindow> told_; ///< Likewise, of this round.
+    std::optional<XKeyboardGrabs> grabs_;                  ///< Likewise, from the first window it may tell.
+    std::optional<std::optional<XKeyboardGrabs::State>> keyboard_; ///< Likewise, of this round once asked.
     WindowVerdicts verdicts_{"io.tolvi.password-prompts",
                              [this](const auto& questions) { return judgeRound(questions); }};
 };
