@@ -86,6 +86,7 @@ std::optional<WindowId> AccessibleFocus::focusedWindow() {
 AccessibleFocus::Answer AccessibleFocus::focusedNow() {
     const auto window = keyboardWindow();
     Answer answer = focusOf(window);
+    answer.isUnknown |= isKeyboardElsewhere(window);
     {
         const std::scoped_lock told(toldMutex_);
         told_.window = window.value_or(XCB_NONE);
@@ -100,6 +101,14 @@ AccessibleFocus::Answer AccessibleFocus::focusedNow() {
         move_.reset();
     }
     return answer;
+}
+
+bool AccessibleFocus::isKeyboardElsewhere(std::optional<xcb_window_t> window) {
+    if (!grabs_) grabs_.emplace();
+    const auto state = grabs_->now();
+    if (!state) return true;
+    if (!state->isGrabbed || state->into == x_.root()) return false;
+    return !window || grabs_->holds(*state, *window) != true;
 }
 
 FocusKind AccessibleFocus::Answer::kind() const {

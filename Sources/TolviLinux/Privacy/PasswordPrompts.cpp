@@ -2,8 +2,8 @@
 
 #include "TolviBase/System/Files.h"
 #include "TolviLinux/Apps/Processes.h"
-#include "TolviLinux/Privacy/PromptPrograms.h"
 #include "TolviLinux/Privacy/AccessibleTree.h"
+#include "TolviLinux/Privacy/PromptPrograms.h"
 #include "TolviLinux/X11/XProperty.h"
 
 namespace tolvi {

@@ -16,8 +16,9 @@ namespace tolvi {
 /// for the program unless it asks to, and a verdict lasts as long as the window. A new window of a program that speaks
 /// AT-SPI is not known, and so hidden, until it has been judged: a dialog for as long as its program does not show it
 /// there, and counts as a prompt when its tree cannot be judged; a main window for a bounded time. A window that cannot
-/// be judged so, as every window of a program that is not on the bus, counts as a prompt when it may be one by what X
-/// tells of it: a dialog, or a window of fixed size. Any thread may call it.
+/// be judged so, as every window of a program that is not on the bus, counts as a prompt when X tells that it is a
+/// dialog; one above the others or of fixed size, when its program is a prompt's or holds the keyboard grabbed. Any
+/// thread may call it.
 class PasswordPrompts {
 public:
     using Window = WindowVerdicts::Window;

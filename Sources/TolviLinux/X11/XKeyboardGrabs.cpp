@@ -42,9 +42,9 @@ void XKeyboardGrabs::handle(const xcb_generic_event_t& event) {
 std::optional<XKeyboardGrabs::State> XKeyboardGrabs::now() {
     const std::scoped_lock lock(mutex_);
     if (unshown_ == XCB_NONE) unshown_ = asking_.makeHiddenWindow();
-    const auto reply = asking_.reply(xcb_grab_keyboard_reply,
-                                     xcb_grab_keyboard(asking_.get(), 0, unshown_, XCB_CURRENT_TIME,
-                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const auto reply =
+        asking_.reply(xcb_grab_keyboard_reply, xcb_grab_keyboard(asking_.get(), 0, unshown_, XCB_CURRENT_TIME,
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     if (!reply) return std::nullopt;
     // Should the window show after all, the grab would be ours: let it go at once.
     if (reply->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(asking_.get(), XCB_CURRENT_TIME);

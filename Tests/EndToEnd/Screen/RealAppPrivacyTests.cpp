@@ -767,6 +767,45 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
     for (const PromptRow& row : rows) expectJudged(row);
 }
 
+// While a prompt holds the keyboard grabbed, the keys go to it, whichever window has the focus: the phone's are refused
+// even where a text field of a program that tells has it.
+TEST(RealAppPrivacy, NoPhoneKeyReachesAPromptThatHoldsTheKeyboardFromBehindTheFocus) {
+    Desktop desktop(1280, 800);
+    ToolkitFields fields(desktop, "qt5");
+    fields.focus("text");
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"ab"})"}).status, 0);
+    EXPECT_TRUE(eventually([&] { return fields.content("text") == "ab"; }));
+    const Asking asking = copiedAskpass(desktop, "/usr/libexec/ssh-askpass/x11-ssh-askpass", "xt-unlock");
+    const auto prompt = [&] {
+        return desktop.run(
+            {"xdotool", "search", "--onlyvisible", "--name", "^OpenSSH Authentication Passphrase Request$"});
+    };
+    ASSERT_TRUE(eventually([&] { return prompt().status == 0; }));
+    const std::string window = std::string(
+        Text::split(desktop.output({"xdotool", "search", "--onlyvisible", "--name", "^Fields qt5$"}), '\n').front());
+    desktop.output({"xdotool", "windowactivate", "--sync", window});
+    fields.focus("text");
+
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"cd"})"}),
+              (Result{5, "", "focused element unknown or not a text field\n"}));
+    {
+        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true);
+        EXPECT_TRUE(log.verdictOf(InputRecord::text("a", 0)[0]).has("refused"));
+        EXPECT_TRUE(log.verdictOf(keyDown(0x04)).has("refused"));
+    }
+    StreamClient stream(desktop, {"--cursor", "0"});
+    std::vector<InputRecord> typing = InputRecord::text("PHONE", 0);
+    typing.push_back(keyDown(0x04));
+    stream.input(typing);
+    stream.input({{.kind = InputKind::pointer, .phase = InputPhase::move, .u = 1024, .v = 1024}});
+    ASSERT_TRUE(eventually([&] { return desktop.output({"xdotool", "getmouselocation"}).starts_with("x:20 y:12 "); }));
+    desktop.output({"xdotool", "type", std::string(deskText)});
+    EXPECT_EQ(asking.took(), deskText);
+    EXPECT_EQ(stream.finish(), 0);
+    EXPECT_EQ(fields.content("text"), "ab");
+}
+
 /// A window of a program that cannot tell, kept above the others or of a size its program fixes, as terminals, videos,
 /// games and small tools are: nothing of it says prompt.
 struct OrdinaryRow {
@@ -826,11 +865,12 @@ TEST(RealAppPrivacy, AWindowAboveOrOfFixedSizeOfAProgramThatCannotTellShowsAndTa
         {"mpv --ontop", "Video - mpv",
          [](Desktop& desktop, const Path& clicked) {
              const Path bindings = desktop.path() / "input.conf";
-             EXPECT_TRUE(Files::write(bindings, fmt::format("MBTN_LEFT run /usr/bin/touch \"{}\"\n", clicked.string())));
-             return std::make_shared<Program>(desktop.start(
-                 {"mpv", "--vo=x11", "--ontop", "--no-audio", "--loop=inf", "--title=Video - mpv",
-                  "--input-conf=" + bindings.string(), "--geometry=320x240+300+200",
-                  "av://lavfi:color=c=0xff00ff:s=320x240:r=10"}));
+             EXPECT_TRUE(
+                 Files::write(bindings, fmt::format("MBTN_LEFT run /usr/bin/touch \"{}\"\n", clicked.string())));
+             return std::make_shared<Program>(
+                 desktop.start({"mpv", "--vo=x11", "--ontop", "--no-audio", "--loop=inf", "--title=Video - mpv",
+                                "--input-conf=" + bindings.string(), "--geometry=320x240+300+200",
+                                "av://lavfi:color=c=0xff00ff:s=320x240:r=10"}));
          }},
         {"Tk window of fixed size", "Tk fixed",
          [](Desktop& desktop, const Path& clicked) {

@@ -114,14 +114,20 @@ TEST(WindowPrivacy, TakesADialogForAPromptAndAWindowAboveOrOfFixedSizeOnlyWhereM
         {"a terminal kept above", {.isAbove = true, .minimum = Size{10, 17}}, Verdict::ordinary},
         {"a window of fixed size", {.minimum = fixed, .maximum = fixed}, Verdict::ordinary},
         {"either, before it would have grabbed", {.isAbove = true}, Verdict::notKnown, early},
-        {"either, while a grab of another client holds", {.isAbove = true, .holdsKeyboard = std::nullopt},
+        {"either, while a grab of another client holds",
+         {.isAbove = true, .holdsKeyboard = std::nullopt},
          Verdict::notKnown},
-        {"a prompt over the whole screen, by its grab", {.isAbove = true, .holdsKeyboard = true}, Verdict::prompt,
+        {"a prompt over the whole screen, by its grab",
+         {.isAbove = true, .holdsKeyboard = true},
+         Verdict::prompt,
          early},
-        {"a prompt of fixed size, by its program", {.minimum = fixed, .maximum = fixed, .isPromptProgram = true},
-         Verdict::prompt, early},
+        {"a prompt of fixed size, by its program",
+         {.minimum = fixed, .maximum = fixed, .isPromptProgram = true},
+         Verdict::prompt,
+         early},
     };
-    for (const Case& row : cases) EXPECT_EQ(WindowPrivacy::untoldVerdict(row.window, row.shown), row.verdict) << row.what;
+    for (const Case& row : cases)
+        EXPECT_EQ(WindowPrivacy::untoldVerdict(row.window, row.shown), row.verdict) << row.what;
 }
 
 // By its name, or for a copy under another name, by what it speaks or what started it.
