@@ -47,7 +47,10 @@ std::optional<XKeyboardGrabs::State> XKeyboardGrabs::now() {
                                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     if (!reply) return std::nullopt;
     // Should the window show after all, the grab would be ours: let it go at once.
-    if (reply->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(asking_.get(), XCB_CURRENT_TIME);
+    if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
+        xcb_ungrab_keyboard(asking_.get(), XCB_CURRENT_TIME);
+        xcb_flush(asking_.get());
+    }
     if (reply->status != XCB_GRAB_STATUS_ALREADY_GRABBED) {
         into_.reset();
         return State{};

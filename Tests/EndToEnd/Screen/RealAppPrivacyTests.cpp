@@ -546,20 +546,27 @@ InputRecord keyDown(std::uint16_t usage) {
     return {.kind = InputKind::key, .phase = InputPhase::down, .a = static_cast<std::int16_t>(usage)};
 }
 
+/// What a prompt's program lets be known of where its keys go.
+enum class Told {
+    focus,   ///< It speaks AT-SPI, and tells that its password field has the focus.
+    nothing, ///< It cannot tell: there is no known focus to type into.
+    grab, ///< It cannot tell, and holds the keyboard grabbed from before a process of Tolvi could see whose grab it is.
+};
+
 /// `type-text`, the stream's text and its key downs are refused, and the field takes what the desk types. They are
-/// refused as secure where the program tells that its password field has the focus, else as protected: a program that
-/// cannot tell has no known focus to type into.
+/// refused as secure where the focus is a password field or is not known, else as protected.
 void expectOnlyTheDeskTypes(Desktop& desktop, StreamClient& stream, const Asking& asking, const std::string& window,
-                            const std::string& what, bool canTell = true) {
+                            const std::string& what, Told told = Told::focus) {
     desktop.output({"xdotool", "windowactivate", "--sync", window});
     if (asking.focus) asking.focus();
-    const Result refused = canTell ? Result{4, "", "password field focused\n"}
-                                   : Result{5, "", "focused element unknown or not a text field\n"};
+    const Result refused = told == Told::focus ? Result{4, "", "password field focused\n"}
+                                               : Result{5, "", "focused element unknown or not a text field\n"};
     EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), refused) << what;
     {
         StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
-        const char* reason = canTell ? "secure" : "protected";
-        EXPECT_EQ(log.nextMessage("helper.secure")["on"], canTell) << what;
+        const bool isSecure = told != Told::nothing;
+        const char* reason = isSecure ? "secure" : "protected";
+        EXPECT_EQ(log.nextMessage("helper.secure")["on"], isSecure) << what;
         EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], reason) << what;
         EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], reason) << what;
     }
@@ -579,7 +586,7 @@ struct PromptRow {
     std::string title;
     bool isPrompt;
     std::function<Asking(Desktop&)> start;
-    bool canTell = true;        ///< Its program speaks AT-SPI.
+    Told told = Told::focus;
     Rgb colour = incognito.rgb; ///< Of its window, where its program paints in colours of its own.
 };
 
@@ -613,7 +620,7 @@ void expectJudged(const PromptRow& row) {
     const Path screenshot = desktop.helperReply({"capture", "screenshot"})["path"].string().value();
     EXPECT_LT(Picture(desktop, asBytes(Files::read(screenshot).value())).share(colour), 0.001)
         << what << " in the screenshot";
-    expectOnlyTheDeskTypes(desktop, stream, asking, window, what, row.canTell);
+    expectOnlyTheDeskTypes(desktop, stream, asking, window, what, row.told);
     EXPECT_EQ(stream.finish(), 0);
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
     const auto leaked = std::ranges::count_if(pictures, [&](const Image& image) { return shows(image, prompt, 2); });
@@ -704,9 +711,9 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
     const std::string painted = fmt::format("*background: {}\n", incognito.css);
     const std::vector<PromptRow> rows{
         {"Tk password dialog", "Tk unlock", true,
-         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "password", "Tk unlock"); }, false},
+         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "password", "Tk unlock"); }, Told::nothing},
         {"Tk main window", "Tk name", false,
-         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "text", "Tk name"); }, false},
+         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "text", "Tk name"); }, Told::nothing},
         {"Swing option pane", "Java unlock", true,
          [](Desktop& desktop) {
              auto program = std::make_shared<Program>(
@@ -717,14 +724,14 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
                                return program->readLine();
                            }};
          },
-         false},
+         Told::nothing},
         // A window of its own, of fixed size.
         {"FLTK prompt", "Fltk unlock", true,
          [painted](Desktop& desktop) {
              desktop.run({"xrdb", "-merge"}, painted);
              return pinentry(desktop, "pinentry-fltk", "fltk-unlock", "Fltk unlock", {});
          },
-         false},
+         Told::nothing},
         // GTK 2 loads no bridge unless the desktop names it.
         {"GTK 2 prompt", "Gtk2 unlock", true,
          [](Desktop& desktop) {
@@ -734,7 +741,7 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
              return pinentry(desktop, "pinentry-gtk-2", "gtk2-unlock", "Gtk2 unlock",
                              {"env", "GTK2_RC_FILES=" + style.string()});
          },
-         false},
+         Told::grab},
         // A main window that can be resized, but over the whole screen and above every other.
         {"GTK 2 prompt over the whole screen", "ssh-askpass-fullscreen", true,
          [](Desktop& desktop) {
@@ -744,7 +751,7 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
                                return program->readLine();
                            }};
          },
-         false, Rgb{255, 255, 255}}, // It shades the screen and paints only its field white.
+         Told::grab, Rgb{255, 255, 255}}, // It shades the screen and paints only its field white.
         // Of fixed size and transient for itself, copied under a name on no list.
         {"Xt prompt", "OpenSSH Authentication Passphrase Request", true,
          [](Desktop& desktop) {
@@ -752,17 +759,17 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
              desktop.run({"xrdb", "-merge"}, fmt::format("SshAskpass*?.background: {}\n", incognito.css));
              return copiedAskpass(desktop, "/usr/libexec/ssh-askpass/x11-ssh-askpass", "xt-unlock");
          },
-         false},
+         Told::grab},
         // Told only by the grab of the keyboard that it holds while it asks.
         {"GTK 2 prompt over the whole screen, under a name on no list", "shade-unlock", true,
          [](Desktop& desktop) { return copiedAskpass(desktop, "/usr/bin/ssh-askpass-fullscreen", "shade-unlock"); },
-         false, Rgb{255, 255, 255}},
+         Told::grab, Rgb{255, 255, 255}},
         {"xterm", "Xterm", false,
          [](Desktop& desktop) {
              return Asking{
                  std::make_shared<Program>(desktop.start({"xterm", "-T", "Xterm", "-bg", incognito.css})), {}, {}};
          },
-         false},
+         Told::nothing},
     };
     for (const PromptRow& row : rows) expectJudged(row);
 }
