@@ -106,7 +106,8 @@ AccessibleFocus::Answer AccessibleFocus::focusedNow() {
 bool AccessibleFocus::isKeyboardElsewhere(std::optional<xcb_window_t> window) {
     if (!grabs_) grabs_.emplace();
     const auto state = grabs_->now();
-    if (!state) return true;
+    // Without a server there are no keys to go anywhere; one that does not answer may send them anywhere.
+    if (!state) return x_.isOpen();
     if (!state->isGrabbed || state->into == x_.root()) return false;
     return !window || grabs_->holds(*state, *window) != true;
 }

@@ -550,7 +550,9 @@ InputRecord keyDown(std::uint16_t usage) {
 enum class Told {
     focus,   ///< It speaks AT-SPI, and tells that its password field has the focus.
     nothing, ///< It cannot tell: there is no known focus to type into.
-    grab, ///< It cannot tell, and holds the keyboard grabbed from before a process of Tolvi could see whose grab it is.
+    /// It holds the keyboard grabbed, where no process of Tolvi can tell that the keys go to the focused window: a grab
+    /// that began before the process could see whose it is, or a prompt's behind the focus.
+    grab,
 };
 
 /// `type-text`, the stream's text and its key downs are refused, and the field takes what the desk types. They are
@@ -782,33 +784,17 @@ TEST(RealAppPrivacy, NoPhoneKeyReachesAPromptThatHoldsTheKeyboardFromBehindTheFo
     fields.focus("text");
     EXPECT_EQ(desktop.helper({"type-text", R"({"text":"ab"})"}).status, 0);
     EXPECT_TRUE(eventually([&] { return fields.content("text") == "ab"; }));
-    const Asking asking = copiedAskpass(desktop, "/usr/libexec/ssh-askpass/x11-ssh-askpass", "xt-unlock");
-    const auto prompt = [&] {
-        return desktop.run(
-            {"xdotool", "search", "--onlyvisible", "--name", "^OpenSSH Authentication Passphrase Request$"});
-    };
-    ASSERT_TRUE(eventually([&] { return prompt().status == 0; }));
+    Asking asking = copiedAskpass(desktop, "/usr/libexec/ssh-askpass/x11-ssh-askpass", "xt-unlock");
+    ASSERT_TRUE(eventually([&] {
+        return desktop
+                   .run({"xdotool", "search", "--onlyvisible", "--name", "^OpenSSH Authentication Passphrase Request$"})
+                   .status == 0;
+    }));
+    asking.focus = [&fields] { fields.focus("text"); };
     const std::string window = std::string(
         Text::split(desktop.output({"xdotool", "search", "--onlyvisible", "--name", "^Fields qt5$"}), '\n').front());
-    desktop.output({"xdotool", "windowactivate", "--sync", window});
-    fields.focus("text");
-
-    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"cd"})"}),
-              (Result{5, "", "focused element unknown or not a text field\n"}));
-    {
-        StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
-        EXPECT_EQ(log.nextMessage("helper.secure")["on"], true);
-        EXPECT_TRUE(log.verdictOf(InputRecord::text("a", 0)[0]).has("refused"));
-        EXPECT_TRUE(log.verdictOf(keyDown(0x04)).has("refused"));
-    }
     StreamClient stream(desktop, {"--cursor", "0"});
-    std::vector<InputRecord> typing = InputRecord::text("PHONE", 0);
-    typing.push_back(keyDown(0x04));
-    stream.input(typing);
-    stream.input({{.kind = InputKind::pointer, .phase = InputPhase::move, .u = 1024, .v = 1024}});
-    ASSERT_TRUE(eventually([&] { return desktop.output({"xdotool", "getmouselocation"}).starts_with("x:20 y:12 "); }));
-    desktop.output({"xdotool", "type", std::string(deskText)});
-    EXPECT_EQ(asking.took(), deskText);
+    expectOnlyTheDeskTypes(desktop, stream, asking, window, "a Qt 5 text field before a prompt that grabs", Told::grab);
     EXPECT_EQ(stream.finish(), 0);
     EXPECT_EQ(fields.content("text"), "ab");
 }
