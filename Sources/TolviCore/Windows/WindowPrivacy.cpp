@@ -31,6 +31,10 @@ constexpr std::string_view firefoxPrivateTitles[] = {
 #include "TolviCore/Windows/FirefoxPrivateTitles.inc"
 };
 
+/// They start a program to ask for a password or a PIN: GnuPG's agent, and through their askpass setting, the secure
+/// shell's tools, sudo and git.
+constexpr std::string_view promptStarters[] = {"gpg-agent", "ssh", "ssh-add", "ssh-agent", "sudo", "git"};
+
 /// They set the direction of a piece of text and show nothing.
 constexpr std::u32string_view directionMarks =
     U"\u200e\u200f\u061c\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069";
@@ -62,10 +66,26 @@ bool isPromptWindow(const TextFields& fields) {
     return fields.passwords > 0 && fields.singleLine <= 1 && fields.multiLine == 0;
 }
 
-bool mayBePrompt(const UntoldWindow& window) {
-    if (window.isDialog || window.isTransient || window.isModal || window.isAbove) return true;
-    return window.minimum && window.maximum && *window.minimum == *window.maximum && window.minimum->width > 0 &&
-           window.minimum->height > 0;
+bool isPromptProgram(const Program& program) {
+    const std::string name = Text::lowercased(program.executable);
+    if (name.starts_with("pinentry") || Text::includes(name, "askpass") || name == "gcr-prompter") return true;
+    return program.speaksAssuan || contains(promptStarters, program.starter);
+}
+
+bool tellsTooLittle(const UntoldWindow& window) {
+    if (window.isDialog || window.isTransient || window.isModal) return false;
+    const bool isFixed = window.minimum && window.maximum && *window.minimum == *window.maximum &&
+                         window.minimum->width > 0 && window.minimum->height > 0;
+    return window.isAbove || isFixed;
+}
+
+Verdict untoldVerdict(const UntoldWindow& window, Seconds shown) {
+    if (window.isDialog || window.isTransient || window.isModal) return Verdict::prompt;
+    if (!tellsTooLittle(window)) return Verdict::ordinary;
+    if (window.isPromptProgram) return Verdict::prompt;
+    if (!window.holdsKeyboard) return Verdict::notKnown;
+    if (*window.holdsKeyboard) return Verdict::prompt;
+    return shown < grabTime ? Verdict::notKnown : Verdict::ordinary;
 }
 
 } // namespace tolvi::WindowPrivacy

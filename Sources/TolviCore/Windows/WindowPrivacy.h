@@ -1,6 +1,8 @@
 #pragma once
 
+#include "TolviBase/System/Clock.h"
 #include "TolviBase/Values/Geometry.h"
+#include "TolviPlatform/Windows.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,8 +29,19 @@ struct TextFields {
 /// window of its own does, and for no other line or text, as a form or an editor would.
 bool isPromptWindow(const TextFields& fields);
 
+/// What a program is, by the traces that the system keeps of it.
+struct Program {
+    std::string_view executable; ///< The file name of its executable.
+    std::string_view starter;    ///< That of the process that started it, while that runs.
+    bool speaksAssuan = false;   ///< It has loaded the library over which GnuPG's agent asks its prompts for a PIN.
+};
+/// Whether the program asks for passwords and does nothing else: by its name, or, where a copy runs under another, by
+/// what it speaks or what started it, since only agents and tools that log in start a program to ask.
+bool isPromptProgram(const Program& program);
+
 /// What the window manager is told of a window, which is all there is to know of one whose program cannot be asked
-/// what it holds.
+/// what it holds, and what else tells a prompt from a window that people keep above the others or whose size its
+/// program fixes.
 struct UntoldWindow {
     bool isDialog = false;    ///< By its type.
     bool isTransient = false; ///< It says it belongs to another window, to its program's group or to none.
@@ -36,11 +49,21 @@ struct UntoldWindow {
     bool isAbove = false;        ///< It asks to stay above other windows.
     std::optional<Size> minimum; ///< The smallest size its program allows, if it says.
     std::optional<Size> maximum; ///< Likewise the largest.
+    bool isPromptProgram = false;
+    /// Whether its program holds the keyboard, as many prompts do from the moment they show. Nothing while another
+    /// client does, and which one is not known.
+    std::optional<bool> holdsKeyboard = false;
 };
-/// Whether such a window may be a password prompt, and so counts as one: a dialog in any of the ways a toolkit says so,
-/// or a window whose size its program fixes or that asks to stay above others, as prompts do that make their own
-/// windows. A window that can be resized and belongs to no other, as a terminal's or an editor's main window, is taken
-/// to be none.
-bool mayBePrompt(const UntoldWindow& window);
+/// Whether what X tells of it is not enough: it asks to stay above the others, or its program fixes its size, and it is
+/// no dialog.
+bool tellsTooLittle(const UntoldWindow& window);
+/// How long after it shows a prompt that grabs the keyboard may take to: 6 to 330 ms were measured.
+constexpr Seconds grabTime{0.5};
+/// Such a window, shown for `shown` so far: a prompt when it is a dialog in any of the ways a toolkit says so. A main
+/// window that can be resized, as a terminal's or an editor's, is none. One that asks to stay above the others or of a
+/// size its program fixes is as prompts are that make their own windows, and as videos, terminals, games and small
+/// tools are too: it is a prompt when its program is a prompt's or holds the keyboard, and not known until that can
+/// be told.
+Verdict untoldVerdict(const UntoldWindow& window, Seconds shown);
 
 } // namespace tolvi::WindowPrivacy

@@ -93,6 +93,7 @@ std::optional<WindowId> AccessibleFocus::focusedWindow() {
 AccessibleFocus::Answer AccessibleFocus::focusedNow() {
     const auto window = keyboardWindow();
     Answer answer = focusOf(window);
+    answer.isUnknown |= isKeyboardElsewhere(window);
     {
         const std::scoped_lock told(toldMutex_);
         told_.window = window.value_or(XCB_NONE);
@@ -107,6 +108,15 @@ AccessibleFocus::Answer AccessibleFocus::focusedNow() {
         move_.reset();
     }
     return answer;
+}
+
+bool AccessibleFocus::isKeyboardElsewhere(std::optional<xcb_window_t> window) {
+    if (!grabs_) grabs_.emplace();
+    const auto state = grabs_->now();
+    // Without a server there are no keys to go anywhere; one that does not answer may send them anywhere.
+    if (!state) return x_.isOpen();
+    if (!state->isGrabbed || state->into == x_.root()) return false;
+    return !window || grabs_->holds(*state, *window) != true;
 }
 
 FocusKind AccessibleFocus::Answer::kind() const {

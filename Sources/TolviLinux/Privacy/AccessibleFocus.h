@@ -4,6 +4,7 @@
 #include "TolviLinux/Privacy/AccessibleApps.h"
 #include "TolviLinux/Privacy/AccessibleTree.h"
 #include "TolviLinux/X11/XConnection.h"
+#include "TolviLinux/X11/XKeyboardGrabs.h"
 #include "TolviLinux/X11/XWindow.h"
 #include "TolviPlatform/Focus.h"
 
@@ -93,6 +94,9 @@ private:
     static std::optional<FocusedElement> elementOf(const Answer& answer);
     Answer focusOf(std::optional<xcb_window_t> window);
     bool isSettling(Move& move, std::optional<xcb_window_t> window, const Answer& answer);
+    /// Whether the keys may go elsewhere than to that window: another client holds the keyboard grabbed, or one not
+    /// known does. The window manager's own bindings grab it on the root window, and send it nowhere secret.
+    bool isKeyboardElsewhere(std::optional<xcb_window_t> window);
     /// Whether the click lies on a password field, or the key's window holds one; true when that cannot be told.
     bool mayReachPassword(Move& move);
     /// The frames of the password fields that show in the window, on the root window; nothing when they cannot be told.
@@ -121,6 +125,7 @@ private:
     };
     std::optional<Unknown> unknown_;
     std::optional<Move> move_;
+    std::optional<XKeyboardGrabs> grabs_; ///< From the first question on.
 
     /// What is handed over without waiting for a search that may be under way: a move told and not yet taken, and the
     /// keyboard's window and its focused element as the last search found them.

@@ -3,6 +3,7 @@
 #include "TolviBase/System/Files.h"
 #include "TolviLinux/Apps/Processes.h"
 #include "TolviLinux/Privacy/AccessibleTree.h"
+#include "TolviLinux/Privacy/PromptPrograms.h"
 #include "TolviLinux/X11/XProperty.h"
 
 namespace tolvi {
@@ -53,10 +54,10 @@ bool PasswordPrompts::mayJoinNow(Pid pid) {
 Verdict PasswordPrompts::judge(const WindowVerdicts::Question& question, Seconds now) {
     const Window& window = question.window;
     const bool isLate = isPastJoinTime(question, now);
-    const auto unsure = [&] { return isLate && !window.isDialog ? untold(window) : Verdict::notKnown; };
-    const auto absent = [&] { return isLate || !mayJoinNow(window.pid) ? untold(window) : Verdict::notKnown; };
+    const auto unsure = [&] { return isLate && !window.isDialog ? untold(question, now) : Verdict::notKnown; };
+    const auto absent = [&] { return isLate || !mayJoinNow(window.pid) ? untold(question, now) : Verdict::notKnown; };
     // Without the bus no main window can tell; a bus that did not answer may yet.
-    if (!connect()) return !buses_.hasNoBus() ? unsure() : window.isDialog ? absent() : untold(window);
+    if (!connect()) return !buses_.hasNoBus() ? unsure() : window.isDialog ? absent() : untold(question, now);
     const auto asked = apps_.find(window.pid);
     const BusApp app = asked != apps_.end() ? asked->second : BusApp{};
     // A process that the bus could not place may be on it.
@@ -117,6 +118,7 @@ std::map<WindowId, Verdict> PasswordPrompts::judgeRound(const std::vector<Window
         if (!isOnBus || isPastJoinTime(question, now) || !mayJoinNow(question.window.pid))
             untold.push_back(&question.window);
     }
+    keyboard_.reset();
     told_ = tellsOfX(untold);
     std::map<WindowId, Verdict> verdicts;
     for (const auto& question : questions) verdicts[question.window.id] = judge(question, now);
@@ -158,15 +160,27 @@ std::map<WindowId, WindowPrivacy::UntoldWindow> PasswordPrompts::tellsOfX(std::s
         };
         if (hints.size() >= 9 && (hints[0] & givesMinimum)) window.minimum = size(5);
         if (hints.size() >= 9 && (hints[0] & givesMaximum)) window.maximum = size(7);
+        tellMore(*windows[i], window);
         told[windows[i]->id] = window;
     }
     return told;
 }
 
+void PasswordPrompts::tellMore(const Window& window, WindowPrivacy::UntoldWindow& told) {
+    // Rare, so that nothing more is read for the others.
+    if (!WindowPrivacy::tellsTooLittle(told)) return;
+    told.isPromptProgram = PromptPrograms::runs(window.pid);
+    if (told.isPromptProgram) return;
+    if (!grabs_) grabs_.emplace();
+    if (!keyboard_) keyboard_ = grabs_->now();
+    told.holdsKeyboard = *keyboard_ ? grabs_->holds(**keyboard_, window.id) : std::nullopt;
+}
+
 /// A prompt whenever the server could not be asked.
-Verdict PasswordPrompts::untold(const Window& window) {
-    const auto found = told_.find(window.id);
-    return found == told_.end() || WindowPrivacy::mayBePrompt(found->second) ? Verdict::prompt : Verdict::ordinary;
+Verdict PasswordPrompts::untold(const WindowVerdicts::Question& question, Seconds now) {
+    const auto found = told_.find(question.window.id);
+    if (found == told_.end()) return Verdict::prompt;
+    return WindowPrivacy::untoldVerdict(found->second, now - question.firstAsked);
 }
 
 /// In hidden pages too. Nothing when the tree cannot be judged.

@@ -5,6 +5,7 @@
 #include "TolviLinux/Privacy/AccessibleApps.h"
 #include "TolviLinux/Privacy/WindowVerdicts.h"
 #include "TolviLinux/X11/XConnection.h"
+#include "TolviLinux/X11/XKeyboardGrabs.h"
 #include "TolviPlatform/Windows.h"
 
 namespace tolvi {
@@ -15,8 +16,9 @@ namespace tolvi {
 /// for the program unless it asks to, and a verdict lasts as long as the window. A new window of a program that speaks
 /// AT-SPI is not known, and so hidden, until it has been judged: a dialog for as long as its program does not show it
 /// there, and counts as a prompt when its tree cannot be judged; a main window for a bounded time. A window that cannot
-/// be judged so, as every window of a program that is not on the bus, counts as a prompt when it may be one by what X
-/// tells of it: a dialog, or a window of fixed size. Any thread may call it.
+/// be judged so, as every window of a program that is not on the bus, counts as a prompt when X tells that it is a
+/// dialog; one above the others or of fixed size, when its program is a prompt's or holds the keyboard grabbed. Any
+/// thread may call it.
 class PasswordPrompts {
 public:
     using Window = WindowVerdicts::Window;
@@ -40,8 +42,10 @@ private:
     std::optional<WindowPrivacy::TextFields> fieldsIn(const Accessibility::Element& frame, Deadline deadline);
     /// What X tells of each window.
     std::map<WindowId, WindowPrivacy::UntoldWindow> tellsOfX(std::span<const Window* const> windows);
-    /// Of a window whose program cannot tell what it holds, by what X told of it this round.
-    Verdict untold(const Window& window);
+    /// Of a window whose program cannot tell what it holds, by what X and its program told of it this round.
+    Verdict untold(const WindowVerdicts::Question& question, Seconds now);
+    /// Whether a window that X tells too little of is a prompt by what else tells.
+    void tellMore(const Window& window, WindowPrivacy::UntoldWindow& told);
     bool connect();
     /// Whether the process may still join the bus, read once a round: a program can have a thousand windows.
     bool mayJoinNow(Pid pid);
@@ -52,6 +56,8 @@ private:
     std::map<Pid, bool> joining_;                          ///< Likewise.
     XConnection x_;                                        ///< Likewise.
     std::map<WindowId, WindowPrivacy::UntoldWindow> told_; ///< Likewise, of this round.
+    std::optional<XKeyboardGrabs> grabs_;                  ///< Likewise, from the first window it may tell.
+    std::optional<std::optional<XKeyboardGrabs::State>> keyboard_; ///< Likewise, of this round once asked.
     WindowVerdicts verdicts_{"io.tolvi.password-prompts",
                              [this](const auto& questions) { return judgeRound(questions); }};
 };

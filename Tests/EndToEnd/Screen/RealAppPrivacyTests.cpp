@@ -546,20 +546,29 @@ InputRecord keyDown(std::uint16_t usage) {
     return {.kind = InputKind::key, .phase = InputPhase::down, .a = static_cast<std::int16_t>(usage)};
 }
 
+/// What a prompt's program lets be known of where its keys go.
+enum class Told {
+    focus,   ///< It speaks AT-SPI, and tells that its password field has the focus.
+    nothing, ///< It cannot tell: there is no known focus to type into.
+    /// It holds the keyboard grabbed, where no process of Tolvi can tell that the keys go to the focused window: a grab
+    /// that began before the process could see whose it is, or a prompt's behind the focus.
+    grab,
+};
+
 /// `type-text`, the stream's text and its key downs are refused, and the field takes what the desk types. They are
-/// refused as secure where the program tells that its password field has the focus, else as protected: a program that
-/// cannot tell has no known focus to type into.
+/// refused as secure where the focus is a password field or is not known, else as protected.
 void expectOnlyTheDeskTypes(Desktop& desktop, StreamClient& stream, const Asking& asking, const std::string& window,
-                            const std::string& what, bool canTell = true) {
+                            const std::string& what, Told told = Told::focus) {
     desktop.output({"xdotool", "windowactivate", "--sync", window});
     if (asking.focus) asking.focus();
-    const Result refused = canTell ? Result{4, "", "password field focused\n"}
-                                   : Result{5, "", "focused element unknown or not a text field\n"};
+    const Result refused = told == Told::focus ? Result{4, "", "password field focused\n"}
+                                               : Result{5, "", "focused element unknown or not a text field\n"};
     EXPECT_EQ(desktop.helper({"type-text", R"({"text":"abcd"})"}), refused) << what;
     {
         StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
-        const char* reason = canTell ? "secure" : "protected";
-        EXPECT_EQ(log.nextMessage("helper.secure")["on"], canTell) << what;
+        const bool isSecure = told != Told::nothing;
+        const char* reason = isSecure ? "secure" : "protected";
+        EXPECT_EQ(log.nextMessage("helper.secure")["on"], isSecure) << what;
         EXPECT_EQ(log.verdictOf(InputRecord::text("a", 0)[0])["refused"], reason) << what;
         EXPECT_EQ(log.verdictOf(keyDown(0x04))["refused"], reason) << what;
     }
@@ -579,7 +588,7 @@ struct PromptRow {
     std::string title;
     bool isPrompt;
     std::function<Asking(Desktop&)> start;
-    bool canTell = true;        ///< Its program speaks AT-SPI.
+    Told told = Told::focus;
     Rgb colour = incognito.rgb; ///< Of its window, where its program paints in colours of its own.
 };
 
@@ -613,7 +622,7 @@ void expectJudged(const PromptRow& row) {
     const Path screenshot = desktop.helperReply({"capture", "screenshot"})["path"].string().value();
     EXPECT_LT(Picture(desktop, asBytes(Files::read(screenshot).value())).share(colour), 0.001)
         << what << " in the screenshot";
-    expectOnlyTheDeskTypes(desktop, stream, asking, window, what, row.canTell);
+    expectOnlyTheDeskTypes(desktop, stream, asking, window, what, row.told);
     EXPECT_EQ(stream.finish(), 0);
     const std::vector<Image> pictures = stream.pictures(0, SIZE_MAX, 2);
     const auto leaked = std::ranges::count_if(pictures, [&](const Image& image) { return shows(image, prompt, 2); });
@@ -686,16 +695,27 @@ Asking pinentry(Desktop& desktop, const char* program, const char* name, const c
             }};
 }
 
+/// A prompt of the kind that the secure shell's tools start, which prints the answer, copied under a name on no list.
+Asking copiedAskpass(Desktop& desktop, const Path& program, const char* name) {
+    const Path copy = desktop.path() / name;
+    std::filesystem::copy_file(program, copy);
+    auto asking = std::make_shared<Program>(desktop.start({copy.string(), "Unlock"}));
+    return {asking, {}, [&desktop, asking] {
+                desktop.output({"xdotool", "key", "Return"});
+                return asking->readLine();
+            }};
+}
+
 // Toolkits that never speak AT-SPI, or only when the desktop is set up to load their bridge: their programs cannot
-// tell what a window holds, so a dialog of theirs, or a window whose size they fix or that stays above the others,
-// counts as a prompt, while their main windows show.
+// tell what a window holds, so a dialog of theirs counts as a prompt, and a window whose size they fix or that stays
+// above the others where its program is a prompt's or holds the keyboard, while their main windows show.
 TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
     const std::string painted = fmt::format("*background: {}\n", incognito.css);
     const std::vector<PromptRow> rows{
         {"Tk password dialog", "Tk unlock", true,
-         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "password", "Tk unlock"); }, false},
+         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "password", "Tk unlock"); }, Told::nothing},
         {"Tk main window", "Tk name", false,
-         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "text", "Tk name"); }, false},
+         [](Desktop& desktop) { return ownPrompt(desktop, "tk", "text", "Tk name"); }, Told::nothing},
         {"Swing option pane", "Java unlock", true,
          [](Desktop& desktop) {
              auto program = std::make_shared<Program>(
@@ -706,14 +726,14 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
                                return program->readLine();
                            }};
          },
-         false},
+         Told::nothing},
         // A window of its own, of fixed size.
         {"FLTK prompt", "Fltk unlock", true,
          [painted](Desktop& desktop) {
              desktop.run({"xrdb", "-merge"}, painted);
              return pinentry(desktop, "pinentry-fltk", "fltk-unlock", "Fltk unlock", {});
          },
-         false},
+         Told::nothing},
         // GTK 2 loads no bridge unless the desktop names it.
         {"GTK 2 prompt", "Gtk2 unlock", true,
          [](Desktop& desktop) {
@@ -723,7 +743,7 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
              return pinentry(desktop, "pinentry-gtk-2", "gtk2-unlock", "Gtk2 unlock",
                              {"env", "GTK2_RC_FILES=" + style.string()});
          },
-         false},
+         Told::grab},
         // A main window that can be resized, but over the whole screen and above every other.
         {"GTK 2 prompt over the whole screen", "ssh-askpass-fullscreen", true,
          [](Desktop& desktop) {
@@ -733,15 +753,187 @@ TEST(RealAppPrivacy, NoPictureHoldsAPromptOfAProgramThatCannotTell) {
                                return program->readLine();
                            }};
          },
-         false, Rgb{255, 255, 255}}, // It shades the screen and paints only its field white.
+         Told::grab, Rgb{255, 255, 255}}, // It shades the screen and paints only its field white.
+        // Of fixed size and transient for itself, copied under a name on no list.
+        {"Xt prompt", "OpenSSH Authentication Passphrase Request", true,
+         [](Desktop& desktop) {
+             // Its own resources name each of its parts.
+             desktop.run({"xrdb", "-merge"}, fmt::format("SshAskpass*?.background: {}\n", incognito.css));
+             return copiedAskpass(desktop, "/usr/libexec/ssh-askpass/x11-ssh-askpass", "xt-unlock");
+         },
+         Told::grab},
+        // Told only by the grab of the keyboard that it holds while it asks.
+        {"GTK 2 prompt over the whole screen, under a name on no list", "shade-unlock", true,
+         [](Desktop& desktop) { return copiedAskpass(desktop, "/usr/bin/ssh-askpass-fullscreen", "shade-unlock"); },
+         Told::grab, Rgb{255, 255, 255}},
         {"xterm", "Xterm", false,
          [](Desktop& desktop) {
              return Asking{
                  std::make_shared<Program>(desktop.start({"xterm", "-T", "Xterm", "-bg", incognito.css})), {}, {}};
          },
-         false},
+         Told::nothing},
     };
     for (const PromptRow& row : rows) expectJudged(row);
+}
+
+// While a prompt holds the keyboard grabbed, the keys go to it, whichever window has the focus: the phone's are refused
+// even where a text field of a program that tells has it.
+TEST(RealAppPrivacy, NoPhoneKeyReachesAPromptThatHoldsTheKeyboardFromBehindTheFocus) {
+    Desktop desktop(1280, 800);
+    ToolkitFields fields(desktop, "qt5");
+    fields.focus("text");
+    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"ab"})"}).status, 0);
+    EXPECT_TRUE(eventually([&] { return fields.content("text") == "ab"; }));
+    Asking asking = copiedAskpass(desktop, "/usr/libexec/ssh-askpass/x11-ssh-askpass", "xt-unlock");
+    ASSERT_TRUE(eventually([&] {
+        return desktop
+                   .run({"xdotool", "search", "--onlyvisible", "--name", "^OpenSSH Authentication Passphrase Request$"})
+                   .status == 0;
+    }));
+    asking.focus = [&fields] { fields.focus("text"); };
+    const std::string window = std::string(
+        Text::split(desktop.output({"xdotool", "search", "--onlyvisible", "--name", "^Fields qt5$"}), '\n').front());
+    StreamClient stream(desktop, {"--cursor", "0"});
+    expectOnlyTheDeskTypes(desktop, stream, asking, window, "a Qt 5 text field before a prompt that grabs", Told::grab);
+    EXPECT_EQ(stream.finish(), 0);
+    EXPECT_EQ(fields.content("text"), "ab");
+}
+
+/// A window of a program that cannot tell, kept above the others or of a size its program fixes, as terminals, videos,
+/// games and small tools are: nothing of it says prompt.
+struct OrdinaryRow {
+    std::string name;
+    std::string title;
+    /// Shows it in the private colour, and keeps it running. Once it takes a click, it makes the file given.
+    std::function<std::shared_ptr<void>(Desktop&, const Path& clicked)> start;
+    bool isBeforeTheStream = false; ///< It is kept above once it shows, and the stream starts over it.
+};
+
+/// A Swing frame of fixed size, started from its source.
+std::shared_ptr<void> fixedFrame(Desktop& desktop, const Path& clicked) {
+    const Path source = desktop.path() / "Fixed.java";
+    EXPECT_TRUE(Files::write(source, fmt::format(R"(import java.awt.Color;
+import java.awt.event.MouseAdapter;
+import java.awt.event.MouseEvent;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import javax.swing.JFrame;
+public class Fixed {{
+    public static void main(String[] arguments) {{
+        javax.swing.SwingUtilities.invokeLater(() -> {{
+            JFrame frame = new JFrame("Java fixed");
+            frame.getContentPane().setBackground(Color.decode("{}"));
+            frame.getContentPane().addMouseListener(new MouseAdapter() {{
+                @Override
+                public void mousePressed(MouseEvent event) {{
+                    try {{ Files.writeString(Path.of("{}"), "clicked"); }} catch (Exception error) {{ }}
+                }}
+            }});
+            frame.setSize(320, 240);
+            frame.setLocation(300, 200);
+            frame.setResizable(false);
+            frame.setVisible(true);
+        }});
+    }}
+}}
+)",
+                                                 incognito.css, clicked.string())));
+    return std::make_shared<Program>(desktop.start({"java", source.string()}));
+}
+
+// Shown within about a second, whether it comes while streaming or the stream starts over it, and the phone's clicks
+// reach it.
+TEST(RealAppPrivacy, AWindowAboveOrOfFixedSizeOfAProgramThatCannotTellShowsAndTakesClicks) {
+    const std::vector<OrdinaryRow> rows{
+        // It reports a click to its shell, which keeps it.
+        {"xterm kept above", "Xterm",
+         [](Desktop& desktop, const Path& clicked) {
+             const std::string shell =
+                 fmt::format(R"(stty raw -echo; printf '\033[?1000h'; head -c 6 > "{}.part"; mv "{}.part" "{}")",
+                             clicked.string(), clicked.string(), clicked.string());
+             return std::make_shared<Program>(desktop.start({"xterm", "-T", "Xterm", "-geometry", "60x16+300+200",
+                                                             "-bg", incognito.css, "-e", "sh", "-c", shell}));
+         },
+         true},
+        {"mpv --ontop", "Video - mpv",
+         [](Desktop& desktop, const Path& clicked) {
+             const Path bindings = desktop.path() / "input.conf";
+             EXPECT_TRUE(
+                 Files::write(bindings, fmt::format("MBTN_LEFT run /usr/bin/touch \"{}\"\n", clicked.string())));
+             return std::make_shared<Program>(
+                 desktop.start({"mpv", "--vo=x11", "--ontop", "--no-audio", "--loop=inf", "--title=Video - mpv",
+                                "--input-conf=" + bindings.string(), "--geometry=320x240+300+200",
+                                "av://lavfi:color=c=0xff00ff:s=320x240:r=10"}));
+         }},
+        {"Tk window of fixed size", "Tk fixed",
+         [](Desktop& desktop, const Path& clicked) {
+             return std::make_shared<Program>(desktop.start(
+                 {"python3", "-c",
+                  fmt::format("import tkinter\nroot = tkinter.Tk()\nroot.title('Tk fixed')\nroot.geometry('+300+200')\n"
+                              "root.configure(background='{}', width=320, height=240)\nroot.resizable(False, False)\n"
+                              "root.bind('<ButtonPress-1>', lambda event: open('{}', 'w').write('clicked'))\n"
+                              "root.mainloop()\n",
+                              incognito.css, clicked.string())}));
+         }},
+        {"Swing frame of fixed size", "Java fixed", fixedFrame},
+    };
+    for (const OrdinaryRow& row : rows) {
+        Desktop desktop(1280, 800);
+        const FixtureWindow backdrop(desktop,
+                                     {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+        std::optional<StreamClient> stream;
+        const auto startStream = [&] {
+            stream.emplace(desktop, Words{"--cursor", "0"});
+            stream->awaitPicture([](const Image& image) { return Rgb::at(image, 20, 780).isNear(behind); });
+        };
+        if (!row.isBeforeTheStream) startStream();
+        const Path clicked = desktop.path() / "clicked";
+        const std::shared_ptr<void> program = row.start(desktop, clicked);
+        std::string window;
+        ASSERT_TRUE(eventually([&] {
+            const Result found = desktop.run({"xdotool", "search", "--onlyvisible", "--name", "^" + row.title + "$"});
+            window = std::string(Text::split(found.output, '\n').front());
+            return found.status == 0;
+        })) << row.name;
+        if (row.isBeforeTheStream) {
+            desktop.output({"wmctrl", "-i", "-r", window, "-b", "add,above"});
+            ASSERT_TRUE(eventually([&] {
+                return desktop.output({"xprop", "-id", window, "_NET_WM_STATE"}).find("_NET_WM_STATE_ABOVE") !=
+                       std::string::npos;
+            })) << row.name;
+            startStream();
+        }
+        const auto since = std::chrono::steady_clock::now();
+        stream->awaitPicture([](const Image& image) { return shows(image, incognito.rgb); });
+        const auto shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+        std::cout << row.name << ": shown " << shown << " s after it showed on the screen or the stream started\n";
+
+        const std::string place = desktop.output({"xdotool", "getwindowgeometry", "--shell", window});
+        const auto value = [&](std::string_view name) {
+            const std::string key = "\n" + std::string(name) + "=";
+            const std::size_t at = place.find(key) + key.size();
+            return std::stod(place.substr(at, place.find('\n', at) - at));
+        };
+        const double x = value("X") + value("WIDTH") / 2;
+        const double y = value("Y") + value("HEIGHT") / 2;
+        const auto at = [](InputPhase phase, double px, double py, std::uint8_t buttons) {
+            return InputRecord{.kind = InputKind::pointer,
+                               .phase = phase,
+                               .buttons = buttons,
+                               .u = InputRecord::unit((px + 0.5) / 1280),
+                               .v = InputRecord::unit((py + 0.5) / 800),
+                               .a = 1};
+        };
+        {
+            // Judged once more, by a process of its own.
+            StreamClient log(desktop, {"--input", "log", "--source", "synthetic", "--fps", "5"});
+            EXPECT_TRUE(eventually([&] { return !log.verdictOf(at(InputPhase::down, x, y, 1)).has("refused"); }))
+                << row.name;
+        }
+        stream->input({at(InputPhase::move, x, y, 0), at(InputPhase::down, x, y, 1), at(InputPhase::up, x, y, 0)});
+        EXPECT_TRUE(eventually([&] { return Files::exists(clicked); })) << row.name << " took no click";
+        EXPECT_EQ(stream->finish(), 0);
+    }
 }
 
 } // namespace

@@ -87,26 +87,66 @@ TEST(WindowPrivacy, TakesAWindowForAPromptOnlyWhenItAsksForAPasswordAndAtMostANa
     }
 }
 
-// Of a program that cannot be asked: as the toolkits that never speak AT-SPI make their windows.
-TEST(WindowPrivacy, TakesADialogOrAWindowOfFixedSizeForAPromptWhenItsProgramCannotTell) {
+// Of a program that cannot be asked: as the toolkits that never speak AT-SPI make their windows, and as people keep
+// terminals and videos above the others.
+TEST(WindowPrivacy, TakesADialogForAPromptAndAWindowAboveOrOfFixedSizeOnlyWhereMoreTellsIt) {
     using WindowPrivacy::UntoldWindow;
-    const std::pair<UntoldWindow, bool> cases[] = {
-        {{.minimum = Size{10, 17}}, false},                              // a terminal
-        {{.minimum = Size{1, 1}, .maximum = Size{1280, 800}}, false},    // a main window up to the screen
-        {{}, false},                                                     // one that tells nothing
-        {{.minimum = Size{0, 0}, .maximum = Size{0, 0}}, false},         // sizes that mean nothing
-        {{.maximum = Size{410, 140}}, false},                            // a largest size alone
-        {{.minimum = Size{410, 140}, .maximum = Size{410, 141}}, false}, // one pixel to spare
-        {{.minimum = Size{410, 140}, .maximum = Size{410, 140}}, true},  // a prompt of a window of its own
-        {{.isDialog = true, .minimum = Size{1, 1}, .maximum = Size{1280, 800}}, true}, // a dialog by type
-        {{.isTransient = true}, true}, // transient for another window, its group, or itself
-        {{.isModal = true}, true},
-        {{.isAbove = true, .minimum = Size{178, 82}}, true}, // a prompt over the whole screen
+    constexpr Size fixed{410, 140};
+    constexpr Seconds settled = WindowPrivacy::grabTime;
+    constexpr Seconds early = settled / 2;
+    struct Case {
+        const char* what;
+        UntoldWindow window;
+        Verdict verdict;
+        Seconds shown = settled;
     };
-    for (const auto& [window, isPrompt] : cases) {
-        EXPECT_EQ(WindowPrivacy::mayBePrompt(window), isPrompt)
-            << window.isDialog << window.isTransient << window.isModal << window.isAbove << " "
-            << (window.minimum ? window.minimum->width : -1) << " " << (window.maximum ? window.maximum->width : -1);
+    const Case cases[] = {
+        {"a terminal", {.minimum = Size{10, 17}}, Verdict::ordinary, early},
+        {"a main window up to the screen", {.minimum = Size{1, 1}, .maximum = Size{1280, 800}}, Verdict::ordinary},
+        {"one that tells nothing", {}, Verdict::ordinary},
+        {"sizes that mean nothing", {.minimum = Size{0, 0}, .maximum = Size{0, 0}}, Verdict::ordinary},
+        {"a largest size alone", {.maximum = fixed}, Verdict::ordinary},
+        {"one pixel to spare", {.minimum = fixed, .maximum = Size{410, 141}}, Verdict::ordinary},
+        {"a main window that grabs", {.minimum = Size{10, 17}, .holdsKeyboard = true}, Verdict::ordinary},
+        {"a dialog by type", {.isDialog = true, .maximum = Size{1280, 800}}, Verdict::prompt, early},
+        {"transient for another window, its group, or itself", {.isTransient = true}, Verdict::prompt, early},
+        {"modal", {.isModal = true}, Verdict::prompt, early},
+        {"a terminal kept above", {.isAbove = true, .minimum = Size{10, 17}}, Verdict::ordinary},
+        {"a window of fixed size", {.minimum = fixed, .maximum = fixed}, Verdict::ordinary},
+        {"either, before it would have grabbed", {.isAbove = true}, Verdict::notKnown, early},
+        {"either, while a grab of another client holds",
+         {.isAbove = true, .holdsKeyboard = std::nullopt},
+         Verdict::notKnown},
+        {"a prompt over the whole screen, by its grab",
+         {.isAbove = true, .holdsKeyboard = true},
+         Verdict::prompt,
+         early},
+        {"a prompt of fixed size, by its program",
+         {.minimum = fixed, .maximum = fixed, .isPromptProgram = true},
+         Verdict::prompt,
+         early},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(WindowPrivacy::untoldVerdict(row.window, row.shown), row.verdict) << row.what;
+}
+
+// By its name, or for a copy under another name, by what it speaks or what started it.
+TEST(WindowPrivacy, KnowsAPromptProgramByItsNameItsLibraryOrItsStarter) {
+    using WindowPrivacy::Program;
+    const std::pair<Program, bool> cases[] = {
+        {{"pinentry-fltk", "gpg-agent"}, true},
+        {{"ssh-askpass-fullscreen", "bash"}, true},
+        {{"x11-ssh-askpass", ""}, true},
+        {{"fltk-unlock", "bash", true}, true},
+        {{"unlock", "ssh-add"}, true},
+        {{"unlock", "sudo"}, true},
+        {{"xterm", "bash"}, false},
+        {{"mpv", "xterm"}, false},
+        {{"wish", "sshd"}, false},
+        {{"", ""}, false},
+    };
+    for (const auto& [program, isPrompt] : cases) {
+        EXPECT_EQ(WindowPrivacy::isPromptProgram(program), isPrompt) << program.executable << " " << program.starter;
     }
 }
 
