@@ -72,7 +72,7 @@ private:
 } // namespace
 
 void displayThumbnail(const Ports& ports, DisplayId id, int maxWidth) {
-    if (!ports.capture.isPermitted()) leave(Status::noScreenPermission);
+    if (!ports.capture.isPermitted()) leave(Status::noScreenPermission, "display-thumbnail: no display");
     // Like a window's thumbnail, it is worth nothing once the phone has stopped waiting.
     SerialQueue watchdog("io.tolvi.thumbnail.watchdog");
     watchdog.asyncAfter(CaptureGate::deadline, [] { endProcess(Status::captureBusy); });

@@ -56,7 +56,7 @@ Subject subject(Windows& windows, WindowId id) {
 } // namespace
 
 void run(Windows& windows, WindowCapture& capture, ImageCodec& codec, ThumbnailRequest request) {
-    if (!capture.isAllowed()) leave(Status::noScreenPermission);
+    if (!capture.isAllowed()) leave(Status::noScreenPermission, "window-thumbnail: no display");
     SerialQueue watchdog("io.tolvi.thumbnail.watchdog");
     watchdog.asyncAfter(CaptureGate::deadline, [] { endProcess(Status::captureBusy); });
     auto lock = takeCaptureLock();
