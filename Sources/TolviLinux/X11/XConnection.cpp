@@ -2,9 +2,11 @@
 
 #include "TolviBase/System/FileDescriptor.h"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstring>
+#include <set>
 #include <thread>
 
 #include <X11/Xauth.h>
@@ -160,37 +162,56 @@ void findCookie(int socket, int display, Cookie& cookie) {
                              static_cast<unsigned short>(number.size()), number.data(), 1, kinds, kindLengths);
 }
 
-/// Ends a wait in another thread at its deadline, by shutting the socket that it waits on.
-class SocketWatchdog {
+/// Ends handshakes that outlast their deadline, by shutting the socket that they wait on. One thread serves the
+/// process, so that a connection costs no thread of its own.
+class HandshakeWatch {
 public:
-    SocketWatchdog(int socket, Deadline deadline)
-        : thread_([this, socket, deadline] {
-              std::unique_lock lock(mutex_);
-              if (!ended_.wait_for(lock, deadline.remaining(), [this] { return isDone_; })) {
-                  hasFired_ = true;
-                  shutdown(socket, SHUT_RDWR);
-              }
-          }) {}
-    SocketWatchdog(const SocketWatchdog&) = delete;
-    SocketWatchdog& operator=(const SocketWatchdog&) = delete;
-    ~SocketWatchdog() { stop(); }
+    static HandshakeWatch& shared() {
+        // Never destroyed: connections of other threads may still be opened while the process ends.
+        static auto* const watch = new HandshakeWatch;
+        return *watch;
+    }
 
-    /// Whether it fired.
-    bool stop() {
+    void add(int socket, Deadline deadline) {
         {
             const std::scoped_lock lock(mutex_);
-            isDone_ = true;
+            watched_.emplace(socket, deadline);
+            if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
         }
-        ended_.notify_one();
-        if (thread_.joinable()) thread_.join();
-        return hasFired_;
+        changed_.notify_one();
+    }
+
+    /// True when the deadline had passed. From here on the socket is not touched.
+    bool remove(int socket) {
+        const std::scoped_lock lock(mutex_);
+        watched_.erase(socket);
+        return cut_.erase(socket) != 0;
     }
 
 private:
+    void serve() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            if (watched_.empty()) {
+                changed_.wait(lock);
+                continue;
+            }
+            auto earliest =
+                std::ranges::min_element(watched_, {}, [](const auto& each) { return each.second.remaining(); });
+            if (earliest->second.hasPassed()) {
+                shutdown(earliest->first, SHUT_RDWR);
+                cut_.insert(earliest->first);
+                watched_.erase(earliest);
+                continue;
+            }
+            changed_.wait_for(lock, earliest->second.remaining());
+        }
+    }
+
     std::mutex mutex_;
-    std::condition_variable ended_;
-    bool isDone_ = false;
-    bool hasFired_ = false;
+    std::condition_variable changed_;
+    std::map<int, Deadline> watched_;
+    std::set<int> cut_;
     std::thread thread_;
 };
 
@@ -250,10 +271,11 @@ void XConnection::open() {
     if (cookie.entry) {
         authority = {cookie.entry->name_length, cookie.entry->name, cookie.entry->data_length, cookie.entry->data};
     }
-    SocketWatchdog watchdog(socket_, Deadline(silenceLimit));
+    HandshakeWatch& watch = HandshakeWatch::shared();
+    watch.add(socket_, Deadline(silenceLimit));
     // It owns the copy from here on, and closes it even when it fails.
     connection_ = xcb_connect_to_fd(copy, cookie.entry ? &authority : nullptr);
-    if (watchdog.stop()) server_->isGone = true;
+    if (watch.remove(socket_)) server_->isGone = true;
     if (xcb_connection_has_error(connection_) != 0) return;
     sockaddr_storage address{};
     socklen_t size = sizeof address;
