@@ -68,7 +68,10 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& te
     // The only fatal message of a start is that no platform could be had; a display that breaks off later shows in
     // this warning, after which the toolkit would exit.
     if ((type == QtFatalMsg && isStarting) || text.startsWith("The X11 connection broke")) leave();
-    if (!isStarting) return previous(type, context, text);
+    if (!isStarting) {
+        if (previous) previous(type, context, text);
+        return;
+    }
     const std::scoped_lock lock(heldMutex);
     held.push_back({type, context.category ? context.category : "", text});
 }
@@ -113,7 +116,7 @@ void started(std::function<void()> leaving) {
     probe.reset();
     for (const Held& message : held) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-        previous(message.type, context, message.text);
+        if (previous) previous(message.type, context, message.text);
     }
     held.clear();
 }
