@@ -22,7 +22,9 @@ void movePointer(UserSession& session, Pointer& pointer, PointerTarget target) {
     const auto facts = session.facts();
     if (!facts) leave(Status::unavailable, "pointer-to: no display");
     if (SessionLock::isLockedOrAway(facts)) leave(Status::isProtected);
-    if (!pointer.warp({static_cast<double>(target.x), static_cast<double>(target.y)})) leave(Status::failed);
+    if (!pointer.warp({static_cast<double>(target.x), static_cast<double>(target.y)})) {
+        leave(Status::failed, "pointer-to: the pointer did not move");
+    }
 }
 
 } // namespace tolvi::Gaze

@@ -1,9 +1,11 @@
 #include "TolviLinux/X11/XConnection.h"
 
 #include "TolviBase/System/FileDescriptor.h"
+#include "TolviBase/Values/Numbers.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <set>
@@ -411,15 +413,41 @@ void XConnection::awaitIntake(bool andAnswers) {
 }
 
 bool XConnection::awaitEvent(Deadline deadline, const std::function<bool(const xcb_generic_event_t&)>& accept) {
-    while (true) {
-        xcb_flush(get());
-        if (const XOwned<xcb_generic_event_t> event{xcb_poll_for_event(get())}) {
-            if (accept(*event)) return true;
-        } else if (!isOpen() || !waitReadable(xcb_get_file_descriptor(get()), deadline)) {
-            return false;
+    xcb_connection_t* connection = get();
+    // No event need come, but a reply to this must: so a server that has stopped is told from a quiet one.
+    unsigned probe = xcb_get_input_focus(connection).sequence;
+    const Deadline silence(silenceLimit);
+    const bool isAccepted = [&] {
+        while (true) {
+            xcb_flush(connection);
+            if (probe != 0) {
+                void* reply = nullptr;
+                xcb_generic_error_t* error = nullptr;
+                if (xcb_poll_for_reply(connection, probe, &reply, &error) != 0) {
+                    std::free(reply);
+                    std::free(error);
+                    probe = 0;
+                }
+            }
+            if (const XOwned<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
+                if (accept(*event)) return true;
+                if (deadline.hasPassed()) return false;
+                continue;
+            }
+            if (probe != 0 && (silence.hasPassed() || server_->isGone)) {
+                server_->isGone = true;
+                cut();
+                return false;
+            }
+            if (!isOpen() || deadline.hasPassed()) return false;
+            // While the probe is out, a reply that another read took in is looked for again soon.
+            pollfd socket{socket_, POLLIN, 0};
+            const int wait = clampedCast<int>(std::ceil(deadline.remaining().count() * 1000));
+            poll(&socket, 1, probe != 0 ? std::min(wait, waitSliceMs) : wait);
         }
-        if (deadline.hasPassed()) return false;
-    }
+    }();
+    if (probe != 0) xcb_discard_reply(connection, probe);
+    return isAccepted;
 }
 
 xcb_window_t XConnection::makeHiddenWindow(std::uint32_t eventMask) {
