@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 // Last: Xlib's macros would rename words of the headers above.
 #include <X11/Xlib.h>
@@ -64,12 +66,18 @@ int probeSocket = -1;
     _exit(EXIT_FAILURE);
 }
 
+bool hasToolkitConnectionFailed() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+}
+
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     // The only fatal message of a start is that no platform could be had; a display that breaks off later shows in
     // this warning, after which the toolkit would exit.
     if ((type == QtFatalMsg && isStarting) || text.startsWith("The X11 connection broke")) leave();
     if (!isStarting) {
-        if (previous) previous(type, context, text);
+        // What the toolkit says of a connection that has failed, before it notices, is said by our one line.
+        if (previous && !hasToolkitConnectionFailed()) previous(type, context, text);
         return;
     }
     const std::scoped_lock lock(heldMutex);
