@@ -4,6 +4,7 @@
 #include "TolviBase/Values/Numbers.h"
 #include "TolviBase/Values/Text.h"
 #include "TolviLinux/LinuxPlatform.h"
+#include "TolviLinux/X11/XConnection.h"
 #include "TolviPlatform/Platform.h"
 #include "TolviPlatform/Windows.h"
 
@@ -106,6 +107,54 @@ const Benchmark newWindows("new-windows", [] {
                            .ratio = 100},
                           samples, {p50, {"max", 1.0}});
     }
+});
+
+// The connection's own bounded waits against xcb's unbounded ones, on the same server in the same run: a round trip,
+// and a connection opened and closed.
+const Benchmark xConnection("x-connection", [] {
+    test::Desktop desktop;
+    const std::string display = desktop.environment.at("DISPLAY");
+    setenv("DISPLAY", display.c_str(), 1);
+    constexpr int roundTrips = 2000;
+    XConnection ours;
+    xcb_connection_t* theirs = xcb_connect(display.c_str(), nullptr);
+    const auto ourTrips = [&] {
+        for (int i = 0; i < roundTrips; ++i) ours.reply(xcb_get_input_focus_reply, xcb_get_input_focus(ours.get()));
+    };
+    const auto theirTrips = [&] {
+        for (int i = 0; i < roundTrips; ++i)
+            std::free(xcb_get_input_focus_reply(theirs, xcb_get_input_focus(theirs), nullptr));
+    };
+    Samples our;
+    Samples their;
+    // In turns, so that a change of the machine's load falls on both alike.
+    for (int round = 0; round < 31; ++round) {
+        our.push_back(milliseconds(ourTrips) * 1000 / roundTrips);
+        their.push_back(milliseconds(theirTrips) * 1000 / roundTrips);
+    }
+    xcb_disconnect(theirs);
+    report({.what = "X round trip",
+            .unit = "µs",
+            .ours = percentile(our, 0.5),
+            .peer = "xcb's own wait",
+            .reference = percentile(their, 0.5),
+            // A reply that has not come yet costs one read more, which finds nothing, before the wait.
+            .ratio = 1.15});
+
+    const auto ourOpen = [] { XConnection().isOpen(); };
+    const auto theirOpen = [&] { xcb_disconnect(xcb_connect(display.c_str(), nullptr)); };
+    our.clear();
+    their.clear();
+    for (int round = 0; round < 200; ++round) {
+        our.push_back(milliseconds(ourOpen));
+        their.push_back(milliseconds(theirOpen));
+    }
+    report({.what = "X connection opened and closed",
+            .unit = "ms",
+            .ours = percentile(our, 0.5),
+            .peer = "`xcb_connect`",
+            .reference = percentile(their, 0.5),
+            .ratio = 1.5});
 });
 
 } // namespace

@@ -125,7 +125,7 @@ constexpr Verb verbs[] = {
     }},
     {"display-wake", [](const Call& call) {
         call.expectWords(0, "usage: display-wake");
-        if (!call.platform.userSession().declareUserActivity()) leave(Status::failed);
+        if (!call.platform.userSession().declareUserActivity()) leave(Status::failed, "display-wake: the display did not wake");
     }},
 
     // Browsers

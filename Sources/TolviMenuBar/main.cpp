@@ -1,3 +1,4 @@
+#include "TolviLinux/Application/DisplayLoss.h"
 #include "TolviLinux/Application/LinuxApplicationPlatform.h"
 #include "TolviLinux/Application/SingleInstance.h"
 #include "TolviMenuBar/AppDelegate.h"
@@ -40,6 +41,7 @@ void abandonHostOnCrash(AppDelegate& delegate) {
     // The other arguments are files, which Qt must not take for its options.
     int argumentCount = 1;
     std::array<char*, 2> arguments{program, nullptr};
+    DisplayLoss::watch();
     const QApplication application(argumentCount, arguments.data());
     QApplication::setApplicationName("Tolvi");
 
@@ -51,6 +53,7 @@ void abandonHostOnCrash(AppDelegate& delegate) {
             _exit(status);
         },
         &delegate);
+    DisplayLoss::started([&delegate] { abandonHostOnce(delegate); });
     abandonHostOnCrash(delegate);
     delegate.start();
     delegate.receive(files);

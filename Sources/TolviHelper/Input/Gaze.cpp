@@ -18,8 +18,13 @@ void probe(UserSession& session) {
 }
 
 void movePointer(UserSession& session, Pointer& pointer, PointerTarget target) {
-    if (SessionLock::isLockedOrAway(session.facts())) leave(Status::isProtected);
-    if (!pointer.warp({static_cast<double>(target.x), static_cast<double>(target.y)})) leave(Status::failed);
+    // Facts that cannot be read at all mean that the display cannot be, which is no lock.
+    const auto facts = session.facts();
+    if (!facts) leave(Status::unavailable, "pointer-to: no display");
+    if (SessionLock::isLockedOrAway(facts)) leave(Status::isProtected);
+    if (!pointer.warp({static_cast<double>(target.x), static_cast<double>(target.y)})) {
+        leave(Status::failed, "pointer-to: the pointer did not move");
+    }
 }
 
 } // namespace tolvi::Gaze

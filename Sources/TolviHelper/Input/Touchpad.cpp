@@ -23,7 +23,7 @@ void attempt(bool) {}
 } // namespace
 
 void Touchpad::run() {
-    if (!ports_.keyboard.isTrusted()) leave(Status::unavailable);
+    if (!ports_.keyboard.isTrusted()) leave(Status::unavailable, "touchpad: no display");
     ignoreBrokenPipes();
     SerialQueue queue;
     const auto signals = SignalWatch::termination(queue, [this] { end(); });

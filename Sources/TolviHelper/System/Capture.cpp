@@ -21,8 +21,10 @@ constexpr std::int64_t recordingBitrate = 8'000'000;
 
 Display primaryDisplay(const Ports& ports) {
     const std::vector<Display> displays = ports.displays.list();
-    if (displays.empty() || !ports.capture.isPermitted()) leave(Status::failed, "capture: no screen");
-    if (SessionLock::isLockedOrAway(ports.session.facts())) leave(Status::failed, "capture: the screen is locked");
+    const auto facts = ports.session.facts();
+    // Facts that cannot be read mean a display that cannot be, which is no lock.
+    if (displays.empty() || !ports.capture.isPermitted() || !facts) leave(Status::failed, "capture: no screen");
+    if (SessionLock::isLockedOrAway(facts)) leave(Status::failed, "capture: the screen is locked");
     return displays.front();
 }
 
@@ -72,11 +74,13 @@ private:
 } // namespace
 
 void displayThumbnail(const Ports& ports, DisplayId id, int maxWidth) {
-    if (!ports.capture.isPermitted()) leave(Status::noScreenPermission);
+    if (!ports.capture.isPermitted()) leave(Status::noScreenPermission, "display-thumbnail: no display");
     // Like a window's thumbnail, it is worth nothing once the phone has stopped waiting.
     SerialQueue watchdog("io.tolvi.thumbnail.watchdog");
     watchdog.asyncAfter(CaptureGate::deadline, [] { endProcess(Status::captureBusy); });
-    if (SessionLock::isLockedOrAway(ports.session.facts())) leave(Status::isProtected);
+    const auto facts = ports.session.facts();
+    if (!facts) leave(Status::noScreenPermission, "display-thumbnail: no display");
+    if (SessionLock::isLockedOrAway(facts)) leave(Status::isProtected);
     const std::vector<Display> displays = ports.displays.list();
     const auto display = std::ranges::find(displays, id, &Display::id);
     if (display == displays.end()) leave(Status::notFound);
@@ -85,7 +89,7 @@ void displayThumbnail(const Ports& ports, DisplayId id, int maxWidth) {
     if (!lock) leave(Status::captureBusy);
     const auto image = ports.capture.still(display->frame, ScreenPrivacy::isPrivate);
     const auto record = image ? WindowThumbnail::ofImage(ports.images, image->view(), maxWidth) : std::nullopt;
-    if (!record) leave(Status::failed);
+    if (!record) leave(Status::failed, "display-thumbnail: the display gave no picture");
     watchdog.stop();
     lock.reset();
     Output::print(*record);

@@ -69,7 +69,7 @@ RunningApp owner(Apps& apps, const AppTarget& target) {
 }
 
 void checkMoment(Windows& windows, UserSession& session, Pointer& pointer, const FrameRequest& request) {
-    if (!windows.isTrusted()) leave(Status::unavailable);
+    if (!windows.isTrusted()) leave(Status::unavailable, "window-frame: no display");
     if (request.isAutomatic && SessionLock::isLockedOrAway(session.facts())) leave(Status::sessionLocked);
     if (request.isAutomatic && isButtonHeld(pointer)) leave(Status::buttonHeld);
 }

@@ -115,7 +115,7 @@ private:
 void run(Platform& platform, const std::vector<MosaicHotkey>& hotkeys) {
     // The host may have passed it on as ignored, and a closed output must end the watcher.
     std::signal(SIGPIPE, SIG_DFL);
-    if (!platform.windows().isTrusted()) leave(Status::unavailable);
+    if (!platform.windows().isTrusted()) leave(Status::unavailable, "mosaic-watch: no display");
     Watcher(platform).run(hotkeys);
 }
 

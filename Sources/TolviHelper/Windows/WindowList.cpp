@@ -20,9 +20,11 @@ constexpr int attemptsPerUnminimize = 5;
 
 using AppsByPid = std::map<Pid, RunningApp>;
 
-/// The rows that are worth listing, on screen or not.
+/// The rows that are worth listing, on screen or not. A list that cannot be read is no empty desktop.
 std::vector<WindowRow> keptRows(Windows& windows, const AppsByPid& apps) {
-    std::vector<WindowRow> rows = windows.list(Windows::Scope::all).value_or(std::vector<WindowRow>{});
+    auto listed = windows.list(Windows::Scope::all);
+    if (!listed) leave(Status::unavailable, "windows: the window list cannot be read");
+    std::vector<WindowRow> rows = std::move(*listed);
     std::erase_if(rows, [&, ownPid = ThisProcess::id()](const WindowRow& row) {
         const auto app = apps.find(row.pid);
         return app == apps.end() || !WindowFilter::keep(row, ownPid, app->second.bundleId, app->second.isRegular);
@@ -145,7 +147,8 @@ std::vector<WindowRecord> list(Windows& windows, Apps& apps) {
 }
 
 WindowFacts resolve(Windows& windows, WindowRequest request) {
-    if (!windows.isTrusted()) leave(Status::unavailable);
+    // The other verbs that come here have asked first.
+    if (!windows.isTrusted()) leave(Status::unavailable, "window-close: no display");
     WindowTarget target{.id = request.id};
     if (const auto row = windows.find(request.id)) {
         if (row->pid != request.pid || row->layer == WindowLayer::desktop) leave(Status::notFound);
@@ -158,7 +161,7 @@ WindowFacts resolve(Windows& windows, WindowRequest request) {
 }
 
 void focus(Windows& windows, Apps& apps, WindowRequest request) {
-    if (!windows.isTrusted()) leave(Status::unavailable);
+    if (!windows.isTrusted()) leave(Status::unavailable, "window-focus: no display");
     const auto app = apps.find(request.pid);
     if (!app) leave(Status::notFound);
     const WindowHandle window = resolve(windows, request).handle;

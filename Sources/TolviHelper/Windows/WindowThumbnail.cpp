@@ -44,7 +44,7 @@ struct Subject {
 /// Ends the verb unless the window may be shown.
 Subject subject(Windows& windows, WindowId id) {
     const auto rows = windows.list(Windows::Scope::all);
-    if (!rows) leave(Status::failed);
+    if (!rows) leave(Status::failed, "window-thumbnail: the window list cannot be read");
     const auto row = std::ranges::find(*rows, id, &WindowRow::id);
     if (row == rows->end() || row->layer == WindowLayer::desktop || row->sharingState == 0) leave(Status::notFound);
     if (ScreenPrivacy::isPrivate(*row)) leave(Status::privateWindow);
@@ -56,7 +56,7 @@ Subject subject(Windows& windows, WindowId id) {
 } // namespace
 
 void run(Windows& windows, WindowCapture& capture, ImageCodec& codec, ThumbnailRequest request) {
-    if (!capture.isAllowed()) leave(Status::noScreenPermission);
+    if (!capture.isAllowed()) leave(Status::noScreenPermission, "window-thumbnail: no display");
     SerialQueue watchdog("io.tolvi.thumbnail.watchdog");
     watchdog.asyncAfter(CaptureGate::deadline, [] { endProcess(Status::captureBusy); });
     auto lock = takeCaptureLock();
@@ -67,13 +67,13 @@ void run(Windows& windows, WindowCapture& capture, ImageCodec& codec, ThumbnailR
                                                                       : WindowCapture::Pixels::asShown);
     // It may have turned private meanwhile.
     subject(windows, request.id);
-    if (!still) leave(Status::failed);
+    if (!still) leave(Status::failed, "window-thumbnail: the window gave no picture");
 
     const auto size = WindowArgs::thumbnailSize(window.bounds.width, window.bounds.height, request.maxWidth);
     const Image image =
         codec.scaled(still->view(), oversampling * std::max(1, size.width), oversampling * std::max(1, size.height));
     const auto record = jpeg(codec, image.view(), request.maxWidth, window.bounds.height);
-    if (!record) leave(Status::failed);
+    if (!record) leave(Status::failed, "window-thumbnail: the picture cannot be encoded");
 
     // The reply is longer than a pipe's buffer, so a slow reader could have it cut short, and hold up other captures.
     watchdog.stop();

@@ -237,9 +237,9 @@ XScene::XScene(XConnection& x, const XPictureFormats& formats, AppIdentities& id
     : x_(withAtoms(x)), formats_(formats), identities_(identities),
       filter_(std::move(filter)), identifying_{XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS, x.atom("_NET_WM_NAME"),
                                                x.atom("_TOLVI_SHARING")},
-      damageEvent_(xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event),
-      clientList_(x.atom("_NET_CLIENT_LIST")), shapeEvent_(xcb_get_extension_data(x.get(), &xcb_shape_id)->first_event),
-      wipeAtom_(x.atom("_TOLVI_WIPE")), self_(xcb_generate_id(x.get())), screen_(xcb_generate_id(x.get())) {
+      damageEvent_(x.extension(xcb_damage_id).first_event), clientList_(x.atom("_NET_CLIENT_LIST")),
+      shapeEvent_(x.extension(xcb_shape_id).first_event), wipeAtom_(x.atom("_TOLVI_WIPE")),
+      self_(xcb_generate_id(x.get())), screen_(xcb_generate_id(x.get())) {
     const std::uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
     xcb_render_create_picture(x_.get(), screen_, x_.root(), formats_.of(x_.screen().root_visual),
                               XCB_RENDER_CP_SUBWINDOW_MODE, &includeInferiors);

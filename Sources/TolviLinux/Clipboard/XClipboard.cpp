@@ -105,7 +105,7 @@ Subscription XClipboard::watch(std::function<void()> changed) {
     xcb_xfixes_select_selection_input(x.get(), x.root(), x.atom("CLIPBOARD"),
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     x.sync();
-    const int code = xcb_get_extension_data(x.get(), &xcb_xfixes_id)->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+    const int code = x.extension(xcb_xfixes_id).first_event + XCB_XFIXES_SELECTION_NOTIFY;
     thread->start([code, changed = std::move(changed)](const xcb_generic_event_t& event) {
         if (eventAs<xcb_xfixes_selection_notify_event_t>(event, code)) changed();
     });

@@ -62,7 +62,7 @@ public:
         XConnection& x = events_.connection();
         if (!hasRawEvents(x)) return false;
         testDevices_ = testDevices(x);
-        opcode_ = xcb_get_extension_data(x.get(), &xcb_input_id)->major_opcode;
+        opcode_ = x.extension(xcb_input_id).major_opcode;
         struct {
             xcb_input_event_mask_t head;
             std::uint32_t mask;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
 
 namespace tolvi::Icons {
 namespace {
@@ -14,53 +16,86 @@ namespace {
 /// Well over what a decoder that works takes for the largest icon it accepts, under a second.
 constexpr Seconds decoderPatience = 10s;
 
-std::optional<Path> fileIn(const Path& folder, const std::string& name) {
-    for (const char* extension : {".png", ".svg", ".xpm", ""}) {
-        Path file = folder / (name + extension);
-        if (Files::exists(file)) return file;
+/// One search of the icon themes, and what is left of its budget.
+class Search {
+public:
+    explicit Search(SearchBudget budget) : budget_(budget), deadline_(budget.time) {}
+
+    bool isOver() {
+        if (entries_ >= budget_.entries || deadline_.hasPassed()) isOver_ = true;
+        return isOver_;
     }
-    return std::nullopt;
-}
 
-/// From a folder's name, such as "48x48" or "48"; 0 when it tells none.
-int sizeOf(const Path& folder, int side) {
-    const std::string name = folder.filename();
-    return name == "scalable" ? side : parseDigits<int>(name.substr(0, name.find_first_of("x@"))).value_or(0);
-}
+    /// Sorted; part of a folder that the budget does not cover is left out.
+    std::vector<Path> list(const Path& folder) {
+        std::vector<Path> found;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end && !isOver();
+             entry.increment(error)) {
+            ++entries_;
+            found.push_back(entry->path());
+        }
+        std::ranges::sort(found);
+        return found;
+    }
 
-/// The smallest picture that is large enough, else the largest. Themes nest size and context either way round.
-std::optional<Path> fileInTheme(const Path& theme, const std::string& name, int side) {
-    std::map<int, Path> bySize;
-    for (const Path& outer : Files::list(theme)) {
-        for (const Path& inner : Files::list(outer)) {
-            if (const auto file = fileIn(inner, name)) {
-                bySize.emplace(std::max(sizeOf(outer, side), sizeOf(inner, side)), *file);
+    std::optional<Path> fileIn(const Path& folder, const std::string& name) {
+        for (const char* extension : {".png", ".svg", ".xpm", ""}) {
+            if (isOver()) return std::nullopt;
+            ++entries_;
+            Path file = folder / (name + extension);
+            if (Files::exists(file)) return file;
+        }
+        return std::nullopt;
+    }
+
+    /// The smallest picture that is large enough, else the largest. Themes nest size and context either way round.
+    std::optional<Path> fileInTheme(const Path& theme, const std::string& name, int side) {
+        std::map<int, Path> bySize;
+        for (const Path& outer : list(theme)) {
+            for (const Path& inner : list(outer)) {
+                if (const auto file = fileIn(inner, name)) {
+                    bySize.emplace(std::max(sizeOf(outer, side), sizeOf(inner, side)), *file);
+                }
             }
         }
+        if (bySize.empty()) return std::nullopt;
+        const auto fitting = bySize.lower_bound(side);
+        return fitting == bySize.end() ? bySize.rbegin()->second : fitting->second;
     }
-    if (bySize.empty()) return std::nullopt;
-    const auto fitting = bySize.lower_bound(side);
-    return fitting == bySize.end() ? bySize.rbegin()->second : fitting->second;
-}
+
+private:
+    /// From a folder's name, such as "48x48" or "48"; 0 when it tells none.
+    static int sizeOf(const Path& folder, int side) {
+        const std::string name = folder.filename();
+        return name == "scalable" ? side : parseDigits<int>(name.substr(0, name.find_first_of("x@"))).value_or(0);
+    }
+
+    SearchBudget budget_;
+    std::size_t entries_ = 0;
+    Deadline deadline_;
+    bool isOver_ = false;
+};
+
+} // namespace
 
 /// Apps install their own icons into "hicolor" or the pixmaps folder; other themes only restyle them.
-std::optional<Path> find(const std::string& name, int side) {
-    if (name.starts_with('/')) return fileIn("/", name);
+std::optional<Path> find(const std::string& name, int side, SearchBudget budget) {
+    Search search(budget);
+    if (name.starts_with('/')) return search.fileIn("/", name);
     const std::vector<Path> folders = Xdg::dataFolders();
     for (const Path& folder : folders) {
-        if (auto file = fileInTheme(folder / "icons/hicolor", name, side)) return file;
-        if (auto file = fileIn(folder / "icons", name)) return file;
-        if (auto file = fileIn(folder / "pixmaps", name)) return file;
+        if (auto file = search.fileInTheme(folder / "icons/hicolor", name, side)) return file;
+        if (auto file = search.fileIn(folder / "icons", name)) return file;
+        if (auto file = search.fileIn(folder / "pixmaps", name)) return file;
     }
     for (const Path& folder : folders) {
-        for (const Path& theme : Files::list(folder / "icons")) {
-            if (auto file = fileInTheme(theme, name, side)) return file;
+        for (const Path& theme : search.list(folder / "icons")) {
+            if (auto file = search.fileInTheme(theme, name, side)) return file;
         }
     }
     return std::nullopt;
 }
-
-} // namespace
 
 std::optional<Image> load(const std::string& name, int side) {
     const auto file = name.empty() ? std::nullopt : find(name, side);

@@ -82,7 +82,7 @@ void wipe(XConnection& x, xcb_window_t window, const std::vector<Rect>& areas) {
 
 /// False when nothing more is drawn within the time.
 bool awaitDamage(XConnection& x, Seconds time) {
-    const int damageNotify = xcb_get_extension_data(x.get(), &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
+    const int damageNotify = x.extension(xcb_damage_id).first_event + XCB_DAMAGE_NOTIFY;
     const Deadline deadline(time);
     do {
         while (const XOwned<xcb_generic_event_t> event{xcb_poll_for_event(x.get())}) {

@@ -53,16 +53,26 @@ private:
 ///
 /// Without a display, or once the server has gone, requests are harmless and every reply is null. Only an extension's
 /// requests need `has()` first.
+///
+/// Nothing here waits for the server for good. A server that stays silent for `silenceLimit` while it is waited for,
+/// in the handshake or for a reply, is taken for gone: every connection of the process to that display is cut, and
+/// later ones fail at once. So a stopped server costs a process one such wait, however many questions follow.
 class XConnection {
 public:
+    /// Far beyond what a healthy server takes, even a busy one, and short enough that every way out of a stream is
+    /// over within its 2 s.
+    static constexpr Seconds silenceLimit = 1200ms;
+
     XConnection() = default;
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
     ~XConnection();
 
     xcb_connection_t* get();
-    bool isOpen() { return xcb_connection_has_error(get()) == 0; }
-    bool has(xcb_extension_t& extension);
+    bool isOpen();
+    bool has(xcb_extension_t& wanted) { return extension(wanted).present != 0; }
+    /// All zero when the server lacks it.
+    const xcb_query_extension_reply_t& extension(xcb_extension_t& wanted);
 
     /// All zero without a display.
     const xcb_screen_t& screen();
@@ -74,12 +84,11 @@ public:
     /// Waits for a request's reply; null on an error. Send many requests before waiting for the first.
     ///
     ///     auto geometry = x.reply(xcb_get_geometry_reply, xcb_get_geometry(x.get(), window));
+    ///
+    /// The reply function names the type; the wait is this connection's own, which xcb's would not bound.
     template <class Reply, class Cookie>
-    XOwned<Reply> reply(Reply* (*wait)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
-        xcb_generic_error_t* error = nullptr;
-        XOwned<Reply> result(wait(get(), cookie, &error));
-        std::free(error);
-        return result;
+    XOwned<Reply> reply(Reply* (*)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) {
+        return XOwned<Reply>(static_cast<Reply*>(awaitReply(cookie.sequence)));
     }
 
     /// Waits for a `_checked` request.
@@ -98,11 +107,25 @@ public:
     /// A window that is never shown, to own things and receive events.
     xcb_window_t makeHiddenWindow(std::uint32_t eventMask = XCB_EVENT_MASK_NO_EVENT);
 
+    struct Server;
+
 private:
     friend class XServerGrab;
 
+    void open();
+    /// The reply, or null on an error, when the server has gone, or once it has been silent for too long.
+    void* awaitReply(unsigned sequence);
+    /// Wakes every wait on the connection, and ends it.
+    void cut();
+
     std::once_flag opened_;
     xcb_connection_t* connection_ = nullptr;
+    /// Our own descriptor of xcb's socket, which stays valid while xcb closes its copy, so that a cut never hits
+    /// another file.
+    int socket_ = -1;
+    Server* server_ = nullptr;
+    std::mutex extensionsMutex_;
+    std::map<const xcb_extension_t*, xcb_query_extension_reply_t> extensions_;
     xcb_screen_t screen_{};
     bool isLocal_ = false;
     std::atomic<int> grabs_{0};

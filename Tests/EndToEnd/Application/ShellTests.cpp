@@ -4,6 +4,7 @@
 #include "Support/Sandbox.h"
 #include "Support/SoundServer.h"
 #include "Support/StreamClient.h"
+#include "Support/TcpDisplay.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
@@ -70,6 +71,38 @@ TEST(ApplicationShell, WithoutADisplaySaysSoInOneLineAndExitsWithThree) {
               (Result{3, "",
                       "Tolvi needs a graphical session on X11, and the display :" + std::to_string(number) +
                           " does not answer\n"}));
+}
+
+// Whenever the display breaks off while the application starts, before its own look at the display, while the toolkit
+// connects or after, the application leaves with a line and a status, and never aborts or crashes.
+TEST(ApplicationShell, LeavesWithOneLineWheneverTheDisplayBreaksOffDuringItsStart) {
+    RunningApplication app;
+    const std::string local = app.desktop.environment.at("DISPLAY");
+    std::map<int, int> statuses;
+    // Here the toolkit connects within some milliseconds of the first look, and is done within some tens.
+    for (int round = 0; round < 2; ++round) {
+        for (int milliseconds = 0; milliseconds <= 300; milliseconds += milliseconds < 40 ? 1 : 20) {
+            const TcpDisplay display(local, {TcpDisplay::Fault::Kind::cut, std::chrono::milliseconds(milliseconds)});
+            app.desktop.environment["DISPLAY"] = display.name();
+            const Result result = app.desktop.run({Paths::program("Tolvi")});
+            ++statuses[result.status];
+            const std::string name = std::to_string(milliseconds) + " ms: " + result.errors;
+            EXPECT_THAT(result.status, testing::AnyOf(1, 3)) << name;
+            // Shared memory cannot cross TCP, which the toolkit says as it starts: that is no failure of its start.
+            std::vector<std::string_view> lines = Text::split(result.errors, '\n');
+            std::erase_if(lines, [](std::string_view line) {
+                return line.empty() || Text::includes(line, "xcb_shm_create_segment() failed");
+            });
+            EXPECT_THAT(lines,
+                        testing::ElementsAre(testing::AnyOf("Tolvi needs a graphical session on X11, and the display " +
+                                                                display.name() + " does not answer",
+                                                            "Tolvi needs a graphical session on X11, and the display " +
+                                                                display.name() + " broke off while Tolvi started",
+                                                            "Tolvi lost the display " + display.name())))
+                << name;
+        }
+    }
+    for (const auto& [status, count] : statuses) RecordProperty("status " + std::to_string(status), count);
 }
 
 TEST(ApplicationShell, ACrashOrAKillEndsTheHostToo) {

@@ -12,8 +12,8 @@ TEST(GazeVerbs, WithoutADesktopTheUserIsAway) {
     const Sandbox sandbox;
     EXPECT_EQ(sandbox.helper({"gaze-probe"}).output,
               "{\"asleep\":false,\"key\":86400,\"locked\":true,\"pointer\":86400}\n");
-    EXPECT_EQ(sandbox.helper({"pointer-to", "1", "1"}), Result{8});
-    EXPECT_EQ(sandbox.helper({"display-wake"}), Result{1});
+    EXPECT_EQ(sandbox.helper({"pointer-to", "1", "1"}), (Result{3, "", "pointer-to: no display\n"}));
+    EXPECT_EQ(sandbox.helper({"display-wake"}), (Result{1, "", "display-wake: the display did not wake\n"}));
 }
 
 TEST(GazeVerbs, EachKindOfInputResetsItsOwnAge) {

@@ -44,7 +44,7 @@ private:
 };
 
 TEST(Touchpad, NeedsADesktop) {
-    EXPECT_EQ(Sandbox().helper({"touchpad"}), Result{3});
+    EXPECT_EQ(Sandbox().helper({"touchpad"}), (Result{3, "", "touchpad: no display\n"}));
 }
 
 TEST(Touchpad, MovesDragsScrollsAndZooms) {

@@ -40,7 +40,7 @@ void setState(const Desktop& desktop, const std::string& id, const std::string& 
     }));
 }
 
-TEST(WindowVerbs, CheckTheirWordsAndNeedNoDisplayToAnswer) {
+TEST(WindowVerbs, CheckTheirWordsAndSayWhenThereIsNoDisplay) {
     const Sandbox sandbox;
     const std::pair<Words, Result> cases[] = {
         {{"window-focus", "7", "9", "x"}, {2, "", "bad window\n"}},
@@ -48,14 +48,14 @@ TEST(WindowVerbs, CheckTheirWordsAndNeedNoDisplayToAnswer) {
         {{"window-thumbnail", "9", "31"}, {2, "", "bad window thumbnail\n"}},
         {{"window-frame"},
          {2, "", "usage: window-frame <pid> <appId> <started|-> <windowId> <x> <y> <w> <h> [auto]\n"}},
-        {{"windows"}, {0, "[]\n"}},
+        {{"windows"}, {3, "", "windows: the window list cannot be read\n"}},
         {{"displays"}, {0, "[]\n"}},
         {{"desk-watch", "x", "--once"}, {0, "{\"held\":false,\"x\":0,\"y\":0}\n"}},
-        {{"window-focus", "7", "9"}, {3}},
-        {{"window-close", "7", "9"}, {3}},
-        {{"window-frame", "7", "a", "-", "9", "0", "0", "1", "1", "auto"}, {3}},
-        {{"mosaic-watch"}, {3}},
-        {{"window-thumbnail", "9", "320"}, {7}},
+        {{"window-focus", "7", "9"}, {3, "", "window-focus: no display\n"}},
+        {{"window-close", "7", "9"}, {3, "", "window-close: no display\n"}},
+        {{"window-frame", "7", "a", "-", "9", "0", "0", "1", "1", "auto"}, {3, "", "window-frame: no display\n"}},
+        {{"mosaic-watch"}, {3, "", "mosaic-watch: no display\n"}},
+        {{"window-thumbnail", "9", "320"}, {7, "", "window-thumbnail: no display\n"}},
     };
     for (const auto& [words, result] : cases) EXPECT_EQ(sandbox.helper(words), result) << words[0];
 }
