@@ -79,10 +79,10 @@ std::string fieldOfPage(const Desktop& desktop, const std::string& window, const
 }
 
 Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
-                 const std::string& title, const std::string& language, bool isForcedAccessible)
+                 const std::string& title, const std::string& language)
     : desktop_(desktop), kind_(kind),
       profile_(desktop.path() / ((kind == Kind::chromium ? "chromium-profile" : "firefox-profile") + language)),
-      language_(language), isForcedAccessible_(isForcedAccessible) {
+      language_(language) {
     std::filesystem::create_directories(profile_);
     const std::string settings =
         std::string(firefoxSettings) +
@@ -140,7 +140,6 @@ Words Browser::command(const std::string& page, bool isPrivate, const std::strin
                 fmt::format("--window-position={},{}", sides.at(0), sides.at(1)),
                 fmt::format("--window-size={},{}", sides.at(2), sides.at(3)),
                 "--new-window"};
-    if (isForcedAccessible_) words.push_back("--force-renderer-accessibility");
     if (isPrivate) words.push_back("--incognito");
     words.push_back(page);
     return words;

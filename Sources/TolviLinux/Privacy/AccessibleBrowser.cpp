@@ -1,5 +1,7 @@
 #include "TolviLinux/Privacy/AccessibleBrowser.h"
 
+#include "TolviLinux/Services/DesktopServices.h"
+
 namespace tolvi {
 namespace {
 
@@ -8,7 +10,9 @@ constexpr std::string_view addressName = "Address and search bar";
 // AT-SPI's numbers.
 constexpr int entryRole = 79;
 constexpr int documentRole = 95;
+constexpr std::uint64_t active = 1U << 1;
 constexpr std::uint64_t showing = 1U << 25;
+constexpr std::string_view registry = "org.a11y.atspi.Registry";
 
 } // namespace
 
@@ -16,6 +20,7 @@ std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(P
     constexpr int screenCoordinates = 0;
     bus_ = apps_.bus();
     if (!bus_) return std::nullopt;
+    listen();
     const BusApp app = apps_.appOf(pid, messageTimeout);
     if (app.presence != Presence::found) return std::nullopt;
     const BusReply children = ask(app.root.service, app.root.path, "Accessible", "GetChildren");
@@ -27,9 +32,21 @@ std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(P
         if (!name || name->empty()) continue;
         frames.push_back({child.service, child.path, *name,
                           Accessibility::extentsIn(
-                              ask(child.service, child.path, "Component", "GetExtents", "u", {screenCoordinates}))});
+                              ask(child.service, child.path, "Component", "GetExtents", "u", {screenCoordinates})),
+                          (statesOf({child.service, child.path}) & active) != 0});
     }
     return frames;
+}
+
+void AccessibleBrowser::listen() {
+    const auto owner = bus_->call(DesktopServices::busDaemon(), "GetNameOwner", "s", {std::string(registry)},
+                                  messageTimeout)
+                           .value()
+                           .string();
+    if (!owner || owner == registry_) return;
+    const BusReply told = bus_->call({std::string(registry), "/org/a11y/atspi/registry", "org.a11y.atspi.Registry"},
+                                     "RegisterEvent", "sass", {"window:activate", Json::Array{}, ""}, messageTimeout);
+    if (told) registry_ = owner;
 }
 
 std::vector<AccessibleBrowser::Element> AccessibleBrowser::withRole(const Frame& frame, int role) {

@@ -9,13 +9,15 @@
 namespace tolvi {
 
 /// What a browser of the Chromium family tells about its windows over the accessibility bus: each window is a frame
-/// (see `BrowserFrames`), which holds the address entry. The browser is on the bus only while the desktop's
-/// accessibility is on. For one thread at a time.
+/// (see `BrowserFrames`), which holds the address entry and the page. The browser is on the bus only while the
+/// desktop's accessibility is on. It marks its active window's frame only while some client listens for windows'
+/// events, so one listens for as long as this lives. For one thread at a time.
 class AccessibleBrowser {
 public:
     using Frame = BrowserFrame;
 
-    /// The frames of the app of that process. Nothing when it is not on the bus, or that cannot be told.
+    /// The frames of the app of that process, with their states. Nothing when it is not on the bus, or that cannot be
+    /// told.
     std::optional<std::vector<Frame>> frames(Pid pid);
     /// The text of the frame's address entry, if it has one.
     std::optional<std::string> address(const Frame& frame);
@@ -23,6 +25,9 @@ public:
     using Element = Accessibility::Element;
 
 private:
+    /// Tells the registry that this client listens for windows becoming active, again whenever the registry has been
+    /// started anew.
+    void listen();
     /// Its descendants of that role, in tree order.
     std::vector<Element> withRole(const Frame& frame, int role);
     std::uint64_t statesOf(const Element& element);
@@ -31,6 +36,7 @@ private:
 
     AccessibleApps apps_;
     Bus* bus_ = nullptr; ///< Of `apps_`, once connected.
+    std::optional<std::string> registry_; ///< The registry's name on the bus when it was told.
 };
 
 } // namespace tolvi

@@ -56,7 +56,7 @@ Verdict WindowJudges::browserVerdict(const XWindow& window, const AppIdentity& i
     // A menu or tooltip has no frame, and hides with its app while any window of the app is hidden.
     if (window.kind == XWindow::Kind::floating) return Verdict::ordinary;
     if (AppAliases::tellsPrivacyInTitle(identity.id)) {
-        return BrowserFrames::isFirefoxTitleSettled(window.title) ? Verdict::ordinary : Verdict::notKnown;
+        return browsers().ofTitled({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
     }
     if (!AppAliases::tellsPrivacyInFrame(identity.id)) return Verdict::ordinary;
     return browsers().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
