@@ -2,10 +2,14 @@
 
 #include "TolviLinux/Services/DesktopServices.h"
 
+#include <thread>
+
 namespace tolvi {
 namespace {
 
 constexpr Seconds messageTimeout = 250ms;
+constexpr Seconds pageWait = 200ms;
+constexpr Seconds pagePoll = 15ms;
 constexpr std::string_view addressName = "Address and search bar";
 // AT-SPI's numbers.
 constexpr int entryRole = 79;
@@ -63,6 +67,14 @@ std::vector<AccessibleBrowser::Element> AccessibleBrowser::withRole(const Frame&
 }
 
 std::optional<std::string> AccessibleBrowser::address(const Frame& frame) {
+    // A browser asked for its pages just now builds their trees a moment later (measured: 6 to 20 ms).
+    const Deadline deadline(pageWait);
+    std::optional<std::string> found;
+    while (!(found = addressNow(frame)) && !deadline.hasPassed()) std::this_thread::sleep_for(pagePoll);
+    return found;
+}
+
+std::optional<std::string> AccessibleBrowser::addressNow(const Frame& frame) {
     // The page's own address is whole; the entry may leave out the scheme.
     for (const Element& page : withRole(frame, documentRole)) {
         if (!(statesOf(page) & showing)) continue;

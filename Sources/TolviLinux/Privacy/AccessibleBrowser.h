@@ -28,6 +28,7 @@ private:
     /// Tells the registry that this client listens for windows becoming active, again whenever the registry has been
     /// started anew.
     void listen();
+    std::optional<std::string> addressNow(const Frame& frame);
     /// Its descendants of that role, in tree order.
     std::vector<Element> withRole(const Frame& frame, int role);
     std::uint64_t statesOf(const Element& element);

@@ -9,6 +9,7 @@
 #include "TolviLinux/X11/XWindowManager.h"
 
 #include <array>
+#include <thread>
 
 namespace tolvi {
 namespace {
@@ -19,6 +20,10 @@ using namespace AccessibleTree;
 constexpr Seconds searchTimeout = 500ms;
 /// How long a window whose focus could not be known stays so before it is searched again.
 constexpr Seconds unknownPause = 500ms;
+/// A browser of the Chromium family builds its page's tree once something has asked for it, a few milliseconds later
+/// (measured: 6 to 20 ms); its window is searched again that long before its focus counts as not known.
+constexpr Seconds pageWait = 200ms;
+constexpr Seconds pagePoll = 15ms;
 /// How long input that may have put the focus in a password field counts as secure at most, while the focus is not seen
 /// to follow: a browser's page may act on it tens of milliseconds after the browser has answered, more under load.
 constexpr Seconds settleTimeout = 1s;
@@ -386,6 +391,18 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     if (!candidates) {
         return {.isUnknown = true};
     }
+    // A browser of the Chromium family has a focus in its window whenever its tree shows: none is a page that it has
+    // not shown yet, whose fields are not known.
+    const bool isChromium = first[2].value() == "Chromium";
+    const Deadline pageDeadline(std::min(pageWait, deadline.remaining()));
+    while (isChromium && candidates->empty() && !pageDeadline.hasPassed()) {
+        std::this_thread::sleep_for(pagePoll);
+        const auto found = matches(*bus_, **frame, focused, std::nullopt, std::min(deadline.remaining(), messageTimeout));
+        if (!found) return {.isUnknown = true};
+        candidates = described(*found, **frame, deadline);
+        if (!candidates) return {.isUnknown = true};
+    }
+    if (isChromium && candidates->empty()) return {.isUnknown = true};
     // A window can be a text field itself, as a Qt text edit shown alone is: it is the focus when nothing in it is.
     if (first[3] && (statesIn(first[3]) & focused))
         candidates->push_back({**frame, 0, statesIn(first[3]), first[4].value().integer()});

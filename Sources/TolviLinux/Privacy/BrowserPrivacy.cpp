@@ -20,7 +20,7 @@ Verdict BrowserPrivacy::of(const Window& window, Deadline deadline) {
 
 Verdict BrowserPrivacy::ofTitled(const Window& window, Deadline deadline) {
     // A settled title tells at once, and tells again whenever it changes.
-    if (BrowserFrames::isFirefoxTitleSettled(window.title)) return Verdict::inTitle;
+    if (BrowserFrames::isFirefoxTitleSettled(window.title)) return Verdict::ordinary;
     return titles_.of(window, deadline);
 }
 

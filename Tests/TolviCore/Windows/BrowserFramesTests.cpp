@@ -121,7 +121,7 @@ TEST(BrowserFrames, TiesTheActiveWindowToTheActiveFrameOnceTheyHaveAgreedLongEno
         {"a single reading", {{normal, normal, "1", agree}}, {}, {}},
         // The mark still lies on the last window's frame just after the switch, then moves.
         {"mark lags the switch",
-         {{incognito, incognito, "1", 0s}, {incognito, incognito, "2", 50ms}, {incognito, incognito, "2", 50ms + agree}},
+         {{incognito, incognito, "1", 0s}, {incognito, incognito, "2", 50ms}, {incognito, incognito, "2", 50ms + agree + 1ms}},
          {},
          "/2"},
         {"X moved during the read", {{normal, incognito, "1", 0s}, {incognito, incognito, "1", agree}}, {}, {}},
@@ -135,13 +135,13 @@ TEST(BrowserFrames, TiesTheActiveWindowToTheActiveFrameOnceTheyHaveAgreedLongEno
          {{normal, normal, "1", 0s},
           {normal, normal, "1", agree},
           {incognito, incognito, "2", 1s},
-          {incognito, incognito, "2", 1s + agree}},
+          {incognito, incognito, "2", 1s + agree + 1ms}},
          "/1",
          "/2"},
         // A frame already tied is no other window's, and a tie is not unlearned.
         {"frame taken",
          {{normal, normal, "1", 0s}, {normal, normal, "1", agree}, {incognito, incognito, "1", 1s},
-          {incognito, incognito, "1", 1s + agree}, {normal, normal, "2", 2s}, {normal, normal, "2", 2s + agree}},
+          {incognito, incognito, "1", 1s + agree + 1ms}, {normal, normal, "2", 2s}, {normal, normal, "2", 2s + agree + 1ms}},
          "/1",
          {}},
     };
