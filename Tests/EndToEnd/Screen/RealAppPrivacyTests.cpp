@@ -332,34 +332,46 @@ TEST(RealAppPrivacy, AnIncognitoWindowWithTheTitleOfANormalOneIsNeverTakenForIt)
     expectNoIncognitoPicture(desktop, stream);
 }
 
-TEST(RealAppPrivacy, TwoWindowsOfOneTitleInOnePlaceAreHiddenUntilTheirPlacesTellThemApart) {
+/// Raises the twin, and returns once the stream has sent a picture with its page over most of the screen, saying how
+/// long that took.
+Seconds showsOnTop(Desktop& desktop, StreamClient& stream, const std::string& window) {
+    const Seconds start = Clock::uptime();
+    desktop.output({"xdotool", "windowactivate", "--sync", window});
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 100 * manyPixels; });
+    return Clock::uptime() - start;
+}
+
+// Only X's active window and the frame that Chromium marks active tell the twins apart: the normal one shows once it is
+// on top, the incognito one never, in the stream as in thumbnails, whichever came on top last.
+TEST(RealAppPrivacy, OfTwoWindowsOfOneTitleInOnePlaceTheNormalOneShowsOnTopAndTheIncognitoOneNever) {
     Desktop desktop(1280, 800);
     const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
     Browser chromium = twinBrowser(desktop);
     StreamClient stream(desktop, {"--cursor", "0"});
     const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
     maximize(desktop, twins);
-    // Each thumbnail is judged afresh, by a process that never saw either window alone.
-    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.normal, "320"}).status, 11);
-    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
-
-    place(desktop, twins.incognito, "660", "0", "600", "700");
+    std::vector<Seconds> waits{showsOnTop(desktop, stream, twins.normal)};
     EXPECT_TRUE(eventually([&] { return desktop.helper({"window-thumbnail", twins.normal, "320"}).status == 0; }));
-    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+    for (int turn = 0; turn < 3; ++turn) {
+        desktop.output({"xdotool", "windowactivate", "--sync", twins.incognito});
+        EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+        waits.push_back(showsOnTop(desktop, stream, twins.normal));
+    }
     awaitMarker(desktop, stream);
     EXPECT_EQ(stream.finish(), 0);
     expectNoIncognitoPicture(desktop, stream);
+    for (const Seconds wait : waits) fmt::print("the normal twin showed {:.0f} ms after it came on top\n", wait / 1ms);
 }
 
-// Nothing but the twins is on screen, and both are withheld: every picture is black, and still they come.
-TEST(RealAppPrivacy, AStreamStartedOverTwoWindowsOfOneTitleStillSendsPictures) {
+// Started over the twins, the normal one on top: it shows, and the incognito one never does.
+TEST(RealAppPrivacy, AStreamStartedOverTwoWindowsOfOneTitleShowsTheNormalOneOnTop) {
     Desktop desktop(1280, 800);
     Browser chromium = twinBrowser(desktop);
     const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
     maximize(desktop, twins);
     StreamClient stream(desktop, {"--cursor", "0"});
-    stream.nextFrame();
-    EXPECT_LT(count(stream.picture(0), normalPage), manyPixels);
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 100 * manyPixels; });
+    desktop.output({"xdotool", "windowactivate", "--sync", twins.incognito});
     awaitMarker(desktop, stream);
     EXPECT_EQ(stream.finish(), 0);
     expectNoIncognitoPicture(desktop, stream);
