@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/Desktop.h"
+#include "Support/LoginMatrix.h"
 
 namespace tolvi::test {
 
@@ -57,5 +58,8 @@ private:
     std::string language_;
     Program* first_ = nullptr;
 };
+
+/// The rows of the login matrix for Chromium and Firefox: a page of `fieldsPage`, each field reached with the keys.
+std::vector<LoginRow> browserLoginRows();
 
 } // namespace tolvi::test

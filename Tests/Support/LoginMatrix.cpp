@@ -7,6 +7,7 @@
 #include "TolviBase/Values/Text.h"
 
 #include <csignal>
+#include <thread>
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -127,10 +128,16 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
     StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
     Applied applied(desktop, stream);
 
+    // From a text field, whose focus is known not to be secure: a focus not known before it, as a browser's page is
+    // until it shows, is secure too, and would pass for the password field's.
+    window->focus(row.textFields.front());
+    while (stream.nextMessage("helper.focus")["editable"] != true) {
+    }
     window->focus(row.passwordField);
     while (stream.nextMessage("helper.secure")["on"] != true) {
     }
     const std::size_t secureFrom = stream.messages.size();
+    const Deadline stoppedFor(3s);
     if (fault == RegistryFault::stopped) ::kill(first, SIGSTOP);
     if (fault == RegistryFault::reborn) {
         ::kill(first, SIGKILL);
@@ -157,6 +164,12 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
         }
     }
 
+    // A stalled registry stalls the keys of the browsers, whose toolkit tells it of each before it takes it: a person
+    // moves through their fields again only once it goes on.
+    if (fault == RegistryFault::stopped) {
+        std::this_thread::sleep_for(stoppedFor.remaining());
+        ::kill(first, SIGCONT);
+    }
     for (const std::string& field : row.textFields) {
         window->focus(field);
         stream.input(InputRecord::text("phone", 0));
@@ -168,7 +181,6 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
         EXPECT_TRUE(eventually([&] { return window->content(field) == "phone and verb"; }))
             << where << ", " << field << ": " << window->content(field);
     }
-    if (fault == RegistryFault::stopped) ::kill(first, SIGCONT);
 }
 
 } // namespace tolvi::test

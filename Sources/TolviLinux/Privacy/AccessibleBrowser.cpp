@@ -16,7 +16,6 @@ constexpr int entryRole = 79;
 constexpr int documentRole = 95;
 constexpr std::uint64_t active = 1U << 1;
 constexpr std::uint64_t showing = 1U << 25;
-constexpr std::string_view registry = "org.a11y.atspi.Registry";
 
 } // namespace
 
@@ -24,7 +23,6 @@ std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(P
     constexpr int screenCoordinates = 0;
     bus_ = apps_.bus();
     if (!bus_) return std::nullopt;
-    listen();
     const BusApp app = apps_.appOf(pid, messageTimeout);
     if (app.presence != Presence::found) return std::nullopt;
     const BusReply children = ask(app.root.service, app.root.path, "Accessible", "GetChildren");
@@ -42,15 +40,23 @@ std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(P
     return frames;
 }
 
-void AccessibleBrowser::listen() {
-    const auto owner = bus_->call(DesktopServices::busDaemon(), "GetNameOwner", "s", {std::string(registry)},
-                                  messageTimeout)
-                           .value()
-                           .string();
-    if (!owner || owner == registry_) return;
-    const BusReply told = bus_->call({std::string(registry), "/org/a11y/atspi/registry", "org.a11y.atspi.Registry"},
-                                     "RegisterEvent", "sass", {"window:activate", Json::Array{}, ""}, messageTimeout);
-    if (told) registry_ = owner;
+void AccessibleBrowser::listen(bool isListening) {
+    constexpr std::string_view registry = "org.a11y.atspi.Registry";
+    constexpr std::string_view event = "window:activate";
+    bus_ = apps_.bus();
+    if (!bus_ || (!isListening && !toldRegistry_)) return;
+    const BusObject listeners{std::string(registry), "/org/a11y/atspi/registry", "org.a11y.atspi.Registry"};
+    if (!isListening) {
+        // Without waiting: a registry that has stalled would hold up the judgement under way.
+        if (bus_->send(listeners, "DeregisterEvent", "s", {std::string(event)})) toldRegistry_.reset();
+        return;
+    }
+    const auto owner =
+        bus_->call(DesktopServices::busDaemon(), "GetNameOwner", "s", {std::string(registry)}, messageTimeout)
+            .value()
+            .string();
+    if (!owner || owner == toldRegistry_) return;
+    if (bus_->send(listeners, "RegisterEvent", "sass", {std::string(event), Json::Array{}, ""})) toldRegistry_ = owner;
 }
 
 std::vector<AccessibleBrowser::Element> AccessibleBrowser::withRole(const Frame& frame, int role) {

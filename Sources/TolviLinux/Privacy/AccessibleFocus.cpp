@@ -21,7 +21,8 @@ constexpr Seconds searchTimeout = 500ms;
 /// How long a window whose focus could not be known stays so before it is searched again.
 constexpr Seconds unknownPause = 500ms;
 /// A browser of the Chromium family builds its page's tree once something has asked for it, a few milliseconds later
-/// (measured: 6 to 20 ms); its window is searched again that long before its focus counts as not known.
+/// (measured: 6 to 20 ms), and names a window's frame after its title a moment after X: its window is searched again
+/// that long before its focus counts as not known.
 constexpr Seconds pageWait = 200ms;
 constexpr Seconds pagePoll = 15ms;
 /// How long input that may have put the focus in a password field counts as secure at most, while the focus is not seen
@@ -365,7 +366,16 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     if (onBus.presence == Presence::absent) return {};
     if (onBus.presence == Presence::notKnown) return {.isUnknown = true};
     const Element* const app = &onBus.root;
-    const auto frame = frameShowing(*app, front, deadline);
+    auto frame = frameShowing(*app, front, deadline);
+    // A window's title and its frame's name change a moment apart, as a page that names itself after what has the
+    // focus does with every move of the focus: the two are compared again for a while.
+    const Deadline nameDeadline(std::min(pageWait, deadline.remaining()));
+    while (frame && !*frame && !nameDeadline.hasPassed()) {
+        std::this_thread::sleep_for(pagePoll);
+        const auto now = XWindow::read(x_, front.id);
+        if (!now) break;
+        frame = frameShowing(*app, *now, deadline);
+    }
     if (!frame || !*frame || deadline.hasPassed()) {
         return {.isUnknown = true};
     }

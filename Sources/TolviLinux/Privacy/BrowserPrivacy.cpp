@@ -59,6 +59,16 @@ std::map<WindowId, Verdict> BrowserPrivacy::judge(const std::vector<WindowVerdic
         return found != windows.end() && found->second.empty();
     });
 
+    // Twins, windows of one browser that share a title, are told apart by the frame that the browser marks active,
+    // which it marks only while some client listens.
+    const bool hasTwins = std::ranges::any_of(windows, [](const auto& entry) {
+        const std::vector<XWindow>& all = entry.second;
+        return std::ranges::any_of(all, [&](const XWindow& one) {
+            return one.isOrdinary() && std::ranges::count(all, one.title, &XWindow::title) > 1;
+        });
+    });
+    browser_.listen(hasTwins);
+
     std::map<WindowId, Verdict> learned;
     std::map<WindowId, ForNow> forNow;
     for (const WindowVerdicts::Question& question : questions) {
