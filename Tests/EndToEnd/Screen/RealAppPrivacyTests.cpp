@@ -377,6 +377,44 @@ TEST(RealAppPrivacy, AStreamStartedOverTwoWindowsOfOneTitleShowsTheNormalOneOnTo
     expectNoIncognitoPicture(desktop, stream);
 }
 
+// Falkon marks a private window in its class, and Epiphany runs its incognito windows in a process started to; their
+// titles say nothing in every language. Their normal windows show.
+TEST(RealAppPrivacy, FalkonsAndEpiphanysPrivateWindowsAreInNoPictureAndTheirNormalOnesShow) {
+    Desktop desktop(1280, 800);
+    // As root, which the tests run as, neither engine starts its sandbox.
+    desktop.environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1";
+    desktop.environment["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1";
+    const auto open = [&](Words command, const std::string& title, const std::string& colour) {
+        command.push_back(colourPage(desktop, title, colour));
+        Program& browser = desktop.serve(command);
+        std::string window;
+        if (!eventually([&] {
+                const Result found = desktop.run({"xdotool", "search", "--onlyvisible", "--name", "^" + title});
+                window = std::string(Text::split(found.output, '\n').front());
+                return found.status == 0 && !window.empty();
+            })) {
+            throw std::runtime_error("no window of " + title + ": " + browser.errors());
+        }
+        return window;
+    };
+    const struct {
+        std::string window;
+        int status;
+    } windows[] = {
+        {open({"falkon"}, "Falkon normal", "#0000ff"), 0},
+        {open({"falkon", "--private-browsing"}, "Falkon private", "#ff00ff"), 11},
+        {open({"epiphany-browser"}, "Epiphany normal", "#0000ff"), 0},
+        {open({"epiphany-browser", "--incognito-mode"}, "Epiphany incognito", "#ff00ff"), 11},
+        {open({"epiphany-browser", "--private-instance"}, "Epiphany private", "#ff00ff"), 11},
+    };
+    for (const auto& [window, status] : windows) {
+        const std::string title = desktop.output({"xdotool", "getwindowname", window});
+        EXPECT_TRUE(eventually([&] { return desktop.helper({"window-thumbnail", window, "320"}).status == status; }))
+            << title;
+        EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, status) << title;
+    }
+}
+
 /// Firefox's page of a new private window is in shades of purple, which no other window here has.
 int purple(const Image& image) {
     int found = 0;
