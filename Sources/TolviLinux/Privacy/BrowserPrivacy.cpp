@@ -21,7 +21,11 @@ Verdict BrowserPrivacy::of(const Window& window, Deadline deadline) {
 Verdict BrowserPrivacy::ofTitled(const Window& window, Deadline deadline) {
     // A settled title tells at once, and tells again whenever it changes.
     if (BrowserFrames::isFirefoxTitleSettled(window.title)) return Verdict::ordinary;
-    return titles_.of(window, deadline);
+    // One who waits at all, as a process does at its first look at the windows, waits out the hold: otherwise a
+    // process that looks once would never see a blank window.
+    const Seconds wait = deadline.remaining() > 0s ? std::max<Seconds>(deadline.remaining(), BrowserFrames::firefoxTitleTime + 100ms)
+                                                   : 0s;
+    return titles_.of(window, Deadline(wait));
 }
 
 std::optional<WindowId> BrowserPrivacy::activeWindow() {

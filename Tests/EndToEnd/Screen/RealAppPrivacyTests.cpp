@@ -456,6 +456,35 @@ TEST(RealAppPrivacy, AFirefoxPrivateWindowOpenedWhileStreamingIsInNoPicture) {
     EXPECT_EQ(stream.finish(), 0);
 }
 
+// A new normal window keeps Firefox's bare name for as long as its page is blank: it is held only as long as a private
+// window takes to say that it is one, and then shows, in the stream as in a thumbnail.
+TEST(RealAppPrivacy, ABlankFirefoxWindowShowsOnceAPrivateOneWouldHaveSaidSo) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser firefox(desktop, Browser::Kind::firefox, colourPage(desktop, "Normal page", "#0000ff"), false, "");
+    const std::string normal = firefox.window("Normal page");
+    place(desktop, normal, "700", "0", "500", "400");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    const Result before = desktop.run({"xdotool", "search", "--onlyvisible", "--name", "^Mozilla Firefox$"});
+    desktop.output({"xdotool", "windowactivate", "--sync", normal, "key", "--clearmodifiers", "ctrl+n"});
+    std::string blank;
+    ASSERT_TRUE(eventually([&] {
+        const Result found = desktop.run({"xdotool", "search", "--onlyvisible", "--name", "^Mozilla Firefox$"});
+        blank = found.status == 0 && found.output != before.output ? std::string(Text::trimmed(found.output)) : "";
+        return !blank.empty();
+    }));
+    place(desktop, blank, "0", "0", "600", "500");
+    // The backdrop's green goes under the window once the window shows in its place.
+    const Seconds start = Clock::uptime();
+    stream.awaitPicture([](const Image& image) { return !Rgb::at(image, 300, 250).isNear({0, 160, 0}); });
+    const Seconds shown = Clock::uptime() - start;
+    EXPECT_EQ(desktop.output({"xdotool", "getwindowname", blank}), "Mozilla Firefox");
+    EXPECT_EQ(desktop.helper({"window-thumbnail", blank, "320"}).status, 0);
+    EXPECT_EQ(stream.finish(), 0);
+    fmt::print("the blank window showed {:.0f} ms after it was placed\n", shown / 1ms);
+}
+
 TEST(RealAppPrivacy, TheMenuOfANormalBrowserShows) {
     Desktop desktop(1280, 800);
     Browser chromium(desktop, Browser::Kind::chromium, colourPage(desktop, "Normal page", "#0000ff"), false,
