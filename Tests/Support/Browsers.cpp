@@ -212,11 +212,12 @@ public:
         const auto at = [&](std::string_view name) { return std::ranges::find(order, name) - std::begin(order); };
         const std::string now = read("focus");
         const char* key = at(now) < std::ssize(order) && at(field) < at(now) ? "shift+Tab" : "Tab";
-        for (int press = 0; press < 12 && !isThere(); ++press) desktop_.output({"xdotool", "key", "--window", window_, key});
+        for (int press = 0; press < 12 && !isThere(); ++press)
+            desktop_.output({"xdotool", "key", "--window", window_, key});
         if (!isThere()) throw std::runtime_error("no focus in the page's " + std::string(field));
     }
-    /// The page puts its fields in its title as they change, a moment after the keys reach it: a text is read once it has
-    /// stayed the same for a while.
+    /// The page puts its fields in its title as they change, a moment after the keys reach it: a text is read once it
+    /// has stayed the same for a while.
     std::string content(std::string_view field) override {
         std::string text = read(field);
         for (int same = 0; same < 5;) {
@@ -240,7 +241,8 @@ private:
 
 std::vector<LoginRow> browserLoginRows() {
     std::vector<LoginRow> rows;
-    for (const auto& [name, kind] : {std::pair("chromium", Browser::Kind::chromium), std::pair("firefox", Browser::Kind::firefox)}) {
+    for (const auto& [name, kind] :
+         {std::pair("chromium", Browser::Kind::chromium), std::pair("firefox", Browser::Kind::firefox)}) {
         rows.push_back({name,
                         [kind](Desktop& desktop) { return std::make_unique<BrowserLogin>(desktop, kind); },
                         {"text", "area"}});

@@ -37,7 +37,7 @@ private:
                  std::string_view signature = "", const Json::Array& values = {});
 
     AccessibleApps apps_;
-    Bus* bus_ = nullptr; ///< Of `apps_`, once connected.
+    Bus* bus_ = nullptr;                      ///< Of `apps_`, once connected.
     std::optional<std::string> toldRegistry_; ///< The registry's name on the bus when it was told that this listens.
 };
 

@@ -407,7 +407,8 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     const Deadline pageDeadline(std::min(pageWait, deadline.remaining()));
     while (isChromium && candidates->empty() && !pageDeadline.hasPassed()) {
         std::this_thread::sleep_for(pagePoll);
-        const auto found = matches(*bus_, **frame, focused, std::nullopt, std::min(deadline.remaining(), messageTimeout));
+        const auto found =
+            matches(*bus_, **frame, focused, std::nullopt, std::min(deadline.remaining(), messageTimeout));
         if (!found) return {.isUnknown = true};
         candidates = described(*found, **frame, deadline);
         if (!candidates) return {.isUnknown = true};

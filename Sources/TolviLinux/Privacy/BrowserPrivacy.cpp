@@ -23,8 +23,9 @@ Verdict BrowserPrivacy::ofTitled(const Window& window, Deadline deadline) {
     if (BrowserFrames::isFirefoxTitleSettled(window.title)) return Verdict::ordinary;
     // One who waits at all, as a process does at its first look at the windows, waits out the hold: otherwise a
     // process that looks once would never see a blank window.
-    const Seconds wait = deadline.remaining() > 0s ? std::max<Seconds>(deadline.remaining(), BrowserFrames::firefoxTitleTime + 100ms)
-                                                   : 0s;
+    const Seconds wait = deadline.remaining() > 0s
+                             ? std::max<Seconds>(deadline.remaining(), BrowserFrames::firefoxTitleTime + 100ms)
+                             : 0s;
     return titles_.of(window, Deadline(wait));
 }
 
@@ -46,9 +47,8 @@ std::map<WindowId, Verdict> BrowserPrivacy::judge(const std::vector<WindowVerdic
         frames[pid] = browser_.frames(pid);
         const auto after = activeWindow();
         const auto isTheBrowsers = [&](std::optional<WindowId> window) -> std::optional<WindowId> {
-            const bool isIt = window && std::ranges::any_of(windows[pid], [&](const XWindow& each) {
-                                  return each.id == *window;
-                              });
+            const bool isIt =
+                window && std::ranges::any_of(windows[pid], [&](const XWindow& each) { return each.id == *window; });
             return isIt ? window : std::nullopt;
         };
         BrowserFrames::ActiveTies& ties = ties_[pid];
@@ -100,8 +100,8 @@ std::map<WindowId, Verdict> BrowserPrivacy::judge(const std::vector<WindowVerdic
         }
         learned[window.id] = Verdict::notKnown;
         if (found) {
-            forNow[window.id] = {window.pid,        window.title, window.client, others, found->frame.path,
-                                 BrowserFrames::verdictOf(window.title, found->frame)};
+            forNow[window.id] = {window.pid, window.title,      window.client,
+                                 others,     found->frame.path, BrowserFrames::verdictOf(window.title, found->frame)};
         }
     }
 

@@ -7,10 +7,10 @@
 namespace tolvi {
 
 /// Whether a browser's window is private, read on a thread of its own so that no caller waits for the browser unless it
-/// asks to. A window is private or not for its whole life, so a verdict lasts as long as it does when the window's frame
-/// cannot be another's: the only frame of its title, or the one the browser marks active while X says the window is.
-/// A frame told by its place alone is believed for now, while the windows stay where they were, and asked again. Any
-/// thread may call it.
+/// asks to. A window is private or not for its whole life, so a verdict lasts as long as it does when the window's
+/// frame cannot be another's: the only frame of its title, or the one the browser marks active while X says the window
+/// is. A frame told by its place alone is believed for now, while the windows stay where they were, and asked again.
+/// Any thread may call it.
 class BrowserPrivacy {
 public:
     using Window = WindowVerdicts::Window;
@@ -39,7 +39,7 @@ private:
     std::optional<WindowId> activeWindow();
 
     AccessibleBrowser browser_;
-    XConnection x_; ///< For the judging thread alone.
+    XConnection x_;                                 ///< For the judging thread alone.
     std::map<Pid, BrowserFrames::ActiveTies> ties_; ///< For the judging thread alone.
 
     std::mutex forNowMutex_; ///< Guards `forNow_`.

@@ -2,8 +2,8 @@
 
 #include "TolviCore/Windows/BrowserFrames.h"
 #include "TolviCore/Windows/BrowserMarks.h"
-#include "TolviLinux/Apps/Processes.h"
 #include "TolviLinux/Apps/AppAliases.h"
+#include "TolviLinux/Apps/Processes.h"
 
 namespace tolvi {
 namespace {

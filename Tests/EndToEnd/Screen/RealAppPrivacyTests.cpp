@@ -409,8 +409,9 @@ TEST(RealAppPrivacy, FalkonsAndEpiphanysPrivateWindowsAreInNoPictureAndTheirNorm
     };
     for (const auto& [window, status] : windows) {
         const std::string title = desktop.output({"xdotool", "getwindowname", window});
-        EXPECT_TRUE(eventually([&] { return desktop.helper({"window-thumbnail", window, "320"}).status == status; }))
-            << title;
+        EXPECT_TRUE(eventually([&] {
+            return desktop.helper({"window-thumbnail", window, "320"}).status == status;
+        })) << title;
         EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, status) << title;
     }
 }

@@ -98,7 +98,8 @@ TEST(BrowserFrames, TiesTheActiveWindowToTheActiveFrameOnceTheyHaveAgreedLongEno
     const auto frames = [](const char* active) {
         std::vector<BrowserFrame> all{{.path = "/1", .name = "Page - Chromium"},
                                       {.path = "/2", .name = "Page - Chromium (Incognito)"}};
-        for (BrowserFrame& frame : all) frame.isActive = active && std::string_view(active).find(frame.path.back()) != std::string_view::npos;
+        for (BrowserFrame& frame : all)
+            frame.isActive = active && std::string_view(active).find(frame.path.back()) != std::string_view::npos;
         return all;
     };
     using Reading = BrowserFrames::ActiveTies::Reading;
@@ -121,7 +122,9 @@ TEST(BrowserFrames, TiesTheActiveWindowToTheActiveFrameOnceTheyHaveAgreedLongEno
         {"a single reading", {{normal, normal, "1", agree}}, {}, {}},
         // The mark still lies on the last window's frame just after the switch, then moves.
         {"mark lags the switch",
-         {{incognito, incognito, "1", 0s}, {incognito, incognito, "2", 50ms}, {incognito, incognito, "2", 50ms + agree + 1ms}},
+         {{incognito, incognito, "1", 0s},
+          {incognito, incognito, "2", 50ms},
+          {incognito, incognito, "2", 50ms + agree + 1ms}},
          {},
          "/2"},
         {"X moved during the read", {{normal, incognito, "1", 0s}, {incognito, incognito, "1", agree}}, {}, {}},
@@ -140,8 +143,12 @@ TEST(BrowserFrames, TiesTheActiveWindowToTheActiveFrameOnceTheyHaveAgreedLongEno
          "/2"},
         // A frame already tied is no other window's, and a tie is not unlearned.
         {"frame taken",
-         {{normal, normal, "1", 0s}, {normal, normal, "1", agree}, {incognito, incognito, "1", 1s},
-          {incognito, incognito, "1", 1s + agree + 1ms}, {normal, normal, "2", 2s}, {normal, normal, "2", 2s + agree + 1ms}},
+         {{normal, normal, "1", 0s},
+          {normal, normal, "1", agree},
+          {incognito, incognito, "1", 1s},
+          {incognito, incognito, "1", 1s + agree + 1ms},
+          {normal, normal, "2", 2s},
+          {normal, normal, "2", 2s + agree + 1ms}},
          "/1",
          {}},
     };

@@ -29,7 +29,8 @@ TEST(BrowserMarks, TellAPrivateWindowByItsClassOrItsProcesssOptions) {
         {{}, false},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(BrowserMarks::isPrivateCommand(test.arguments), test.isPrivate) << testing::PrintToString(test.arguments);
+        EXPECT_EQ(BrowserMarks::isPrivateCommand(test.arguments), test.isPrivate)
+            << testing::PrintToString(test.arguments);
     }
 }
 
