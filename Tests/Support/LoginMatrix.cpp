@@ -7,7 +7,6 @@
 #include "TolviBase/Values/Text.h"
 
 #include <csignal>
-#include <thread>
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -137,7 +136,6 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
     while (stream.nextMessage("helper.secure")["on"] != true) {
     }
     const std::size_t secureFrom = stream.messages.size();
-    const Deadline stoppedFor(3s);
     if (fault == RegistryFault::stopped) ::kill(first, SIGSTOP);
     if (fault == RegistryFault::reborn) {
         ::kill(first, SIGKILL);
@@ -166,10 +164,7 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
 
     // A stalled registry stalls the keys of the browsers, whose toolkit tells it of each before it takes it: a person
     // moves through their fields again only once it goes on.
-    if (fault == RegistryFault::stopped) {
-        std::this_thread::sleep_for(stoppedFor.remaining());
-        ::kill(first, SIGCONT);
-    }
+    if (fault == RegistryFault::stopped) ::kill(first, SIGCONT);
     for (const std::string& field : row.textFields) {
         window->focus(field);
         stream.input(InputRecord::text("phone", 0));
