@@ -401,23 +401,23 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     if (!candidates) {
         return {.isUnknown = true};
     }
-    // A browser of the Chromium family has a focus in its window whenever its tree shows: none is a page that it has
-    // not shown yet, whose fields are not known.
-    const bool isChromium = first[2].value() == "Chromium";
-    const Deadline pageDeadline(std::min(pageWait, deadline.remaining()));
-    while (isChromium && candidates->empty() && !pageDeadline.hasPassed()) {
-        std::this_thread::sleep_for(pagePoll);
-        const auto found =
-            matches(*bus_, **frame, focused, std::nullopt, std::min(deadline.remaining(), messageTimeout));
-        if (!found) return {.isUnknown = true};
-        candidates = described(*found, **frame, deadline);
-        if (!candidates) return {.isUnknown = true};
-    }
-    if (isChromium && candidates->empty()) return {.isUnknown = true};
     // A window can be a text field itself, as a Qt text edit shown alone is: it is the focus when nothing in it is.
     if (first[3] && (statesIn(first[3]) & focused))
         candidates->push_back({**frame, 0, statesIn(first[3]), first[4].value().integer()});
     Answer answer = choose(*candidates);
+    // A browser of the Chromium family has a focus in its window whenever its tree shows: none is a page that it has
+    // not shown yet, whose fields are not known.
+    const bool isChromium = first[2].value() == "Chromium";
+    const Deadline pageDeadline(std::min(pageWait, deadline.remaining()));
+    while (isChromium && !answer.found && !answer.isUnknown && !pageDeadline.hasPassed()) {
+        std::this_thread::sleep_for(pagePoll);
+        const auto found =
+            matches(*bus_, **frame, focused, std::nullopt, std::min(deadline.remaining(), messageTimeout));
+        candidates = found ? described(*found, **frame, deadline) : std::nullopt;
+        if (!candidates) return {.isUnknown = true};
+        answer = choose(*candidates);
+    }
+    if (isChromium && !answer.found) return {.isUnknown = true};
     if (answer.found) {
         answer.found->isQt = first[2].value() == "Qt";
         answer.found->window = front.id;
