@@ -4,7 +4,9 @@
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Text.h"
 
+#include <algorithm>
 #include <csignal>
+#include <thread>
 
 #include <fmt/core.h>
 
@@ -79,10 +81,10 @@ std::string fieldOfPage(const Desktop& desktop, const std::string& window, const
 }
 
 Browser::Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
-                 const std::string& title, const std::string& language, bool isForcedAccessible)
+                 const std::string& title, const std::string& language)
     : desktop_(desktop), kind_(kind),
       profile_(desktop.path() / ((kind == Kind::chromium ? "chromium-profile" : "firefox-profile") + language)),
-      language_(language), isForcedAccessible_(isForcedAccessible) {
+      language_(language) {
     std::filesystem::create_directories(profile_);
     const std::string settings =
         std::string(firefoxSettings) +
@@ -140,7 +142,6 @@ Words Browser::command(const std::string& page, bool isPrivate, const std::strin
                 fmt::format("--window-position={},{}", sides.at(0), sides.at(1)),
                 fmt::format("--window-size={},{}", sides.at(2), sides.at(3)),
                 "--new-window"};
-    if (isForcedAccessible_) words.push_back("--force-renderer-accessibility");
     if (isPrivate) words.push_back("--incognito");
     words.push_back(page);
     return words;
@@ -192,6 +193,61 @@ std::string Browser::window(const std::string& title) const {
 std::string Browser::matching(const std::string& pattern) const {
     const Result search = desktop_.run({"xdotool", "search", "--onlyvisible", "--name", pattern});
     return search.status == 0 ? std::string(Text::split(search.output, '\n').front()) : std::string();
+}
+
+namespace {
+
+/// The page of fields in a window of its own, which a person moves through with Tab.
+class BrowserLogin final : public LoginWindow {
+public:
+    BrowserLogin(Desktop& desktop, Browser::Kind kind)
+        : desktop_(desktop), browser_(desktop, kind, fieldsPage(desktop), false, "0,0,900,780", "Fields"),
+          window_(browser_.window("Fields")) {}
+
+    void focus(std::string_view field) override {
+        desktop_.output({"xdotool", "windowactivate", "--sync", window_});
+        const auto isThere = [&] { return pollUntil(1s, 20ms, [&] { return read("focus") == field; }); };
+        // The fields lie in this order, and the keys that pass the last go round the browser's own controls.
+        constexpr std::string_view order[] = {"text", "area", "password"};
+        const auto at = [&](std::string_view name) { return std::ranges::find(order, name) - std::begin(order); };
+        const std::string now = read("focus");
+        const char* key = at(now) < std::ssize(order) && at(field) < at(now) ? "shift+Tab" : "Tab";
+        for (int press = 0; press < 12 && !isThere(); ++press)
+            desktop_.output({"xdotool", "key", "--window", window_, key});
+        if (!isThere()) throw std::runtime_error("no focus in the page's " + std::string(field));
+    }
+    /// The page puts its fields in its title as they change, a moment after the keys reach it: a text is read once it
+    /// has stayed the same for a while.
+    std::string content(std::string_view field) override {
+        std::string text = read(field);
+        for (int same = 0; same < 5;) {
+            std::this_thread::sleep_for(50ms);
+            const std::string again = read(field);
+            same = again == text ? same + 1 : 0;
+            text = again;
+        }
+        return text;
+    }
+
+private:
+    std::string read(std::string_view field) const { return fieldOfPage(desktop_, window_, std::string(field)); }
+
+    Desktop& desktop_;
+    Browser browser_;
+    std::string window_;
+};
+
+} // namespace
+
+std::vector<LoginRow> browserLoginRows() {
+    std::vector<LoginRow> rows;
+    for (const auto& [name, kind] :
+         {std::pair("chromium", Browser::Kind::chromium), std::pair("firefox", Browser::Kind::firefox)}) {
+        rows.push_back({name,
+                        [kind](Desktop& desktop) { return std::make_unique<BrowserLogin>(desktop, kind); },
+                        {"text", "area"}});
+    }
+    return rows;
 }
 
 } // namespace tolvi::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Support/Desktop.h"
+#include "Support/LoginMatrix.h"
 
 namespace tolvi::test {
 
@@ -16,17 +17,17 @@ std::string fieldsPage(const Sandbox& sandbox);
 /// A field's text, or the focused one's name ("focus"), from the title of that page's window.
 std::string fieldOfPage(const Desktop& desktop, const std::string& window, const std::string& field);
 
-/// One of Debian's browsers on a desktop: a fresh profile in the sandbox, no network but the loopback, and its
-/// accessibility on. It runs until the sandbox ends.
+/// One of Debian's browsers on a desktop, started as a person starts it: a fresh profile in the sandbox, no network but
+/// the loopback, and no flag for accessibility. It runs until the sandbox ends.
 class Browser {
 public:
     enum class Kind { chromium, firefox };
 
     /// Returns once the window of `page` shows. A page of `colourPage` needs no title. The browser speaks `language`
-    /// (as "ru" or "zh-CN"), whose language pack Debian ships, or English. Without `isForcedAccessible`, Chromium is
-    /// on the accessibility bus only if the desktop's accessibility is on when it starts.
+    /// (as "ru" or "zh-CN"), whose language pack Debian ships, or English. Chromium is on the accessibility bus only if
+    /// the desktop's accessibility is on when it starts, and shows its pages there only once something asks.
     Browser(Desktop& desktop, Kind kind, const std::string& page, bool isPrivate, const std::string& geometry,
-            const std::string& title = {}, const std::string& language = {}, bool isForcedAccessible = true);
+            const std::string& title = {}, const std::string& language = {});
 
     /// Another window of the same browser, which the running process opens. Returns once it shows, or once a window
     /// with that `title` shows, which may be another.
@@ -55,8 +56,10 @@ private:
     Kind kind_;
     Path profile_;
     std::string language_;
-    bool isForcedAccessible_;
     Program* first_ = nullptr;
 };
+
+/// The rows of the login matrix for Chromium and Firefox: a page of `fieldsPage`, each field reached with the keys.
+std::vector<LoginRow> browserLoginRows();
 
 } // namespace tolvi::test

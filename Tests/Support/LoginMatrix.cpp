@@ -127,6 +127,11 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
     StreamClient stream(desktop, {"--source", "synthetic", "--fps", "5"});
     Applied applied(desktop, stream);
 
+    // From a text field, whose focus is known not to be secure: a focus not known before it, as a browser's page is
+    // until it shows, is secure too, and would pass for the password field's.
+    window->focus(row.textFields.front());
+    while (stream.nextMessage("helper.focus")["editable"] != true) {
+    }
     window->focus(row.passwordField);
     while (stream.nextMessage("helper.secure")["on"] != true) {
     }
@@ -157,6 +162,9 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
         }
     }
 
+    // A stalled registry stalls the keys of the browsers, whose toolkit tells it of each before it takes it: a person
+    // moves through their fields again only once it goes on.
+    if (fault == RegistryFault::stopped) ::kill(first, SIGCONT);
     for (const std::string& field : row.textFields) {
         window->focus(field);
         stream.input(InputRecord::text("phone", 0));
@@ -168,7 +176,6 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
         EXPECT_TRUE(eventually([&] { return window->content(field) == "phone and verb"; }))
             << where << ", " << field << ": " << window->content(field);
     }
-    if (fault == RegistryFault::stopped) ::kill(first, SIGCONT);
 }
 
 } // namespace tolvi::test

@@ -31,7 +31,7 @@ struct LoginRow {
 /// What the desktop's accessibility registry does while a row is checked.
 enum class RegistryFault {
     none,
-    stopped, ///< Stopped with SIGSTOP, and let go on afterwards.
+    stopped, ///< Stopped with SIGSTOP for 3 s while the password field has the focus, and let go on afterwards.
     reborn,  ///< Killed, and started again by a question, without the programs that had joined the old one.
 };
 

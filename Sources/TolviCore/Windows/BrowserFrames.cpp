@@ -48,7 +48,7 @@ bool isMarkedPrivate(std::string_view title, std::string_view name) {
     });
 }
 
-std::optional<BrowserFrame> frameOf(const Window& window, std::span<const BrowserFrame> frames) {
+std::optional<Found> frameOf(const Window& window, std::span<const BrowserFrame> frames) {
     if (window.title.empty()) return std::nullopt;
     std::vector<const BrowserFrame*> named;
     for (const BrowserFrame& frame : frames) {
@@ -56,9 +56,7 @@ std::optional<BrowserFrame> frameOf(const Window& window, std::span<const Browse
     }
     // A window whose frame has not appeared yet would lend its title to the frame of another.
     if (named.size() < window.others.size() + 1) return std::nullopt;
-    if (window.others.empty()) {
-        if (named.size() == 1) return *named.front();
-    }
+    if (window.others.empty() && named.size() == 1) return Found{*named.front(), true};
     const auto at = [&](const Rect& place) {
         std::vector<const BrowserFrame*> found;
         std::ranges::copy_if(named, std::back_inserter(found),
@@ -73,7 +71,7 @@ std::optional<BrowserFrame> frameOf(const Window& window, std::span<const Browse
         const std::vector<const BrowserFrame*> theirs = at(other);
         if (theirs.size() != 1 || theirs.front() == mine.front()) return std::nullopt;
     }
-    return *mine.front();
+    return Found{*mine.front(), false};
 }
 
 Verdict verdictOf(std::string_view title, const BrowserFrame& frame) {
@@ -85,6 +83,42 @@ bool isFirefoxTitleSettled(std::optional<std::string_view> title) {
     if (!title) return false;
     const std::string plain = Text::trimmed(folded(*title));
     return std::ranges::find(firefoxBareTitles, plain) == std::end(firefoxBareTitles);
+}
+
+Verdict firefoxVerdict(std::optional<std::string_view> title, Seconds seen) {
+    return isFirefoxTitleSettled(title) || seen >= firefoxTitleTime ? Verdict::ordinary : Verdict::notKnown;
+}
+
+void ActiveTies::observe(const Reading& reading) {
+    std::vector<const BrowserFrame*> active;
+    for (const BrowserFrame& frame : reading.frames) {
+        if (frame.isActive) active.push_back(&frame);
+    }
+    // While the active window moves, two frames or none may be marked, or the mark may still lie on the last one's.
+    if (!reading.before || reading.before != reading.after || active.size() != 1) {
+        agreement_.reset();
+        return;
+    }
+    const WindowId window = *reading.before;
+    const std::string& path = active.front()->path;
+    if (!agreement_ || agreement_->window != window || agreement_->path != path) {
+        agreement_ = Agreement{window, path, reading.at};
+        return;
+    }
+    if (reading.at - agreement_->since < agreeTime || ties_.contains(window)) return;
+    const bool isTaken = std::ranges::any_of(ties_, [&](const auto& tie) { return tie.second == path; });
+    if (!isTaken) ties_[window] = path;
+}
+
+std::optional<std::string> ActiveTies::frameOf(WindowId window) const {
+    const auto found = ties_.find(window);
+    return found == ties_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void ActiveTies::forgetAllBut(std::span<const WindowId> windows) {
+    const auto isGone = [&](WindowId window) { return std::ranges::find(windows, window) == windows.end(); };
+    std::erase_if(ties_, [&](const auto& tie) { return isGone(tie.first); });
+    if (agreement_ && isGone(agreement_->window)) agreement_.reset();
 }
 
 } // namespace tolvi::BrowserFrames

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "TolviBase/System/Clock.h"
 #include "TolviBase/Values/Geometry.h"
 #include "TolviPlatform/Windows.h"
 
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +18,8 @@ struct BrowserFrame {
     std::string path;
     std::string name;
     std::optional<Rect> extents; ///< In the root window's coordinates.
+    /// The browser marks the frame of its active window so, but only while some client listens for windows' events.
+    bool isActive = false;
 };
 
 /// Which frame is an X window's, and what it says. A verdict of "not private" is given only when no other window of
@@ -31,15 +35,59 @@ struct Window {
 
 /// The name is the title with the browser's private marker, in any language it ships in.
 bool isMarkedPrivate(std::string_view title, std::string_view name);
+
+struct Found {
+    BrowserFrame frame;
+    /// It is the only frame of the title, and no other window has the title: what it says holds for the window's life.
+    /// A frame told by its place holds only for now, as the browser moves its frames a moment after its windows.
+    bool isLasting = false;
+};
 /// Nothing when no frame is surely the window's: none has its title and place, or more than one, or another window
-/// with its title has no frame of its own in its place yet. A browser moves its frames a moment after its windows, so a
-/// frame may lie where another window was.
-std::optional<BrowserFrame> frameOf(const Window& window, std::span<const BrowserFrame> frames);
+/// with its title has no frame of its own in its place yet.
+std::optional<Found> frameOf(const Window& window, std::span<const BrowserFrame> frames);
 /// Not known when the frame's name is neither the title nor the title marked private.
 Verdict verdictOf(std::string_view title, const BrowserFrame& frame);
 
 /// Firefox names a new window after itself alone before it adds the words that say whether it is private.
 bool isFirefoxTitleSettled(std::optional<std::string_view> title);
+/// How long Firefox may take to name a new private window as such: it took 66 to 94 ms at a load average of 3 to 9,
+/// and this leaves four times that. A normal window keeps the bare name for as long as its page is blank.
+inline constexpr Seconds firefoxTitleTime = 400ms;
+/// Not known while a bare title may still turn private; after that, the title tells. `seen` is how long the window has
+/// been known.
+Verdict firefoxVerdict(std::optional<std::string_view> title, Seconds seen);
+
+/// Ties a browser's windows to their frames by the one mark that tells twins apart, two windows of one title in one
+/// place: X's active window and the one frame that the browser marks active. Either may move a moment before the other,
+/// so a tie is learned only once the two have agreed, read after read, for `agreeTime`, and X's active window stayed
+/// the same over each read of the frames. A frame is tied to one window, and a window to one frame, for their lives.
+class ActiveTies {
+public:
+    /// The browser marked its frames within 3 ms of X's change, either way (measured).
+    static constexpr Seconds agreeTime = 200ms;
+
+    struct Reading {
+        /// X's active window before and after the frames were read, when it was one of the browser's.
+        std::optional<WindowId> before;
+        std::optional<WindowId> after;
+        std::span<const BrowserFrame> frames;
+        Seconds at{0}; ///< On the uptime clock.
+    };
+    void observe(const Reading& reading);
+    /// The path of the window's frame, once learned.
+    std::optional<std::string> frameOf(WindowId window) const;
+    /// Of the windows that are still there.
+    void forgetAllBut(std::span<const WindowId> windows);
+
+private:
+    struct Agreement {
+        WindowId window = 0;
+        std::string path;
+        Seconds since{0};
+    };
+    std::optional<Agreement> agreement_;
+    std::map<WindowId, std::string> ties_;
+};
 
 } // namespace BrowserFrames
 } // namespace tolvi

@@ -41,6 +41,8 @@ constexpr Alias aliases[] = {
     {"com.operasoftware.Opera", "opera opera-stable opera-beta opera-developer com.opera.opera*"},
     {"org.chromium.Chromium", "chromium chromium-browser org.chromium.chromium"},
     {"org.mozilla.firefox", "firefox firefox-esr org.mozilla.firefox"},
+    {"org.kde.falkon", "falkon falkon* org.kde.falkon"},
+    {"org.gnome.Epiphany", "epiphany epiphany-browser org.gnome.epiphany*"},
 };
 
 /// They share one engine, whose windows have the same title and class whether private or not. Only the name of a

@@ -52,11 +52,11 @@ ScriptResult BrowserScripting::frontWindowOf(std::string_view id) {
     }
     AccessibleBrowser browser;
     const auto frames = browser.frames(front->pid);
-    const auto frame = frames ? BrowserFrames::frameOf({title, front->client(), others}, *frames) : std::nullopt;
-    if (!frame) return {};
-    switch (BrowserFrames::verdictOf(title, *frame)) {
+    const auto found = frames ? BrowserFrames::frameOf({title, front->client(), others}, *frames) : std::nullopt;
+    if (!found) return {};
+    switch (BrowserFrames::verdictOf(title, found->frame)) {
     case Verdict::privateWindow: return answer("incognito");
-    case Verdict::ordinary: return answer("normal", browser.address(*frame));
+    case Verdict::ordinary: return answer("normal", browser.address(found->frame));
     default: return {};
     }
 }

@@ -61,4 +61,17 @@ std::string programName(std::int32_t pid) {
     return Path(words.substr(0, words.find('\0'))).filename();
 }
 
+std::optional<std::vector<std::string>> arguments(std::int32_t pid) {
+    const auto words = Files::read(fileOf(pid, "cmdline"));
+    // A zombie's is empty.
+    if (!words || words->empty()) return std::nullopt;
+    std::vector<std::string> split;
+    for (std::size_t start = 0; start < words->size();) {
+        const std::size_t end = std::min(words->find('\0', start), words->size());
+        split.push_back(words->substr(start, end - start));
+        start = end + 1;
+    }
+    return split;
+}
+
 } // namespace tolvi::Processes

@@ -3,6 +3,7 @@
 #include "TolviBase/System/Environment.h"
 
 #include <cstdint>
+#include <vector>
 
 /// What the kernel says about any process.
 namespace tolvi::Processes {
@@ -21,5 +22,7 @@ std::optional<std::int64_t> bootTimeUs();
 std::optional<Path> executable(std::int32_t pid);
 /// The file name of the program, which can be read also where `executable` cannot.
 std::string programName(std::int32_t pid);
+/// Its command line, the program first. Nothing for a process that has gone or cannot be read.
+std::optional<std::vector<std::string>> arguments(std::int32_t pid);
 
 } // namespace tolvi::Processes

@@ -78,6 +78,10 @@ bool AccessibleApps::mayJoinSoon(Pid pid) {
     });
 }
 
+void AccessibleApps::askForPages(const std::string& name) {
+    bus_->send({name, std::string(rootPath), "org.a11y.atspi.Accessible"}, "GetAttributes", "", {});
+}
+
 BusApp AccessibleApps::appOf(Pid pid, Seconds timeout) {
     return appsOf(std::span(&pid, 1), timeout).at(pid);
 }
@@ -118,6 +122,7 @@ std::map<Pid, BusApp> AccessibleApps::appsOf(std::span<const Pid> pids, Seconds 
     for (std::size_t i = 0; i < asked.size(); ++i) {
         if (roles[i]) {
             roots_.insert(asked[i]);
+            askForPages(asked[i]);
         } else if (!isNoSuchObject(roles[i].error)) {
             unanswered.insert(asked[i]);
         }

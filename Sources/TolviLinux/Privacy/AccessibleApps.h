@@ -44,6 +44,10 @@ public:
     std::map<Pid, BusApp> appsOf(std::span<const Pid> pids, Seconds timeout);
 
 private:
+    /// Asks the app for its root's attributes, as assistive technology does, without waiting for the answer: a browser
+    /// of the Chromium family then builds the trees of its pages, which it keeps to itself until something asks
+    /// (measured: a page's fields a few milliseconds later). Other toolkits answer and do nothing more.
+    void askForPages(const std::string& name);
     /// The connections on the bus, each with its owner where it told. Nothing when the bus cannot be listed.
     std::optional<std::map<std::string, std::optional<Pid>>> owners(Deadline deadline);
 

@@ -1,13 +1,20 @@
 #include "TolviLinux/Privacy/AccessibleBrowser.h"
 
+#include "TolviLinux/Services/DesktopServices.h"
+
+#include <thread>
+
 namespace tolvi {
 namespace {
 
 constexpr Seconds messageTimeout = 250ms;
+constexpr Seconds pageWait = 200ms;
+constexpr Seconds pagePoll = 15ms;
 constexpr std::string_view addressName = "Address and search bar";
 // AT-SPI's numbers.
 constexpr int entryRole = 79;
 constexpr int documentRole = 95;
+constexpr std::uint64_t active = 1U << 1;
 constexpr std::uint64_t showing = 1U << 25;
 
 } // namespace
@@ -27,9 +34,29 @@ std::optional<std::vector<AccessibleBrowser::Frame>> AccessibleBrowser::frames(P
         if (!name || name->empty()) continue;
         frames.push_back({child.service, child.path, *name,
                           Accessibility::extentsIn(
-                              ask(child.service, child.path, "Component", "GetExtents", "u", {screenCoordinates}))});
+                              ask(child.service, child.path, "Component", "GetExtents", "u", {screenCoordinates})),
+                          (statesOf({child.service, child.path}) & active) != 0});
     }
     return frames;
+}
+
+void AccessibleBrowser::listen(bool isListening) {
+    constexpr std::string_view registry = "org.a11y.atspi.Registry";
+    constexpr std::string_view event = "window:activate";
+    bus_ = apps_.bus();
+    if (!bus_ || (!isListening && !toldRegistry_)) return;
+    const BusObject listeners{std::string(registry), "/org/a11y/atspi/registry", "org.a11y.atspi.Registry"};
+    if (!isListening) {
+        // Without waiting: a registry that has stalled would hold up the judgement under way.
+        if (bus_->send(listeners, "DeregisterEvent", "s", {std::string(event)})) toldRegistry_.reset();
+        return;
+    }
+    const auto owner =
+        bus_->call(DesktopServices::busDaemon(), "GetNameOwner", "s", {std::string(registry)}, messageTimeout)
+            .value()
+            .string();
+    if (!owner || owner == toldRegistry_) return;
+    if (bus_->send(listeners, "RegisterEvent", "sass", {std::string(event), Json::Array{}, ""})) toldRegistry_ = owner;
 }
 
 std::vector<AccessibleBrowser::Element> AccessibleBrowser::withRole(const Frame& frame, int role) {
@@ -46,6 +73,14 @@ std::vector<AccessibleBrowser::Element> AccessibleBrowser::withRole(const Frame&
 }
 
 std::optional<std::string> AccessibleBrowser::address(const Frame& frame) {
+    // A browser asked for its pages just now builds their trees a moment later (measured: 6 to 20 ms).
+    const Deadline deadline(pageWait);
+    std::optional<std::string> found;
+    while (!(found = addressNow(frame)) && !deadline.hasPassed()) std::this_thread::sleep_for(pagePoll);
+    return found;
+}
+
+std::optional<std::string> AccessibleBrowser::addressNow(const Frame& frame) {
     // The page's own address is whole; the entry may leave out the scheme.
     for (const Element& page : withRole(frame, documentRole)) {
         if (!(statesOf(page) & showing)) continue;

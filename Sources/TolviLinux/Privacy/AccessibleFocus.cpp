@@ -8,6 +8,7 @@
 #include "TolviLinux/X11/XWindowManager.h"
 
 #include <array>
+#include <thread>
 
 namespace tolvi {
 namespace {
@@ -18,6 +19,11 @@ using namespace AccessibleTree;
 constexpr Seconds searchTimeout = 500ms;
 /// How long a window whose focus could not be known stays so before it is searched again.
 constexpr Seconds unknownPause = 500ms;
+/// A browser of the Chromium family builds its page's tree once something has asked for it, a few milliseconds later
+/// (measured: 6 to 20 ms), and names a window's frame after its title a moment after X: its window is searched again
+/// that long before its focus counts as not known.
+constexpr Seconds pageWait = 200ms;
+constexpr Seconds pagePoll = 15ms;
 /// How long input that may have put the focus in a password field counts as secure at most, while the focus is not seen
 /// to follow: a browser's page may act on it tens of milliseconds after the browser has answered, more under load.
 constexpr Seconds settleTimeout = 1s;
@@ -391,7 +397,16 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     if (onBus.presence == Presence::absent) return {};
     if (onBus.presence == Presence::notKnown) return {.isUnknown = true};
     const Element* const app = &onBus.root;
-    const auto frame = frameShowing(*app, front, deadline);
+    auto frame = frameShowing(*app, front, deadline);
+    // A window's title and its frame's name change a moment apart, as a page that names itself after what has the
+    // focus does with every move of the focus: the two are compared again for a while.
+    const Deadline nameDeadline(std::min(pageWait, deadline.remaining()));
+    while (frame && !*frame && !nameDeadline.hasPassed()) {
+        std::this_thread::sleep_for(pagePoll);
+        const auto now = XWindow::read(x_, front.id);
+        if (!now) break;
+        frame = frameShowing(*app, *now, deadline);
+    }
     if (!frame || !*frame || deadline.hasPassed()) {
         return {.isUnknown = true};
     }
@@ -421,6 +436,19 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     if (first[3] && (statesIn(first[3]) & focused))
         candidates->push_back({**frame, 0, statesIn(first[3]), first[4].value().integer()});
     Answer answer = choose(*candidates);
+    // A browser of the Chromium family has a focus in its window whenever its tree shows: none is a page that it has
+    // not shown yet, whose fields are not known.
+    const bool isChromium = first[2].value() == "Chromium";
+    const Deadline pageDeadline(std::min(pageWait, deadline.remaining()));
+    while (isChromium && !answer.found && !answer.isUnknown && !pageDeadline.hasPassed()) {
+        std::this_thread::sleep_for(pagePoll);
+        const auto found =
+            matches(*bus_, **frame, focused, std::nullopt, std::min(deadline.remaining(), messageTimeout));
+        candidates = found ? described(*found, **frame, deadline) : std::nullopt;
+        if (!candidates) return {.isUnknown = true};
+        answer = choose(*candidates);
+    }
+    if (isChromium && !answer.found) return {.isUnknown = true};
     if (answer.found) {
         answer.found->isQt = first[2].value() == "Qt";
         answer.found->window = front.id;

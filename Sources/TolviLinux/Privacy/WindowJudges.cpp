@@ -1,7 +1,9 @@
 #include "TolviLinux/Privacy/WindowJudges.h"
 
 #include "TolviCore/Windows/BrowserFrames.h"
+#include "TolviCore/Windows/BrowserMarks.h"
 #include "TolviLinux/Apps/AppAliases.h"
+#include "TolviLinux/Apps/Processes.h"
 
 namespace tolvi {
 namespace {
@@ -55,8 +57,16 @@ std::vector<Verdict> WindowJudges::verdicts(std::span<const XWindow> windows, st
 Verdict WindowJudges::browserVerdict(const XWindow& window, const AppIdentity& identity, Deadline deadline) {
     // A menu or tooltip has no frame, and hides with its app while any window of the app is hidden.
     if (window.kind == XWindow::Kind::floating) return Verdict::ordinary;
+    if (identity.id == "org.kde.falkon") {
+        return BrowserMarks::isPrivateClass(window.windowClass.instance) ? Verdict::privateWindow : Verdict::ordinary;
+    }
+    if (identity.id == "org.gnome.Epiphany") {
+        const auto arguments = Processes::arguments(window.pid);
+        if (!arguments) return Verdict::notKnown;
+        return BrowserMarks::isPrivateCommand(*arguments) ? Verdict::privateWindow : Verdict::ordinary;
+    }
     if (AppAliases::tellsPrivacyInTitle(identity.id)) {
-        return BrowserFrames::isFirefoxTitleSettled(window.title) ? Verdict::ordinary : Verdict::notKnown;
+        return browsers().ofTitled({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
     }
     if (!AppAliases::tellsPrivacyInFrame(identity.id)) return Verdict::ordinary;
     return browsers().of({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);

@@ -14,7 +14,7 @@ TEST(ApplicationBrowsers, NamesABrowserThatStartedBeforeAccessibilityAndShowsItO
                         "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
                         "variant:boolean:false"});
     const std::string page = colourPage(app.desktop, "Normal page", "#0000ff");
-    Browser chromium(app.desktop, Browser::Kind::chromium, page, false, "0,0,600,500", {}, {}, false);
+    Browser chromium(app.desktop, Browser::Kind::chromium, page, false, "0,0,600,500");
     const auto thumbnailStatus = [&] {
         return app.desktop.helper({"window-thumbnail", chromium.window("Normal page"), "320"}).status;
     };

@@ -1,3 +1,4 @@
+#include "Support/Browsers.h"
 #include "Support/LoginMatrix.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ std::string caseName(const testing::TestParamInfo<Case>& info) {
 const auto faults = testing::Values(RegistryFault::none, RegistryFault::stopped, RegistryFault::reborn);
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, LoginMatrix, testing::Combine(testing::ValuesIn(toolkitLoginRows()), faults),
+                         caseName);
+// Pages that the browsers show as a person starts them, with no flag for accessibility.
+INSTANTIATE_TEST_SUITE_P(Browsers, LoginMatrix, testing::Combine(testing::ValuesIn(browserLoginRows()), faults),
                          caseName);
 
 } // namespace

@@ -332,37 +332,88 @@ TEST(RealAppPrivacy, AnIncognitoWindowWithTheTitleOfANormalOneIsNeverTakenForIt)
     expectNoIncognitoPicture(desktop, stream);
 }
 
-TEST(RealAppPrivacy, TwoWindowsOfOneTitleInOnePlaceAreHiddenUntilTheirPlacesTellThemApart) {
+/// Raises the twin, and returns once the stream has sent a picture with its page over most of the screen, saying how
+/// long that took.
+Seconds showsOnTop(Desktop& desktop, StreamClient& stream, const std::string& window) {
+    const Seconds start = Clock::uptime();
+    desktop.output({"xdotool", "windowactivate", "--sync", window});
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 100 * manyPixels; });
+    return Clock::uptime() - start;
+}
+
+// Only X's active window and the frame that Chromium marks active tell the twins apart: the normal one shows once it is
+// on top, the incognito one never, in the stream as in thumbnails, whichever came on top last.
+TEST(RealAppPrivacy, OfTwoWindowsOfOneTitleInOnePlaceTheNormalOneShowsOnTopAndTheIncognitoOneNever) {
     Desktop desktop(1280, 800);
     const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
     Browser chromium = twinBrowser(desktop);
     StreamClient stream(desktop, {"--cursor", "0"});
     const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
     maximize(desktop, twins);
-    // Each thumbnail is judged afresh, by a process that never saw either window alone.
-    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.normal, "320"}).status, 11);
-    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
-
-    place(desktop, twins.incognito, "660", "0", "600", "700");
+    std::vector<Seconds> waits{showsOnTop(desktop, stream, twins.normal)};
     EXPECT_TRUE(eventually([&] { return desktop.helper({"window-thumbnail", twins.normal, "320"}).status == 0; }));
-    EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+    for (int turn = 0; turn < 3; ++turn) {
+        desktop.output({"xdotool", "windowactivate", "--sync", twins.incognito});
+        EXPECT_EQ(desktop.helper({"window-thumbnail", twins.incognito, "320"}).status, 11);
+        waits.push_back(showsOnTop(desktop, stream, twins.normal));
+    }
     awaitMarker(desktop, stream);
     EXPECT_EQ(stream.finish(), 0);
     expectNoIncognitoPicture(desktop, stream);
+    for (const Seconds wait : waits) fmt::print("the normal twin showed {:.0f} ms after it came on top\n", wait / 1ms);
 }
 
-// Nothing but the twins is on screen, and both are withheld: every picture is black, and still they come.
-TEST(RealAppPrivacy, AStreamStartedOverTwoWindowsOfOneTitleStillSendsPictures) {
+// Started over the twins, the normal one on top: it shows, and the incognito one never does.
+TEST(RealAppPrivacy, AStreamStartedOverTwoWindowsOfOneTitleShowsTheNormalOneOnTop) {
     Desktop desktop(1280, 800);
     Browser chromium = twinBrowser(desktop);
     const TwinWindows twins = openTwins(desktop, chromium, "0,0,600,700");
     maximize(desktop, twins);
     StreamClient stream(desktop, {"--cursor", "0"});
-    stream.nextFrame();
-    EXPECT_LT(count(stream.picture(0), normalPage), manyPixels);
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 100 * manyPixels; });
+    desktop.output({"xdotool", "windowactivate", "--sync", twins.incognito});
     awaitMarker(desktop, stream);
     EXPECT_EQ(stream.finish(), 0);
     expectNoIncognitoPicture(desktop, stream);
+}
+
+// Falkon marks a private window in its class, and Epiphany runs its incognito windows in a process started to; their
+// titles say nothing in every language. Their normal windows show.
+TEST(RealAppPrivacy, FalkonsAndEpiphanysPrivateWindowsAreInNoPictureAndTheirNormalOnesShow) {
+    Desktop desktop(1280, 800);
+    // As root, which the tests run as, neither engine starts its sandbox.
+    desktop.environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1";
+    desktop.environment["WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"] = "1";
+    const auto open = [&](Words command, const std::string& title, const std::string& colour) {
+        command.push_back(colourPage(desktop, title, colour));
+        Program& browser = desktop.serve(command);
+        std::string window;
+        if (!eventually([&] {
+                const Result found = desktop.run({"xdotool", "search", "--onlyvisible", "--name", "^" + title});
+                window = std::string(Text::split(found.output, '\n').front());
+                return found.status == 0 && !window.empty();
+            })) {
+            throw std::runtime_error("no window of " + title + ": " + browser.errors());
+        }
+        return window;
+    };
+    const struct {
+        std::string window;
+        int status;
+    } windows[] = {
+        {open({"falkon"}, "Falkon normal", "#0000ff"), 0},
+        {open({"falkon", "--private-browsing"}, "Falkon private", "#ff00ff"), 11},
+        {open({"epiphany-browser"}, "Epiphany normal", "#0000ff"), 0},
+        {open({"epiphany-browser", "--incognito-mode"}, "Epiphany incognito", "#ff00ff"), 11},
+        {open({"epiphany-browser", "--private-instance"}, "Epiphany private", "#ff00ff"), 11},
+    };
+    for (const auto& [window, status] : windows) {
+        const std::string title = desktop.output({"xdotool", "getwindowname", window});
+        EXPECT_TRUE(eventually([&] {
+            return desktop.helper({"window-thumbnail", window, "320"}).status == status;
+        })) << title;
+        EXPECT_EQ(desktop.helper({"window-thumbnail", window, "320"}).status, status) << title;
+    }
 }
 
 /// Firefox's page of a new private window is in shades of purple, which no other window here has.
@@ -404,6 +455,35 @@ TEST(RealAppPrivacy, AFirefoxPrivateWindowOpenedWhileStreamingIsInNoPicture) {
         ASSERT_TRUE(eventually([&] { return purple(rootGrab(desktop)) < manyPixels; }));
     }
     EXPECT_EQ(stream.finish(), 0);
+}
+
+// A new normal window keeps Firefox's bare name for as long as its page is blank: it is held only as long as a private
+// window takes to say that it is one, and then shows, in the stream as in a thumbnail.
+TEST(RealAppPrivacy, ABlankFirefoxWindowShowsOnceAPrivateOneWouldHaveSaidSo) {
+    Desktop desktop(1280, 800);
+    const FixtureWindow backdrop(desktop, {"--plain", "--frameless", "--color", "#00a000", "--frame", "0,0,1280,800"});
+    Browser firefox(desktop, Browser::Kind::firefox, colourPage(desktop, "Normal page", "#0000ff"), false, "");
+    const std::string normal = firefox.window("Normal page");
+    place(desktop, normal, "700", "0", "500", "400");
+    StreamClient stream(desktop, {"--cursor", "0"});
+    stream.awaitPicture([](const Image& image) { return count(image, normalPage) > 20 * manyPixels; });
+    const Result before = desktop.run({"xdotool", "search", "--onlyvisible", "--name", "^Mozilla Firefox$"});
+    desktop.output({"xdotool", "windowactivate", "--sync", normal, "key", "--clearmodifiers", "ctrl+n"});
+    std::string blank;
+    ASSERT_TRUE(eventually([&] {
+        const Result found = desktop.run({"xdotool", "search", "--onlyvisible", "--name", "^Mozilla Firefox$"});
+        blank = found.status == 0 && found.output != before.output ? std::string(Text::trimmed(found.output)) : "";
+        return !blank.empty();
+    }));
+    place(desktop, blank, "0", "0", "600", "500");
+    // The backdrop's green goes under the window once the window shows in its place.
+    const Seconds start = Clock::uptime();
+    stream.awaitPicture([](const Image& image) { return !Rgb::at(image, 300, 250).isNear({0, 160, 0}); });
+    const Seconds shown = Clock::uptime() - start;
+    EXPECT_EQ(desktop.output({"xdotool", "getwindowname", blank}), "Mozilla Firefox");
+    EXPECT_EQ(desktop.helper({"window-thumbnail", blank, "320"}).status, 0);
+    EXPECT_EQ(stream.finish(), 0);
+    fmt::print("the blank window showed {:.0f} ms after it was placed\n", shown / 1ms);
 }
 
 TEST(RealAppPrivacy, TheMenuOfANormalBrowserShows) {

@@ -299,6 +299,9 @@ TEST(RemoteInput, TypesNothingIntoABrowsersPasswordFieldThatTheSamePacketClicked
         const std::string window = browser.window("Fields");
         desktop.output({"xdotool", "windowactivate", "--sync", window});
         const auto content = [&](const std::string& field) { return fieldOfPage(desktop, window, field); };
+        // Chromium shows its page on the bus only once the stream has asked for it.
+        StreamClient stream(desktop, {"--cursor", "0"});
+        ASSERT_EQ(stream.ready()["input"], true) << name;
         std::map<std::string, Point> fields;
         ASSERT_TRUE(eventually([&] {
             for (const Accessibles::Element& element : Accessibles(desktop).showing()) {
@@ -307,8 +310,6 @@ TEST(RemoteInput, TypesNothingIntoABrowsersPasswordFieldThatTheSamePacketClicked
             }
             return fields.size() == 2;
         })) << name;
-        StreamClient stream(desktop, {"--cursor", "0"});
-        ASSERT_EQ(stream.ready()["input"], true) << name;
         const Phone phone{1280, 1000};
         using enum InputKind;
         using enum InputPhase;

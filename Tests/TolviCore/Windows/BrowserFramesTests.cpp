@@ -60,9 +60,14 @@ TEST(BrowserFrames, TellsAWindowsFrameByItsTitlePlaceAndTheWindowsSharingItsTitl
         {"", {{.name = " (Incognito)"}}, Verdict::notKnown},
     };
     for (const Case& test : cases) {
-        const auto frame = BrowserFrames::frameOf({test.title, here, test.others}, test.frames);
-        EXPECT_EQ(frame ? BrowserFrames::verdictOf(test.title, *frame) : Verdict::notKnown, test.mode)
+        const auto found = BrowserFrames::frameOf({test.title, here, test.others}, test.frames);
+        EXPECT_EQ(found ? BrowserFrames::verdictOf(test.title, found->frame) : Verdict::notKnown, test.mode)
             << test.title << " beside " << test.others.size();
+        // Only a frame that no other can be holds for the window's life; one told by its place may be another's as
+        // soon as the windows move.
+        if (found) {
+            EXPECT_EQ(found->isLasting, test.others.empty() && test.frames.size() == 1) << test.title;
+        }
     }
 }
 
@@ -73,6 +78,92 @@ TEST(BrowserFrames, TakesAFirefoxTitleOnlyOnceThePageHasNamedIt) {
     EXPECT_FALSE(BrowserFrames::isFirefoxTitleSettled(std::nullopt));
     for (const char* title : {"Page — Mozilla Firefox", "Mozilla Firefox Private Browsing"}) {
         EXPECT_TRUE(BrowserFrames::isFirefoxTitleSettled(title)) << title;
+    }
+    // A bare title is held only as long as a private window takes to say so; a blank normal window is then shown.
+    // Ordinary here means that the title tells, as it does of a private window.
+    using BrowserFrames::firefoxVerdict;
+    const Seconds wait = BrowserFrames::firefoxTitleTime;
+    EXPECT_EQ(firefoxVerdict("Mozilla Firefox", 0s), Verdict::notKnown);
+    EXPECT_EQ(firefoxVerdict("Mozilla Firefox", wait - 1ms), Verdict::notKnown);
+    EXPECT_EQ(firefoxVerdict(std::nullopt, wait - 1ms), Verdict::notKnown);
+    EXPECT_EQ(firefoxVerdict("Mozilla Firefox", wait), Verdict::ordinary);
+    EXPECT_EQ(firefoxVerdict("Page — Mozilla Firefox", 0s), Verdict::ordinary);
+    EXPECT_EQ(firefoxVerdict("Mozilla Firefox Private Browsing", 0s), Verdict::ordinary);
+    EXPECT_LT(wait, 1s);
+}
+
+// Two windows of one title in one place: only X's active window and the frame marked active tell them apart, and
+// either may move first.
+TEST(BrowserFrames, TiesTheActiveWindowToTheActiveFrameOnceTheyHaveAgreedLongEnough) {
+    const auto frames = [](const char* active) {
+        std::vector<BrowserFrame> all{{.path = "/1", .name = "Page - Chromium"},
+                                      {.path = "/2", .name = "Page - Chromium (Incognito)"}};
+        for (BrowserFrame& frame : all)
+            frame.isActive = active && std::string_view(active).find(frame.path.back()) != std::string_view::npos;
+        return all;
+    };
+    using Reading = BrowserFrames::ActiveTies::Reading;
+    const Seconds agree = BrowserFrames::ActiveTies::agreeTime;
+    const WindowId normal = 10;
+    const WindowId incognito = 20;
+    struct Step {
+        std::optional<WindowId> before, after;
+        const char* active; ///< The frames marked active, by the digits of their paths.
+        Seconds at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::optional<std::string> normalFrame, incognitoFrame;
+    };
+    const Case cases[] = {
+        {"agreed long enough", {{normal, normal, "1", 0s}, {normal, normal, "1", agree}}, "/1", {}},
+        {"not long enough", {{normal, normal, "1", 0s}, {normal, normal, "1", agree - 1ms}}, {}, {}},
+        {"a single reading", {{normal, normal, "1", agree}}, {}, {}},
+        // The mark still lies on the last window's frame just after the switch, then moves.
+        {"mark lags the switch",
+         {{incognito, incognito, "1", 0s},
+          {incognito, incognito, "2", 50ms},
+          {incognito, incognito, "2", 50ms + agree + 1ms}},
+         {},
+         "/2"},
+        {"X moved during the read", {{normal, incognito, "1", 0s}, {incognito, incognito, "1", agree}}, {}, {}},
+        {"two frames marked", {{normal, normal, "12", 0s}, {normal, normal, "12", agree}}, {}, {}},
+        {"none marked", {{normal, normal, nullptr, 0s}, {normal, normal, nullptr, agree}}, {}, {}},
+        {"another app active between",
+         {{normal, normal, "1", 0s}, {std::nullopt, std::nullopt, nullptr, 100ms}, {normal, normal, "1", agree}},
+         {},
+         {}},
+        {"both in turn",
+         {{normal, normal, "1", 0s},
+          {normal, normal, "1", agree},
+          {incognito, incognito, "2", 1s},
+          {incognito, incognito, "2", 1s + agree + 1ms}},
+         "/1",
+         "/2"},
+        // A frame already tied is no other window's, and a tie is not unlearned.
+        {"frame taken",
+         {{normal, normal, "1", 0s},
+          {normal, normal, "1", agree},
+          {incognito, incognito, "1", 1s},
+          {incognito, incognito, "1", 1s + agree + 1ms},
+          {normal, normal, "2", 2s},
+          {normal, normal, "2", 2s + agree + 1ms}},
+         "/1",
+         {}},
+    };
+    for (const Case& test : cases) {
+        BrowserFrames::ActiveTies ties;
+        for (const Step& step : test.steps) {
+            const std::vector<BrowserFrame> read = frames(step.active);
+            ties.observe(Reading{step.before, step.after, read, step.at});
+        }
+        EXPECT_EQ(ties.frameOf(normal), test.normalFrame) << test.what;
+        EXPECT_EQ(ties.frameOf(incognito), test.incognitoFrame) << test.what;
+        const WindowId still[] = {incognito};
+        ties.forgetAllBut(still);
+        EXPECT_EQ(ties.frameOf(normal), std::nullopt) << test.what;
+        EXPECT_EQ(ties.frameOf(incognito), test.incognitoFrame) << test.what;
     }
 }
 
