@@ -43,6 +43,7 @@ constexpr Alias aliases[] = {
     {"org.mozilla.firefox", "firefox firefox-esr org.mozilla.firefox"},
     {"org.kde.falkon", "falkon falkon* org.kde.falkon"},
     {"org.gnome.Epiphany", "epiphany epiphany-browser org.gnome.epiphany*"},
+    {"org.qutebrowser.qutebrowser", "qutebrowser org.qutebrowser.qutebrowser"},
 };
 
 /// They share one engine, whose windows have the same title and class whether private or not. Only the name of a

@@ -65,6 +65,8 @@ Verdict WindowJudges::browserVerdict(const XWindow& window, const AppIdentity& i
         if (!arguments) return Verdict::notKnown;
         return BrowserMarks::isPrivateCommand(*arguments) ? Verdict::privateWindow : Verdict::ordinary;
     }
+    // Its private windows have the title, class and accessible frame of any other, so any may be one.
+    if (identity.id == "org.qutebrowser.qutebrowser") return Verdict::privateWindow;
     if (AppAliases::tellsPrivacyInTitle(identity.id)) {
         return browsers().ofTitled({window.id, window.pid, window.title.value_or(""), window.client()}, deadline);
     }

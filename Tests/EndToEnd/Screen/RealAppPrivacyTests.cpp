@@ -378,7 +378,8 @@ TEST(RealAppPrivacy, AStreamStartedOverTwoWindowsOfOneTitleShowsTheNormalOneOnTo
 }
 
 // Falkon marks a private window in its class, and Epiphany runs its incognito windows in a process started to; their
-// titles say nothing in every language. Their normal windows show.
+// titles say nothing in every language. Their normal windows show. qutebrowser's private windows look like any other,
+// so none of its windows shows.
 TEST(RealAppPrivacy, FalkonsAndEpiphanysPrivateWindowsAreInNoPictureAndTheirNormalOnesShow) {
     Desktop desktop(1280, 800);
     // As root, which the tests run as, neither engine starts its sandbox.
@@ -406,6 +407,7 @@ TEST(RealAppPrivacy, FalkonsAndEpiphanysPrivateWindowsAreInNoPictureAndTheirNorm
         {open({"epiphany-browser"}, "Epiphany normal", "#0000ff"), 0},
         {open({"epiphany-browser", "--incognito-mode"}, "Epiphany incognito", "#ff00ff"), 11},
         {open({"epiphany-browser", "--private-instance"}, "Epiphany private", "#ff00ff"), 11},
+        {open({"qutebrowser", "--temp-basedir"}, "qutebrowser normal", "#0000ff"), 11},
     };
     for (const auto& [window, status] : windows) {
         const std::string title = desktop.output({"xdotool", "getwindowname", window});
