@@ -8,7 +8,7 @@ namespace tolvi {
 namespace {
 
 constexpr Seconds messageTimeout = 250ms;
-constexpr Seconds pageWait = 200ms;
+constexpr Seconds pageWait = 1s;
 constexpr Seconds pagePoll = 15ms;
 constexpr std::string_view addressName = "Address and search bar";
 // AT-SPI's numbers.
@@ -73,25 +73,28 @@ std::vector<AccessibleBrowser::Element> AccessibleBrowser::withRole(const Frame&
 }
 
 std::optional<std::string> AccessibleBrowser::address(const Frame& frame) {
-    // A browser asked for its pages just now builds their trees a moment later (measured: 6 to 20 ms).
+    // A browser asked for its pages just now builds their trees a moment later (measured: 6 to 20 ms at rest). The
+    // page's own address is whole; the entry leaves out the scheme once the page has loaded, so it is read only when
+    // the page does not tell.
     const Deadline deadline(pageWait);
-    std::optional<std::string> found;
-    while (!(found = addressNow(frame)) && !deadline.hasPassed()) std::this_thread::sleep_for(pagePoll);
-    return found;
-}
-
-std::optional<std::string> AccessibleBrowser::addressNow(const Frame& frame) {
-    // The page's own address is whole; the entry may leave out the scheme.
-    for (const Element& page : withRole(frame, documentRole)) {
-        if (!(statesOf(page) & showing)) continue;
-        const Json attributes = ask(page.service, page.path, "Document", "GetAttributes").value();
-        if (auto address = attributes["URI"].string(); address && !address->empty()) return address;
+    for (;;) {
+        if (auto found = pageAddress(frame)) return found;
+        if (deadline.hasPassed()) break;
+        std::this_thread::sleep_for(pagePoll);
     }
     for (const Element& entry : withRole(frame, entryRole)) {
         const BusObject accessible{entry.service, entry.path, "org.a11y.atspi.Accessible"};
         if (bus_->property(accessible, "Name", messageTimeout).string() != addressName) continue;
-        const BusReply text = ask(entry.service, entry.path, "Text", "GetText", "ii", {0, -1});
-        return text.value().string();
+        return ask(entry.service, entry.path, "Text", "GetText", "ii", {0, -1}).value().string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AccessibleBrowser::pageAddress(const Frame& frame) {
+    for (const Element& page : withRole(frame, documentRole)) {
+        if (!(statesOf(page) & showing)) continue;
+        const Json attributes = ask(page.service, page.path, "Document", "GetAttributes").value();
+        if (auto address = attributes["URI"].string(); address && !address->empty()) return address;
     }
     return std::nullopt;
 }

@@ -29,7 +29,7 @@ public:
     using Element = Accessibility::Element;
 
 private:
-    std::optional<std::string> addressNow(const Frame& frame);
+    std::optional<std::string> pageAddress(const Frame& frame);
     /// Its descendants of that role, in tree order.
     std::vector<Element> withRole(const Frame& frame, int role);
     std::uint64_t statesOf(const Element& element);

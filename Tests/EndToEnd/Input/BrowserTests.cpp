@@ -38,6 +38,9 @@ public:
 private:
     void serve() const {
         for (int client; (client = accept(listener_, nullptr, nullptr)) >= 0; close(client)) {
+            // A browser opens connections ahead of its requests and may never send one on them.
+            const timeval patience{.tv_sec = 1, .tv_usec = 0};
+            setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
             std::array<char, 4096> request{};
             if (read(client, request.data(), request.size()) <= 0) continue;
             const std::string reply = fmt::format(
