@@ -128,13 +128,22 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
     Applied applied(desktop, stream);
 
     // From a text field, whose focus is known not to be secure: a focus not known before it, as a browser's page is
-    // until it shows, is secure too, and would pass for the password field's.
+    // until it shows, is secure too, and would pass for the password field's. The watch of secure input tells of each
+    // change in its own time, after the focus's own news, so what it tells last is awaited.
+    const auto isSecureNow = [&](bool isSecure) {
+        return eventually([&] {
+            stream.catchUp();
+            const auto last = std::ranges::find(stream.messages.rbegin(), stream.messages.rend(), Json("helper.secure"),
+                                                [](const Json& message) { return message["t"]; });
+            return last != stream.messages.rend() && (*last)["on"] == isSecure;
+        });
+    };
     window->focus(row.textFields.front());
     while (stream.nextMessage("helper.focus")["editable"] != true) {
     }
+    ASSERT_TRUE(isSecureNow(false)) << where << ", in a text field";
     window->focus(row.passwordField);
-    while (stream.nextMessage("helper.secure")["on"] != true) {
-    }
+    ASSERT_TRUE(isSecureNow(true)) << where << ", in the password field";
     const std::size_t secureFrom = stream.messages.size();
     if (fault == RegistryFault::stopped) ::kill(first, SIGSTOP);
     if (fault == RegistryFault::reborn) {
