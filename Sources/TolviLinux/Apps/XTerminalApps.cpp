@@ -1,6 +1,7 @@
 #include "TolviLinux/Apps/XTerminalApps.h"
 
 #include "TolviBase/System/ChildProcess.h"
+#include "TolviBase/System/FileDescriptor.h"
 #include "TolviBase/System/Files.h"
 #include "TolviBase/Values/Numbers.h"
 #include "TolviLinux/X11/XWindow.h"
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <set>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace tolvi {
 namespace {
@@ -44,9 +48,12 @@ TerminalApps::Result XTerminalApps::open(const Request& request) {
     const std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(watch.get(), watch.root(), XCB_CW_EVENT_MASK, &rootEvents);
     const std::vector<XWindow> before = XWindow::clients(x_);
-    if (!x_.isOpen() || !watch.sync() ||
-        !ChildProcess::launch({.words = launchWords(*emulator, request), .folder = request.folder}))
-        return {};
+    if (!x_.isOpen() || !watch.sync()) return {};
+    const auto launched = ChildProcess::launch({.words = launchWords(*emulator, request), .folder = request.folder});
+    if (!launched) return {};
+    // One that has ended and been reaped already has no handle, and has ended all the same.
+    const FileDescriptor emulatorProcess(static_cast<int>(syscall(SYS_pidfd_open, *launched, 0)));
+    const auto hasEmulatorEnded = [&] { return !emulatorProcess || waitReadable(emulatorProcess.get(), Deadline(0s)); };
 
     std::optional<XWindow> opened;
     const auto findNewWindow = [&] {
@@ -57,11 +64,15 @@ TerminalApps::Result XTerminalApps::open(const Request& request) {
     };
     // Not by process: many emulators ask a server of theirs for the window. Made after the launch and taken in by the
     // window manager, or mapped where there is none.
+    // An emulator whose command fails while it starts can end before it shows its window at all.
     std::set<xcb_window_t> made;
     std::set<xcb_window_t> shown;
+    bool isUnshownGone = false;
     const auto note = [&](const xcb_generic_event_t& event) {
         if (const auto* created = eventAs<xcb_create_notify_event_t>(event, XCB_CREATE_NOTIFY)) {
             if (created->parent == watch.root() && !created->override_redirect) made.insert(created->window);
+        } else if (const auto* destroyed = eventAs<xcb_destroy_notify_event_t>(event, XCB_DESTROY_NOTIFY)) {
+            isUnshownGone |= made.contains(destroyed->window) && !shown.contains(destroyed->window);
         } else if (const auto* moved = eventAs<xcb_reparent_notify_event_t>(event, XCB_REPARENT_NOTIFY)) {
             if (made.contains(moved->window)) shown.insert(moved->window);
         } else if (const auto* mapped = eventAs<xcb_map_notify_event_t>(event, XCB_MAP_NOTIFY)) {
@@ -74,7 +85,8 @@ TerminalApps::Result XTerminalApps::open(const Request& request) {
     };
     const Deadline deadline(windowTimeout);
     while (!findNewWindow()) {
-        if (std::ranges::any_of(shown, isGone)) return {Result::Status::closed};
+        if (std::ranges::any_of(shown, isGone) || (isUnshownGone && hasEmulatorEnded()))
+            return {Result::Status::closed};
         if (deadline.hasPassed()) return {};
         watch.awaitEvent(Deadline(std::min(deadline.remaining(), pollPeriod)), note);
     }
