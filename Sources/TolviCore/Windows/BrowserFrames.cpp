@@ -85,8 +85,29 @@ bool isFirefoxTitleSettled(std::optional<std::string_view> title) {
     return std::ranges::find(firefoxBareTitles, plain) == std::end(firefoxBareTitles);
 }
 
-Verdict firefoxVerdict(std::optional<std::string_view> title, Seconds seen) {
-    return isFirefoxTitleSettled(title) || seen >= firefoxTitleTime ? Verdict::ordinary : Verdict::notKnown;
+Verdict FirefoxTitleHold::look(std::optional<std::string_view> title, Seconds seen,
+                               std::optional<ThreadProgress> progress) {
+    if (isFirefoxTitleSettled(title)) return Verdict::ordinary;
+    if (!progress || (last_ && (progress->running < last_->running || progress->waiting < last_->waiting))) {
+        // Not followed, or not the same thread.
+        first_.reset();
+        last_.reset();
+        return seen >= firefoxTitleCap ? Verdict::ordinary : Verdict::notKnown;
+    }
+    if (!first_) {
+        first_ = last_ = progress;
+        lastSeen_ = quietSince_ = seen;
+    }
+    // Idle: over the time since the last look, it ran or waited to for less than a twentieth of it.
+    constexpr double busyShare = 0.05;
+    const Seconds active = (progress->running - last_->running) + (progress->waiting - last_->waiting);
+    if (active > busyShare * (seen - lastSeen_)) quietSince_ = seen;
+    last_ = progress;
+    lastSeen_ = seen;
+    if (seen < firefoxTitleTime) return Verdict::notKnown;
+    const bool hasWorked = progress->running - first_->running >= firefoxTitleWork;
+    const bool isIdle = seen - quietSince_ >= firefoxIdleTime;
+    return hasWorked || isIdle ? Verdict::ordinary : Verdict::notKnown;
 }
 
 void ActiveTies::observe(const Reading& reading) {

@@ -50,12 +50,35 @@ Verdict verdictOf(std::string_view title, const BrowserFrame& frame);
 
 /// Firefox names a new window after itself alone before it adds the words that say whether it is private.
 bool isFirefoxTitleSettled(std::optional<std::string_view> title);
-/// How long Firefox may take to name a new private window as such: it took 66 to 94 ms at a load average of 3 to 9,
-/// and this leaves four times that. A normal window keeps the bare name for as long as its page is blank.
+/// How far a thread has got, as the system counts it: its time on a processor and its time waiting for one.
+struct ThreadProgress {
+    Seconds running{0};
+    Seconds waiting{0};
+};
+
+/// Holds a Firefox window's bare title for as long as Firefox may still be naming a new private window as such. A span
+/// of the clock would not do: a loaded machine stretches it (the private words came 66 to 94 ms after the window at a
+/// load average of 3 to 9, 467 to 796 ms at 32). The work of Firefox's main thread, which names the window, does not
+/// stretch: 92 to 154 ms of processor time at 32. So the hold lasts at least `firefoxTitleTime`, and then until that
+/// thread has worked `firefoxTitleWork` since the window was first seen, or has been idle, neither running nor waiting
+/// to, for `firefoxIdleTime`: a blank normal window is then shown, and its title tells from then on. Where the thread
+/// cannot be followed, the hold is `firefoxTitleCap` of the clock. One per window.
+class FirefoxTitleHold {
+public:
+    /// Not known while the bare title may still turn private; ordinary once the title tells, as it does of a private
+    /// window too. `seen` is how long the window has been known, `progress` that of Firefox's main thread now.
+    Verdict look(std::optional<std::string_view> title, Seconds seen, std::optional<ThreadProgress> progress);
+
+private:
+    std::optional<ThreadProgress> first_;
+    std::optional<ThreadProgress> last_;
+    Seconds lastSeen_{0};
+    Seconds quietSince_{0};
+};
 inline constexpr Seconds firefoxTitleTime = 400ms;
-/// Not known while a bare title may still turn private; after that, the title tells. `seen` is how long the window has
-/// been known.
-Verdict firefoxVerdict(std::optional<std::string_view> title, Seconds seen);
+inline constexpr Seconds firefoxTitleWork = 300ms;
+inline constexpr Seconds firefoxIdleTime = 250ms;
+inline constexpr Seconds firefoxTitleCap = 2s;
 
 /// Ties a browser's windows to their frames by the one mark that tells twins apart, two windows of one title in one
 /// place: X's active window and the one frame that the browser marks active. Either may move a moment before the other,

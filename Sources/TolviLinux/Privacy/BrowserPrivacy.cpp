@@ -1,5 +1,8 @@
 #include "TolviLinux/Privacy/BrowserPrivacy.h"
 
+#include "TolviBase/System/Files.h"
+#include "TolviBase/Values/Numbers.h"
+#include "TolviBase/Values/Text.h"
 #include "TolviCore/Windows/BrowserFrames.h"
 #include "TolviLinux/X11/XWindowManager.h"
 
@@ -23,10 +26,35 @@ Verdict BrowserPrivacy::ofTitled(const Window& window, Deadline deadline) {
     if (BrowserFrames::isFirefoxTitleSettled(window.title)) return Verdict::ordinary;
     // One who waits at all, as a process does at its first look at the windows, waits out the hold: otherwise a
     // process that looks once would never see a blank window.
-    const Seconds wait = deadline.remaining() > 0s
-                             ? std::max<Seconds>(deadline.remaining(), BrowserFrames::firefoxTitleTime + 100ms)
-                             : 0s;
+    const Seconds wait =
+        deadline.remaining() > 0s ? std::max<Seconds>(deadline.remaining(), BrowserFrames::firefoxTitleCap) : 0s;
     return titles_.of(window, Deadline(wait));
+}
+
+std::map<WindowId, Verdict> BrowserPrivacy::judgeTitles(const std::vector<WindowVerdicts::Question>& questions) {
+    std::map<WindowId, Verdict> verdicts;
+    std::map<WindowId, BrowserFrames::FirefoxTitleHold> held;
+    const Seconds now = Clock::uptime();
+    for (const auto& [window, firstAsked] : questions) {
+        auto& hold = held[window.id] = std::move(holds_[window.id]);
+        verdicts[window.id] = hold.look(window.title, now - firstAsked, mainThreadOf(window.pid));
+    }
+    // Those of windows that nobody asks about any more go.
+    holds_ = std::move(held);
+    return verdicts;
+}
+
+std::optional<BrowserFrames::ThreadProgress> BrowserPrivacy::mainThreadOf(Pid pid) {
+    if (pid <= 0) return std::nullopt;
+    const auto counts = Files::read(Path("/proc") / std::to_string(pid) / "task" / std::to_string(pid) / "schedstat");
+    const std::string line = counts ? Text::trimmed(*counts) : std::string();
+    const std::vector<std::string_view> words = Text::split(line, ' ');
+    const auto running = words.size() >= 2 ? parseDigits<std::uint64_t>(words[0]) : std::nullopt;
+    const auto waiting = words.size() >= 2 ? parseDigits<std::uint64_t>(words[1]) : std::nullopt;
+    if (!running || !waiting) return std::nullopt;
+    constexpr double perSecond = 1e9;
+    return BrowserFrames::ThreadProgress{Seconds(static_cast<double>(*running) / perSecond),
+                                         Seconds(static_cast<double>(*waiting) / perSecond)};
 }
 
 std::optional<WindowId> BrowserPrivacy::activeWindow() {

@@ -37,6 +37,8 @@ private:
 
     std::map<WindowId, Verdict> judge(const std::vector<WindowVerdicts::Question>& questions);
     std::optional<WindowId> activeWindow();
+    /// Firefox's main thread, which names its windows, is the one whose id is the process's.
+    static std::optional<BrowserFrames::ThreadProgress> mainThreadOf(Pid pid);
 
     AccessibleBrowser browser_;
     XConnection x_;                                 ///< For the judging thread alone.
@@ -47,13 +49,10 @@ private:
     std::atomic<std::uint64_t> changesForNow_{0};
 
     WindowVerdicts verdicts_{"io.tolvi.browser-privacy", [this](const auto& questions) { return judge(questions); }};
-    WindowVerdicts titles_{"io.tolvi.browser-titles", [](const std::vector<WindowVerdicts::Question>& questions) {
-                               std::map<WindowId, Verdict> verdicts;
-                               const Seconds now = Clock::uptime();
-                               for (const auto& [window, firstAsked] : questions)
-                                   verdicts[window.id] = BrowserFrames::firefoxVerdict(window.title, now - firstAsked);
-                               return verdicts;
-                           }};
+    std::map<WindowId, Verdict> judgeTitles(const std::vector<WindowVerdicts::Question>& questions);
+
+    std::map<WindowId, BrowserFrames::FirefoxTitleHold> holds_; ///< For the titles' thread alone.
+    WindowVerdicts titles_{"io.tolvi.browser-titles", [this](const auto& questions) { return judgeTitles(questions); }};
 };
 
 } // namespace tolvi

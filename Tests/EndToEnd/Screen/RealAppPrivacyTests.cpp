@@ -483,7 +483,8 @@ TEST(RealAppPrivacy, ABlankFirefoxWindowShowsOnceAPrivateOneWouldHaveSaidSo) {
     stream.awaitPicture([](const Image& image) { return !Rgb::at(image, 300, 250).isNear({0, 160, 0}); });
     const Seconds shown = Clock::uptime() - start;
     EXPECT_EQ(desktop.output({"xdotool", "getwindowname", blank}), "Mozilla Firefox");
-    EXPECT_EQ(desktop.helper({"window-thumbnail", blank, "320"}).status, 0);
+    // A look of its own holds the title from its own first look, for as long as Firefox may still be at work.
+    EXPECT_TRUE(eventually([&] { return desktop.helper({"window-thumbnail", blank, "320"}).status == 0; }));
     EXPECT_EQ(stream.finish(), 0);
     fmt::print("the blank window showed {:.0f} ms after it was placed\n", shown / 1ms);
 }

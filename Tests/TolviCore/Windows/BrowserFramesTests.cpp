@@ -79,17 +79,46 @@ TEST(BrowserFrames, TakesAFirefoxTitleOnlyOnceThePageHasNamedIt) {
     for (const char* title : {"Page — Mozilla Firefox", "Mozilla Firefox Private Browsing"}) {
         EXPECT_TRUE(BrowserFrames::isFirefoxTitleSettled(title)) << title;
     }
-    // A bare title is held only as long as a private window takes to say so; a blank normal window is then shown.
-    // Ordinary here means that the title tells, as it does of a private window.
-    using BrowserFrames::firefoxVerdict;
-    const Seconds wait = BrowserFrames::firefoxTitleTime;
-    EXPECT_EQ(firefoxVerdict("Mozilla Firefox", 0s), Verdict::notKnown);
-    EXPECT_EQ(firefoxVerdict("Mozilla Firefox", wait - 1ms), Verdict::notKnown);
-    EXPECT_EQ(firefoxVerdict(std::nullopt, wait - 1ms), Verdict::notKnown);
-    EXPECT_EQ(firefoxVerdict("Mozilla Firefox", wait), Verdict::ordinary);
-    EXPECT_EQ(firefoxVerdict("Page — Mozilla Firefox", 0s), Verdict::ordinary);
-    EXPECT_EQ(firefoxVerdict("Mozilla Firefox Private Browsing", 0s), Verdict::ordinary);
-    EXPECT_LT(wait, 1s);
+}
+
+// A bare title is held for as long as Firefox's main thread may still be naming a private window: by its work, which a
+// loaded machine does not stretch, or until it has nothing to do. A blank normal window is then shown, and ordinary
+// means that the title tells from then on, as it does of a private window.
+TEST(BrowserFrames, HoldsABareFirefoxTitleUntilFirefoxHasWorkedOrRested) {
+    using BrowserFrames::FirefoxTitleHold;
+    using BrowserFrames::firefoxTitleTime;
+    using BrowserFrames::ThreadProgress;
+    constexpr Seconds step = 10ms;
+    // Each look `step` after the one before, the thread working and waiting as given for each step.
+    const auto firstOrdinary = [&](Seconds running, Seconds waiting,
+                                   std::optional<std::string_view> title =
+                                       "Mozilla Firefox") -> std::optional<Seconds> {
+        FirefoxTitleHold hold;
+        ThreadProgress progress{1s, 1s};
+        for (Seconds seen = 0s; seen < 10s; seen += step) {
+            if (hold.look(title, seen, progress) == Verdict::ordinary) return seen;
+            progress.running += running;
+            progress.waiting += waiting;
+        }
+        return std::nullopt;
+    };
+    // Idle at rest: shown after the least hold.
+    EXPECT_NEAR(firstOrdinary(0s, 0s).value().count(), firefoxTitleTime.count(), 0.011);
+    // Working half the time, and never waiting: once it has worked enough.
+    EXPECT_NEAR(firstOrdinary(step / 2, 0s).value().count(), 0.6, 0.011);
+    // Starved on a loaded machine, a fifth of each step on a processor and the rest waiting for one: as long as it
+    // takes to do that work.
+    EXPECT_NEAR(firstOrdinary(step / 5, step * 4 / 5).value().count(), 1.5, 0.011);
+    // A settled title tells at once.
+    EXPECT_EQ(firstOrdinary(step, 0s, "Page — Mozilla Firefox"), 0s);
+    EXPECT_EQ(firstOrdinary(step, 0s, "Mozilla Firefox Private Browsing"), 0s);
+
+    // A thread that cannot be followed, or that is not the same one, leaves the clock to decide, with a longer hold.
+    FirefoxTitleHold hold;
+    EXPECT_EQ(hold.look(std::nullopt, 0s, ThreadProgress{5s, 5s}), Verdict::notKnown);
+    EXPECT_EQ(hold.look(std::nullopt, 1s, ThreadProgress{1s, 1s}), Verdict::notKnown);
+    EXPECT_EQ(hold.look(std::nullopt, 1.5s, std::nullopt), Verdict::notKnown);
+    EXPECT_EQ(hold.look(std::nullopt, BrowserFrames::firefoxTitleCap, std::nullopt), Verdict::ordinary);
 }
 
 // Two windows of one title in one place: only X's active window and the frame marked active tell them apart, and
