@@ -162,7 +162,10 @@ void checkLogin(const LoginRow& row, RegistryFault fault) {
         // At a person's pace, which the stream's rate limit lets through.
         sleepFor(typingPace);
     }
-    EXPECT_EQ(desktop.helper({"type-text", R"({"text":"verb"})"}).status, 4) << where;
+    // Refused as a password field's; a browser that waits on a stopped registry may not answer at all, and its focus is
+    // then not known, which refuses too.
+    const int refusal = desktop.helper({"type-text", R"({"text":"verb"})"}).status;
+    EXPECT_TRUE(refusal == 4 || (refusal == 5 && fault == RegistryFault::stopped)) << where << ": " << refusal;
     EXPECT_EQ(window->content(row.passwordField), "") << where;
     stream.catchUp();
     for (std::size_t i = secureFrom; i < stream.messages.size(); ++i) {
