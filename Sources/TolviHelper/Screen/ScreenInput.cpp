@@ -293,6 +293,7 @@ void ScreenInput::apply(const InputRecord& record, const Holds& held) {
     if (injects() && isDown && isPointer) ports_.focus.willMoveFocus({.click = point});
     if (injects() && isDown && record.kind == InputKind::key) {
         const auto code = keyCode(record);
+        // NOLINTNEXTLINE(misc-redundant-expression): two keys; clang-tidy 14 sees one behind an operator call
         const bool isReturn = code == returnKey || code == enterKey;
         if (code == tabKey || isReturn) ports_.focus.willMoveFocus({.isReturn = isReturn});
     }

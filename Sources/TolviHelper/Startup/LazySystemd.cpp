@@ -24,7 +24,7 @@ TOLVI_LAZY(systemd, int, sd_bus_call_async,
             uint64_t usec),
            (bus, slot, m, callback, userdata, usec))
 TOLVI_LAZY(systemd, int, sd_bus_send, (sd_bus * bus, sd_bus_message* m, uint64_t* cookie), (bus, m, cookie))
-TOLVI_LAZY(systemd, int, sd_bus_flush, (sd_bus * bus), (bus))
+TOLVI_LAZY(systemd, int, sd_bus_get_n_queued_write, (sd_bus * bus, uint64_t* ret), (bus, ret))
 TOLVI_LAZY(systemd, int, sd_bus_wait, (sd_bus * bus, uint64_t timeout_usec), (bus, timeout_usec))
 TOLVI_LAZY(systemd, sd_bus_slot*, sd_bus_slot_unref, (sd_bus_slot * slot), (slot))
 TOLVI_LAZY(systemd, int, sd_bus_get_fd, (sd_bus * bus), (bus))

@@ -71,6 +71,7 @@ bool XTypist::typeOnKeys(std::string_view text) {
     const std::vector<std::optional<Stroke>> onLayout = strokesOnLayout(symbols);
     if (std::ranges::all_of(onLayout, [](const auto& stroke) { return stroke.has_value(); })) {
         std::vector<Stroke> strokes;
+        strokes.reserve(onLayout.size());
         for (const auto& stroke : onLayout) strokes.push_back(*stroke);
         return strike(strokes);
     }

@@ -504,6 +504,7 @@ AccessibleFocus::Answer AccessibleFocus::choose(const std::vector<Candidate>& ca
 std::optional<std::vector<AccessibleFocus::Candidate>>
 AccessibleFocus::described(const std::vector<Element>& found, const Element& window, Deadline deadline) {
     std::vector<BusCall> calls;
+    calls.reserve(2 * found.size());
     for (const Element& element : found) calls.push_back({objectOf(element, "Accessible"), "GetState"});
     for (const Element& element : found) calls.push_back({objectOf(element, "Accessible"), "GetRole"});
     const std::vector<BusReply> replies = bus_->callAll(calls, std::min(deadline.remaining(), messageTimeout));

@@ -110,6 +110,7 @@ std::map<WindowId, Verdict> PasswordPrompts::judgeRound(const std::vector<Window
     // What X tells is read for each window that may need it in one batch: a program can have a thousand windows.
     const bool isOnBus = connect();
     std::vector<Pid> pids;
+    pids.reserve(questions.size());
     for (const auto& question : questions) pids.push_back(question.window.pid);
     apps_ = isOnBus ? buses_.appsOf(pids, messageTimeout) : std::map<Pid, BusApp>{};
     const Seconds now = Clock::uptime();

@@ -131,11 +131,25 @@ std::vector<BusReply> Bus::callAll(const std::vector<BusCall>& calls, Seconds ti
 bool Bus::send(const BusObject& object, const std::string& method, std::string_view signature,
                const Json::Array& values) {
     const std::scoped_lock lock(mutex_);
-    if (!connection() || !awaitGreeting(Deadline(defaultTimeout))) return false;
+    const Deadline deadline(defaultTimeout);
+    if (!connection() || !awaitGreeting(deadline)) return false;
     sd_bus_message* request = newCall(bus_, object, method, signature, values);
     const ScopeExit release([&] { sd_bus_message_unref(request); });
     return request && sd_bus_message_set_expect_reply(request, 0) >= 0 && sd_bus_send(bus_, request, nullptr) >= 0 &&
-           sd_bus_flush(bus_) >= 0;
+           flush(deadline);
+}
+
+// The library's own flush waits with no bound for a bus that has stopped reading.
+bool Bus::flush(Deadline deadline) {
+    for (std::uint64_t queued = 0; sd_bus_get_n_queued_write(bus_, &queued) >= 0 && queued > 0;) {
+        if (deadline.hasPassed()) return false;
+        const int processed = sd_bus_process(bus_, nullptr);
+        if (processed < 0) return false;
+        if (processed > 0) continue;
+        if (const int waited = sd_bus_wait(bus_, microseconds(deadline.remaining())); waited < 0 && waited != -EINTR)
+            return false;
+    }
+    return sd_bus_is_open(bus_) > 0;
 }
 
 BusCall BusCall::property(const BusObject& object, const std::string& name) {

@@ -81,6 +81,8 @@ private:
     sd_bus* connection();
     /// Brings a new connection up to where the bus has answered its greeting. False when it cannot be, in time.
     bool awaitGreeting(Deadline deadline);
+    /// Writes what is queued. False when it cannot be, in time.
+    bool flush(Deadline deadline);
     void dispatch();
 
     Kind kind_ = Kind::session;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include <X11/Xauth.h>
@@ -93,19 +94,56 @@ int connectLocal(int display, Deadline deadline) {
     return -1;
 }
 
-int connectTcp(const std::string& host, int display, Deadline deadline) {
+/// The addresses of a host, or null when it has none or the deadline passed first. A resolver that does not answer
+/// holds a lookup for its own timeouts, many seconds, so a name is looked up on a thread of its own that the caller
+/// stops waiting for at its deadline. The thread owns its share of the lookup, and frees it when the resolver gives up.
+std::shared_ptr<const addrinfo> findAddresses(const std::string& host, const std::string& port, Deadline deadline) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(firstTcpPort + display).c_str(), &hints, &found) != 0) return -1;
+    hints.ai_flags = AI_NUMERICHOST;
+    addrinfo* numeric = nullptr;
+    // An address needs no resolver.
+    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &numeric) == 0) return {numeric, freeaddrinfo};
+    hints.ai_flags = 0;
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool isDone = false;
+        addrinfo* found = nullptr;
+        ~Lookup() {
+            if (found) freeaddrinfo(found);
+        }
+    };
+    const auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host, port, hints] {
+            addrinfo* found = nullptr;
+            if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) found = nullptr;
+            const std::scoped_lock lock(lookup->mutex);
+            lookup->found = found;
+            lookup->isDone = true;
+            lookup->done.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    std::unique_lock lock(lookup->mutex);
+    if (!lookup->done.wait_for(lock, deadline.remaining(), [&] { return lookup->isDone; }) || !lookup->found) {
+        return nullptr;
+    }
+    return {lookup, lookup->found};
+}
+
+int connectTcp(const std::string& host, int display, Deadline deadline) {
+    const auto found = findAddresses(host, std::to_string(firstTcpPort + display), deadline);
     int result = -1;
-    for (const addrinfo* address = found; address && result < 0 && !deadline.hasPassed(); address = address->ai_next) {
+    for (const addrinfo* address = found.get(); address && result < 0 && !deadline.hasPassed();
+         address = address->ai_next) {
         const int socket = ::socket(address->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (socket < 0) continue;
         result = finishConnect(socket, connect(socket, address->ai_addr, address->ai_addrlen), deadline);
     }
-    freeaddrinfo(found);
     if (result >= 0) {
         const int yes = 1;
         setsockopt(result, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -259,6 +297,8 @@ void XConnection::open() {
         const Deadline deadline(silenceLimit);
         const bool isLocal = transport == "unix" || (transport.empty() && (hostName.empty() || hostName == "unix"));
         socket_ = isLocal ? connectLocal(number, deadline) : connectTcp(std::string(hostName), number, deadline);
+        // A resolver or a server that did not answer in time counts as a silent handshake does.
+        if (socket_ < 0 && deadline.hasPassed()) server_->isGone = true;
     }
     std::free(host);
     const int copy = socket_ >= 0 ? fcntl(socket_, F_DUPFD_CLOEXEC, 0) : -1;

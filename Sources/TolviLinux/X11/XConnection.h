@@ -55,8 +55,9 @@ private:
 /// requests need `has()` first.
 ///
 /// Nothing here waits for the server for good. A server that stays silent for `silenceLimit` while it is waited for,
-/// in the handshake or for a reply, is taken for gone: every connection of the process to that display is cut, and
-/// later ones fail at once. So a stopped server costs a process one such wait, however many questions follow.
+/// in the handshake or for a reply, is taken for gone, and so is one that cannot be reached in that time, its host's
+/// name unanswered or its port silent: every connection of the process to that display is cut, and later ones fail at
+/// once. So a stopped server costs a process one such wait, however many questions follow.
 class XConnection {
 public:
     /// Far beyond what a healthy server takes, even a busy one, and short enough that every way out of a stream is

@@ -1,6 +1,9 @@
 #include "Support/StubService.h"
 #include "TolviBase/System/Clock.h"
 
+#include <csignal>
+#include <future>
+
 #include <gtest/gtest.h>
 
 namespace tolvi::test {
@@ -40,6 +43,31 @@ TEST(Bus, SendsAllItsCallsBeforeWaitingAndGivesEachItsOwnAnswer) {
     // One whose answer nobody awaits goes out before `send` returns, even as the first on a new connection.
     EXPECT_TRUE(Bus(sandbox.environment.at("DBUS_SESSION_BUS_ADDRESS")).send(stub, "Echo", "s", {"sent"}));
     EXPECT_TRUE(eventually([&] { return service.calls("Echo").back() == Json::Array{"sent"}; }));
+}
+
+// A bus that has stopped reading leaves what is written in the queue, and `send` gives up within its bound rather
+// than wait for the bus.
+TEST(Bus, SendGivesUpInTimeOnABusThatHasStoppedReading) {
+    Sandbox sandbox;
+    const std::string address = "unix:path=" + (sandbox.path() / "run/stopped-bus").string();
+    Program& daemon =
+        sandbox.serve({"dbus-daemon", "--session", "--nofork", "--print-address", "--address=" + address});
+    daemon.readLine();
+    const BusObject anyone{"io.tolvi.Nobody", "/", "io.tolvi.Nobody"};
+    Bus bus(address);
+    ASSERT_EQ(bus.call({"org.freedesktop.DBus", "/", "org.freedesktop.DBus"}, "GetId").error, "");
+
+    kill(daemon.pid(), SIGSTOP);
+    // Far more than the socket holds.
+    const std::vector<BusCall> calls(400, {anyone, "Take", "s", {std::string(64 * 1024, 'x')}});
+    static_cast<void>(bus.callAll(calls, 50ms));
+    const Seconds start = Clock::uptime();
+    auto sent = std::async(std::launch::async, [&] { return bus.send(anyone, "Take", "s", {"more"}); });
+    const bool hasReturned = sent.wait_for(Bus::defaultTimeout + 2s) == std::future_status::ready;
+    const Seconds took = Clock::uptime() - start;
+    kill(daemon.pid(), SIGCONT);
+    EXPECT_TRUE(hasReturned) << "after " << took.count() << " s";
+    EXPECT_FALSE(sent.get());
 }
 
 } // namespace

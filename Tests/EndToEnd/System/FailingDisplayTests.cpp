@@ -1,4 +1,5 @@
 #include "Support/Desktop.h"
+#include "Support/Paths.h"
 #include "Support/TcpDisplay.h"
 #include "TolviBase/Values/Text.h"
 #include "TolviCore/Status.h"
@@ -143,6 +144,66 @@ TEST(FailingDisplay, EveryVerbEndsInTimeWithAStatusWhateverTheServerDoes) {
                 EXPECT_THAT(lines, testing::AllOf(testing::Ge(1), testing::Le(2))) << name << errors;
             }
         }
+    }
+}
+
+// A display on a host whose name the resolver never answers for ends each verb as a server that never answers does:
+// within its bound, with the same status and no more lines. The resolver is one of the verbs' own, on the loopback
+// interface of a network of theirs, and takes many seconds to give up.
+TEST(FailingDisplay, AHostNameThatNoResolverAnswersIsASilentServer) {
+    Desktop desktop;
+    const TcpDisplay silent(desktop.environment.at("DISPLAY"), {Kind::stall, 0s});
+    const std::vector<Verb> some = {
+        {{"windows"}, Ending::byItself},
+        {{"displays"}, Ending::byItself},
+        {{"capture", "screenshot"}, Ending::byItself},
+        {{"screen-stream"}, Ending::input},
+        {{"clipboard-watch"}, Ending::signal},
+    };
+    // For each verb, against the silent server and then on the unanswered name.
+    std::vector<Started> started;
+    started.reserve(2 * some.size());
+    for (const Verb& run : some) {
+        desktop.environment["DISPLAY"] = silent.name();
+        started.push_back({&run, desktop.startHelper(run.words), Clock::uptime()});
+        desktop.environment["DISPLAY"] = "display.example:0";
+        Words words = run.words;
+        words.insert(words.begin(), {Paths::fixture("SilentNameServer"), Paths::program("TolviHelper")});
+        started.push_back({&run, desktop.start(words), Clock::uptime()});
+    }
+    // The lasting verbs are ended while they wait for the server or the name.
+    sleepFor(300ms);
+    for (Started& each : started) {
+        if (each.verb->ending == Ending::byItself) continue;
+        each.verb->ending == Ending::input ? each.program.closeInput() : each.program.signal(SIGTERM);
+        each.since = Clock::uptime();
+    }
+    const Deadline giveUp(patience);
+    while (!giveUp.hasPassed() && std::ranges::any_of(started, [](const Started& each) { return !each.status; })) {
+        for (Started& each : started) {
+            if (each.status) continue;
+            each.status = each.program.process().wait(Deadline(0s));
+            if (each.status) each.took = Clock::uptime() - each.since;
+        }
+        sleepFor(5ms);
+    }
+    for (std::size_t i = 0; i < started.size(); i += 2) {
+        const Started& server = started[i];
+        const Started& name = started[i + 1];
+        const std::string label = describe(*name.verb);
+        if (!server.status || !name.status) {
+            ADD_FAILURE() << label << " did not end:\n" << name.program.errors();
+            continue;
+        }
+        std::cout << label << " -> " << name.status->code << " in " << name.took.count() << " s\n"
+                  << name.program.errors();
+        EXPECT_LT(name.took, bound) << label;
+        // The name costs the process one wait, as the server does, however many connections it opens.
+        EXPECT_LT(name.took, server.took + 600ms) << label;
+        EXPECT_EQ(name.status->code, server.status->code) << label << name.program.errors();
+        EXPECT_EQ(name.status->signal, server.status->signal) << label;
+        EXPECT_EQ(std::ranges::count(name.program.errors(), '\n'), std::ranges::count(server.program.errors(), '\n'))
+            << label << name.program.errors() << server.program.errors();
     }
 }
 
