@@ -117,7 +117,7 @@ AccessibleFocus::Answer AccessibleFocus::focusedNow() {
 }
 
 bool AccessibleFocus::isKeyboardElsewhere(std::optional<xcb_window_t> window) {
-    if (!grabs_) grabs_.emplace();
+    if (!grabs_) grabs_ = XKeyboardGrabs::shared();
     const auto state = grabs_->now();
     // Without a server there are no keys to go anywhere; one that does not answer may send them anywhere.
     if (!state) return x_.isOpen();

@@ -125,7 +125,7 @@ private:
     };
     std::optional<Unknown> unknown_;
     std::optional<Move> move_;
-    std::optional<XKeyboardGrabs> grabs_; ///< From the first question on.
+    std::shared_ptr<XKeyboardGrabs> grabs_; ///< The process's, from the first question on.
 
     /// What is handed over without waiting for a search that may be under way: a move told and not yet taken, and the
     /// keyboard's window and its focused element as the last search found them.
