@@ -118,10 +118,12 @@ private:
     Bus* bus_ = nullptr; ///< Of `apps_`, once connected.
     /// While this text element still has the focus, no search is needed.
     std::optional<Found> remembered_;
-    /// A window whose focus could not be known, and until when it counts as such without a search.
+    /// A window whose focus could not be known, until when it counts as such without a search, and how many searches
+    /// in a row have found it so.
     struct Unknown {
         xcb_window_t window = XCB_NONE;
         Deadline until{0s};
+        int times = 0;
     };
     std::optional<Unknown> unknown_;
     std::optional<Move> move_;
