@@ -18,9 +18,9 @@ using namespace AccessibleTree;
 /// The whole search, the climb from each focused element to its window included.
 constexpr Seconds searchTimeout = 500ms;
 /// How long a window whose focus could not be known stays so before it is searched again: not at all after the first
-/// time, since one slow reply under load is common and the next question mostly finds the focus (measured: answered
-/// 25 ms later, where a fixed pause kept it not known for half a second), then longer each time it stays so, up to the
-/// most, so that an app that has stopped answering costs each caller one wait in that time.
+/// time, since under load one reply comes late and the next in time (measured: a browser found again 25 ms after one
+/// late reply, where a fixed pause kept it not known for half a second), and then twice as long each time it stays so,
+/// up to the most, so that an app that has stopped answering costs each caller at most one wait in that time.
 constexpr Seconds firstUnknownPause = 125ms;
 constexpr Seconds unknownPause = 500ms;
 
