@@ -17,8 +17,17 @@ using namespace AccessibleTree;
 
 /// The whole search, the climb from each focused element to its window included.
 constexpr Seconds searchTimeout = 500ms;
-/// How long a window whose focus could not be known stays so before it is searched again.
+/// How long a window whose focus could not be known stays so before it is searched again: not at all after the first
+/// time, since under load one reply comes late and the next in time (measured: a browser found again 25 ms after one
+/// late reply, where a fixed pause kept it not known for half a second), and then twice as long each time it stays so,
+/// up to the most, so that an app that has stopped answering costs each caller at most one wait in that time.
+constexpr Seconds firstUnknownPause = 125ms;
 constexpr Seconds unknownPause = 500ms;
+
+Seconds pauseAfter(int unknownTimes) {
+    if (unknownTimes <= 1) return 0s;
+    return std::min(unknownPause, firstUnknownPause * (1 << std::min(unknownTimes - 2, 4)));
+}
 /// A browser of the Chromium family builds its page's tree once something has asked for it, a few milliseconds later
 /// (measured: 6 to 20 ms), and names a window's frame after its title a moment after X: its window is searched again
 /// that long before its focus counts as not known.
@@ -117,7 +126,7 @@ AccessibleFocus::Answer AccessibleFocus::focusedNow() {
 }
 
 bool AccessibleFocus::isKeyboardElsewhere(std::optional<xcb_window_t> window) {
-    if (!grabs_) grabs_.emplace();
+    if (!grabs_) grabs_ = XKeyboardGrabs::shared();
     const auto state = grabs_->now();
     // Without a server there are no keys to go anywhere; one that does not answer may send them anywhere.
     if (!state) return x_.isOpen();
@@ -139,9 +148,10 @@ AccessibleFocus::Answer AccessibleFocus::focusOf(std::optional<xcb_window_t> win
     // input both ask: without a pause between the searches, one of them would wait its turn for as long as the app
     // stays silent.
     if (unknown_ && unknown_->window == *window && !unknown_->until.hasPassed()) return {.isUnknown = true};
+    const int times = unknown_ && unknown_->window == *window ? unknown_->times + 1 : 1;
     unknown_.reset();
     const auto unknown = [&] {
-        unknown_ = Unknown{*window, Deadline(unknownPause)};
+        unknown_ = Unknown{*window, Deadline(pauseAfter(times)), times};
         return Answer{.isUnknown = true};
     };
     if (remembered_ && remembered_->window == *window) {

@@ -118,14 +118,16 @@ private:
     Bus* bus_ = nullptr; ///< Of `apps_`, once connected.
     /// While this text element still has the focus, no search is needed.
     std::optional<Found> remembered_;
-    /// A window whose focus could not be known, and until when it counts as such without a search.
+    /// A window whose focus could not be known, until when it counts as such without a search, and how many searches
+    /// in a row have found it so.
     struct Unknown {
         xcb_window_t window = XCB_NONE;
         Deadline until{0s};
+        int times = 0;
     };
     std::optional<Unknown> unknown_;
     std::optional<Move> move_;
-    std::optional<XKeyboardGrabs> grabs_; ///< From the first question on.
+    std::shared_ptr<XKeyboardGrabs> grabs_; ///< The process's, from the first question on.
 
     /// What is handed over without waiting for a search that may be under way: a move told and not yet taken, and the
     /// keyboard's window and its focused element as the last search found them.

@@ -172,7 +172,7 @@ void PasswordPrompts::tellMore(const Window& window, WindowPrivacy::UntoldWindow
     if (!WindowPrivacy::tellsTooLittle(told)) return;
     told.isPromptProgram = PromptPrograms::runs(window.pid);
     if (told.isPromptProgram) return;
-    if (!grabs_) grabs_.emplace();
+    if (!grabs_) grabs_ = XKeyboardGrabs::shared();
     if (!keyboard_) keyboard_ = grabs_->now();
     told.holdsKeyboard = *keyboard_ ? grabs_->holds(**keyboard_, window.id) : std::nullopt;
 }

@@ -56,7 +56,7 @@ private:
     std::map<Pid, bool> joining_;                          ///< Likewise.
     XConnection x_;                                        ///< Likewise.
     std::map<WindowId, WindowPrivacy::UntoldWindow> told_; ///< Likewise, of this round.
-    std::optional<XKeyboardGrabs> grabs_;                  ///< Likewise, from the first window it may tell.
+    std::shared_ptr<XKeyboardGrabs> grabs_;                ///< The process's, from the first window it may tell.
     std::optional<std::optional<XKeyboardGrabs::State>> keyboard_; ///< Likewise, of this round once asked.
     WindowVerdicts verdicts_{"io.tolvi.password-prompts",
                              [this](const auto& questions) { return judgeRound(questions); }};

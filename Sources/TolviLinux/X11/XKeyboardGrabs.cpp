@@ -1,5 +1,9 @@
 #include "TolviLinux/X11/XKeyboardGrabs.h"
 
+#include <cstdlib>
+#include <map>
+#include <string>
+
 namespace tolvi {
 namespace {
 
@@ -7,7 +11,26 @@ constexpr std::uint32_t focusChanges = XCB_EVENT_MASK_FOCUS_CHANGE;
 
 } // namespace
 
+std::shared_ptr<XKeyboardGrabs> XKeyboardGrabs::shared() {
+    // By display, as a process that moves to another display starts to watch that one.
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<XKeyboardGrabs>, std::less<>> watches;
+    const char* const display = std::getenv("DISPLAY");
+    const std::string name = display ? display : "";
+    const std::scoped_lock lock(mutex);
+    std::erase_if(watches, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<XKeyboardGrabs>& watch = watches[name];
+    std::shared_ptr<XKeyboardGrabs> grabs = watch.lock();
+    if (!grabs) {
+        grabs = std::make_shared<XKeyboardGrabs>();
+        watch = grabs;
+    }
+    return grabs;
+}
+
 XKeyboardGrabs::XKeyboardGrabs() {
+    // Both to the display of now.
+    asking_.isOpen();
     XConnection& x = events_.connection();
     if (!x.isOpen()) return;
     // Watched first, so that a window made while the tree is read is not missed.

@@ -2,6 +2,7 @@
 
 #include "TolviLinux/X11/XEventThread.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -14,6 +15,8 @@ namespace tolvi {
 /// program can grab. And the server answers a grab of a window that does not show with "already grabbed" while another
 /// client holds the keyboard, before it would answer "not viewable": asking grabs nothing. A grab that began before the
 /// watch, or on a window made elsewhere, holds with its client not known. Any thread may call it.
+///
+/// A process needs one: each watches every window on the root, with a connection and a thread of its own.
 class XKeyboardGrabs {
 public:
     /// The keyboard now.
@@ -25,6 +28,12 @@ public:
     };
 
     XKeyboardGrabs();
+    XKeyboardGrabs(const XKeyboardGrabs&) = delete;
+    XKeyboardGrabs& operator=(const XKeyboardGrabs&) = delete;
+
+    /// The one of the process for the display that it would connect to now, made on first use and kept while anyone
+    /// holds it.
+    static std::shared_ptr<XKeyboardGrabs> shared();
 
     /// Nothing when the server cannot be asked.
     std::optional<State> now();

@@ -203,6 +203,25 @@ TEST(AccessibleFocus, RefusesThePhonesKeysWhileTheFocusedAppDoesNotAnswer) {
     EXPECT_TRUE(eventually([&] { return fields.content("text") == "again"; })) << fields.content("text");
 }
 
+// Under load an app may answer one question late, and the next in time: the focus is then not known only for the
+// question that went unanswered, rather than for a while after it.
+TEST(AccessibleFocus, AnAppThatAnsweredOneQuestionLateIsAskedAgainAtOnce) {
+    for (const char* toolkit : {"gtk3", "qt5"}) {
+        Desktop desktop;
+        const auto platform = platformOf(desktop);
+        Focus& focus = platform->focus();
+        ToolkitFields fields(desktop, toolkit);
+        fields.focus("text");
+        ASSERT_TRUE(eventually([&] { return focus.focusState().kind == FocusKind::text; })) << toolkit;
+        fields.program().signal(SIGSTOP);
+        EXPECT_EQ(focus.focusState().kind, FocusKind::notKnown) << toolkit << ", stopped";
+        fields.program().signal(SIGCONT);
+        // It has answered its own line since, so it answers the bus too.
+        EXPECT_EQ(fields.content("text"), "") << toolkit;
+        EXPECT_EQ(focus.focusState().kind, FocusKind::text) << toolkit << ", once it answers again";
+    }
+}
+
 // A Qt text edit or line shown alone is the window itself, with nothing focused inside it: it takes the text, unless it
 // is a password field.
 TEST(AccessibleFocus, AWindowThatIsItselfATextFieldTakesText) {
