@@ -165,9 +165,10 @@ AccessibleFocus::Answer AccessibleFocus::focusOf(std::optional<xcb_window_t> win
     }
     remembered_.reset();
     const XWindow front = XWindow::read(x_, *window).value_or(XWindow{});
-    if (front.pid == 0) return {};
+    if (front.pid == 0) return {.windowPid = 0};
     Answer answer = search(front);
     if (answer.isUnknown) return unknown();
+    answer.windowPid = front.pid;
     // A container can keep its own focused state while the focus moves inside it, so only a text is remembered.
     const auto& found = answer.found;
     if (found && !answer.isSecure() && describe(found->role, found->states).caretSettable) remembered_ = found;
@@ -198,7 +199,12 @@ FocusState AccessibleFocus::focusState() {
     const std::scoped_lock lock(mutex_);
     const Answer answer = focusedNow();
     FocusState state{.element = elementOf(answer), .kind = answer.kind()};
-    state.pid = state.element && state.element->pid > 0 ? state.element->pid : focusedPid();
+    // The window's process as the search read it, rather than the keyboard's window looked up and read again.
+    if (state.element && state.element->pid > 0) {
+        state.pid = state.element->pid;
+    } else {
+        state.pid = answer.windowPid ? *answer.windowPid : focusedPid();
+    }
     return state;
 }
 

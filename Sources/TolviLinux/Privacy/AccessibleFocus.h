@@ -64,6 +64,8 @@ private:
         bool isUnknown = false;
         /// Input posted before may still put the focus in a password field.
         bool isSettling = false;
+        /// The process of the keyboard's window, where the search read the window.
+        std::optional<std::int32_t> windowPid;
 
         bool hasPasswordFocused() const {
             return found && (found->isSecure || found->role == AccessibleTree::passwordText);

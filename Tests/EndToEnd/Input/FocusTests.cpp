@@ -260,6 +260,8 @@ TEST(AccessibleFocus, FindsTheKeyboardsWindowWithoutTheWindowManager) {
     ASSERT_TRUE(eventually([&] { return focus.focusedPid() == xterm.pid(); }));
     EXPECT_FALSE(focus.isSecureInput());
     EXPECT_FALSE(focus.focusedElement().has_value());
+    // The watch of the phone's focus names the app by its process where no element tells it.
+    EXPECT_EQ(focus.focusState().pid, xterm.pid());
 }
 
 // Firefox and Chromium search their own trees: their fields are found and typed into exactly on two layouts, and their
