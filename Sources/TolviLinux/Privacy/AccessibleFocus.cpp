@@ -452,11 +452,11 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
     if (first[3] && (statesIn(first[3]) & focused))
         candidates->push_back({**frame, 0, statesIn(first[3]), first[4].value().integer()});
     Answer answer = choose(*candidates);
-    // A browser of the Chromium family has a focus in its window whenever its tree shows: none is a page that it has
-    // not shown yet, whose fields are not known.
-    const bool isChromium = first[2].value() == "Chromium";
+    // A browser, of the Chromium family or Firefox, has a focus in its window whenever its tree shows: none is a page
+    // that it has not shown yet, or a tree that has stopped telling, whose fields are not known.
+    const bool isBrowser = first[2].value() == "Chromium" || first[2].value() == "Gecko";
     const Deadline pageDeadline(std::min(pageWait, deadline.remaining()));
-    while (isChromium && !answer.found && !answer.isUnknown && !pageDeadline.hasPassed()) {
+    while (isBrowser && !answer.found && !answer.isUnknown && !pageDeadline.hasPassed()) {
         std::this_thread::sleep_for(pagePoll);
         const auto found =
             matches(*bus_, **frame, focused, std::nullopt, std::min(deadline.remaining(), messageTimeout));
@@ -464,7 +464,7 @@ AccessibleFocus::Answer AccessibleFocus::search(const XWindow& front) {
         if (!candidates) return {.isUnknown = true};
         answer = choose(*candidates);
     }
-    if (isChromium && !answer.found) return {.isUnknown = true};
+    if (isBrowser && !answer.found) return {.isUnknown = true};
     if (answer.found) {
         answer.found->isQt = first[2].value() == "Qt";
         answer.found->window = front.id;
