@@ -71,6 +71,15 @@ struct Started {
     Seconds took{};
 };
 
+/// Takes the status of each that has ended since, and how long it took from its `since`.
+void noteEnds(std::vector<Started>& started) {
+    for (Started& each : started) {
+        if (each.status) continue;
+        each.status = each.program.process().wait(Deadline(0s));
+        if (each.status) each.took = Clock::uptime() - each.since;
+    }
+}
+
 std::string describe(const Verb& verb) {
     std::string text;
     for (const std::string& word : verb.words) text += word + " ";
@@ -108,11 +117,7 @@ TEST(FailingDisplay, EveryVerbEndsInTimeWithAStatusWhateverTheServerDoes) {
         bool hasEnded = false;
         const Deadline giveUp(patience);
         while (!giveUp.hasPassed() && std::ranges::any_of(started, [](const Started& each) { return !each.status; })) {
-            for (Started& each : started) {
-                if (each.status) continue;
-                each.status = each.program.process().wait(Deadline(0s));
-                if (each.status) each.took = Clock::uptime() - each.since;
-            }
+            noteEnds(started);
             if (!hasEnded && hasStruck()) {
                 hasEnded = true;
                 for (Started& each : started) {
@@ -180,11 +185,7 @@ TEST(FailingDisplay, AHostNameThatNoResolverAnswersIsASilentServer) {
     }
     const Deadline giveUp(patience);
     while (!giveUp.hasPassed() && std::ranges::any_of(started, [](const Started& each) { return !each.status; })) {
-        for (Started& each : started) {
-            if (each.status) continue;
-            each.status = each.program.process().wait(Deadline(0s));
-            if (each.status) each.took = Clock::uptime() - each.since;
-        }
+        noteEnds(started);
         sleepFor(5ms);
     }
     for (std::size_t i = 0; i < started.size(); i += 2) {
